@@ -1,0 +1,53 @@
+#pragma once
+// Text helpers shared by every subsystem. Text is UTF-8 std::string throughout; characters are code points.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::support {
+
+// Lines end at LF, CR LF or a lone CR; a break at the very end starts no further line.
+// An empty text has no lines.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// The Unicode white-space test used for trimming, blank tests and splitting: tab, LF, VT, FF, CR,
+// U+001C..U+001F and the Unicode space/line/paragraph separators except U+00A0, U+2007, U+202F.
+// Not the regex \s.
+bool isWhiteSpace(char32_t c);
+std::string_view trim(std::string_view text);
+std::string_view trimStart(std::string_view text);
+std::string_view trimEnd(std::string_view text);
+bool isBlank(std::string_view text);
+// Pieces between runs of white space; no empty pieces.
+std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
+// Removes the codes U+0000..U+0020 at both ends (and nothing else).
+std::string_view trimControlAndSpace(std::string_view text);
+// Drops one leading and one trailing double quote, each where present.
+std::string_view unquote(std::string_view text);
+
+// Code points. Input is expected to be valid UTF-8; a malformed byte counts as one U+FFFD.
+std::u32string toCodePoints(std::string_view utf8);
+std::string toUtf8(std::u32string_view codePoints);
+void appendUtf8(std::string& out, char32_t c);
+std::size_t codePointCount(std::string_view utf8);
+// The first n characters, never cut inside a character.
+std::string_view firstCodePoints(std::string_view utf8, std::size_t n);
+// Decodes the code point at byte offset i (advancing i); malformed bytes give U+FFFD.
+char32_t nextCodePoint(std::string_view utf8, std::size_t& i);
+
+// UTF-16, where a count or hash is defined over UTF-16 units.
+std::u16string toUtf16(std::string_view utf8);
+std::string fromUtf16(std::u16string_view utf16);   // lone surrogates become U+FFFD
+std::size_t utf16Length(std::string_view utf8);
+
+// Raw bytes to UTF-8 text, each malformed sequence replaced by U+FFFD.
+std::string decodeUtf8Lossy(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
+
+// Escapes text for SVG: "&", "<", ">" and the double quote become "&amp;", "&lt;", "&gt;" and "&quot;";
+// apostrophes stay. Characters XML forbids (U+0000..U+0008, U+000B, U+000C, U+000E..U+001F,
+// U+FFFE, U+FFFF) become U+FFFD so every picture stays well-formed.
+std::string escapeXml(std::string_view text);
+
+} // namespace quorvel::support
