@@ -1,7 +1,13 @@
-// The command line arrives with the front end; until then the program only says so.
-#include <cstdio>
+#include "quorvel/main/Cli.hpp"
 
-int main() {
-    std::fputs("quorvel: the command line is not built yet\n", stderr);
-    return 1;
+#include <csignal>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // A closed pipe on standard output must be a reported write failure, not a silent kill.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return quorvel::main::cli(arguments);
 }

@@ -1,0 +1,66 @@
+#include "quorvel/main/Cli.hpp"
+
+#include "quorvel/cli/CliArgs.hpp"
+#include "quorvel/main/Console.hpp"
+#include "quorvel/main/IconSetup.hpp"
+#include "quorvel/main/Roads.hpp"
+#include "quorvel/main/RunFailure.hpp"
+
+#include <exception>
+#include <new>
+
+namespace quorvel::main {
+
+std::string Cli::parseErrorMessage(long long line, std::string_view message) {
+    return "Parse error at line " + std::to_string(line) + ": " + std::string(message);
+}
+
+namespace {
+
+int run(const std::vector<std::string>& arguments) {
+    IconSetup setup;
+
+    const auto args = cli::CliArgs::parse(arguments);
+    if (!args) {
+        reportLine(args.error());
+        reportLine(cli::CliArgs::usage());
+        return 1;
+    }
+    if (args->help) {
+        writeStdout(cli::CliArgs::usage());
+        return 0;
+    }
+
+    const std::string text = Cli::readInput(args->input);
+    const std::optional<std::string> title;
+
+    const auto svg = drawMap(text, setup.fetcher());
+    if (!svg) {
+        reportLine(svg.error());
+        return 1;
+    }
+    if (args->url) {
+        reportLine("The editor link is not supported yet");
+        return 1;
+    }
+    Cli::writeOutput(*svg, cli::CliArgs::resolvedOutput(args->output, title));
+    return 0;
+}
+
+} // namespace
+
+int cli(const std::vector<std::string>& arguments) {
+    // Failures the run does not handle itself end up here: one report on standard error, status 1.
+    try {
+        return run(arguments);
+    } catch (const RunFailure& failure) {
+        reportLine(failure.what());
+    } catch (const std::bad_alloc&) {
+        reportLine("Out of memory");
+    } catch (const std::exception& e) {
+        reportLine(std::string("Unexpected failure: ") + e.what());
+    }
+    return 1;
+}
+
+} // namespace quorvel::main

@@ -1,0 +1,35 @@
+#pragma once
+// The run from command line to picture: set-up, options, input, the map's road, editor link, output.
+#include "quorvel/icons/IconFetcher.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::main {
+
+// The program entry: the arguments after the program name; gives the exit status (0 or 1).
+int cli(const std::vector<std::string>& arguments);
+
+class Cli {
+public:
+    // Larger descriptions are refused before decoding: far beyond any map, and it keeps every
+    // character offset of the text helpers inside 32 bits.
+    static constexpr std::size_t maxInputBytes = std::size_t{1} << 30;
+
+    // The whole description: from the file, malformed UTF-8 becoming U+FFFD; from standard input
+    // (no input named), malformed UTF-8 is a RunFailure. Nothing else is changed.
+    static std::string readInput(const std::optional<std::string>& input);
+    static std::string decodeFile(std::string_view bytes);
+    static std::string decodeStandardInput(std::string_view bytes);
+
+    // Standard output when no path is given, a PNG conversion for a ".png" path, else the SVG file;
+    // "Written to <path>" follows a written file. Failures are RunFailures.
+    static void writeOutput(const std::string& svg, const std::optional<std::string>& path);
+
+    static std::string parseErrorMessage(long long line, std::string_view message);
+};
+
+} // namespace quorvel::main

@@ -1,0 +1,57 @@
+// Reading the description: a file replaces malformed UTF-8, standard input refuses it.
+#include "RunQuorvel.hpp"
+
+#include "quorvel/main/Cli.hpp"
+#include "quorvel/main/RunFailure.hpp"
+
+#include <gtest/gtest.h>
+
+using quorvel::main::Cli;
+using quorvel::main::RunFailure;
+using namespace quorvel::testing;
+
+TEST(CliInput, FileBytesBecomeTextWithReplacement) {
+    EXPECT_EQ(Cli::decodeFile("map dungeon\r\n"), "map dungeon\r\n");
+    EXPECT_EQ(Cli::decodeFile("a\xff" "b\xc3"), "a\uFFFD" "b\uFFFD");
+    EXPECT_EQ(Cli::decodeFile("\xEF\xBB\xBFmap"), "\uFEFFmap");  // the byte-order mark stays
+    EXPECT_EQ(Cli::decodeFile("\xed\xa0\x80"), "\uFFFD\uFFFD\uFFFD");  // an encoded surrogate is malformed
+}
+
+TEST(CliInput, StandardInputMustBeValidUtf8) {
+    EXPECT_EQ(Cli::decodeStandardInput("map \u00e9\r\n\xEF\xBB\xBF"), "map \u00e9\r\n\uFEFF");
+    EXPECT_EQ(Cli::decodeStandardInput("\uFFFD"), "\uFFFD");  // a real U+FFFD is no malformed sequence
+    for (const std::string bytes : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80"}) {
+        EXPECT_THROW(Cli::decodeStandardInput(bytes), RunFailure);
+    }
+}
+
+TEST(CliInput, ReadsTheNamedFileWhole) {
+    TempFolder dir;
+    const std::string bytes = std::string("map dungeon\r\n\0x\xff\n", 17) + std::string(200000, 'a');
+    writeFileBytes(dir.path() / "m.txt", bytes);
+    EXPECT_EQ(Cli::readInput((dir.path() / "m.txt").string()), Cli::decodeFile(bytes));
+}
+
+TEST(CliInput, UnreadableInputEndsTheRun) {
+    TempFolder dir;
+    struct Case { std::vector<std::string> args; std::string err; };
+    const std::vector<Case> cases = {
+        {{"missing.txt"}, "Cannot open input file 'missing.txt': No such file or directory\n"},
+        {{"-i", "missing.txt", "-o", "out.svg"}, "Cannot open input file 'missing.txt': No such file or directory\n"},
+        {{"-i", "-"}, "Cannot open input file '-': No such file or directory\n"},
+        {{dir.path().string()}, "Cannot read input file '" + dir.path().string() + "': Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runQuorvel(c.args, {.stdinBytes = "map dungeon\n"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(CliInput, MalformedStandardInputEndsTheRun) {
+    const auto r = runQuorvel({}, {.stdinBytes = "map dungeon \"Keep\xff\"\n"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Standard input is not valid UTF-8 text\n");
+}
