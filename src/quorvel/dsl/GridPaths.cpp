@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ostream>
 
 namespace quorvel::dsl::GridPaths {
 namespace {
@@ -19,6 +20,10 @@ std::string pair(std::int64_t x, std::int64_t y) { return "(" + std::to_string(x
 int plus(int a, int w) { return support::clampToInt32(static_cast<std::int64_t>(a) + w); }
 
 } // namespace
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "Box(" << b.x0 << ", " << b.y0 << ", " << b.x1 << ", " << b.y1 << ")";
+}
 
 std::vector<GridPos> Box::cells() const {
     std::vector<GridPos> out;

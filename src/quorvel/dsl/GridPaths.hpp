@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@ struct Box {
 
     bool operator==(const Box&) const = default;
 };
+std::ostream& operator<<(std::ostream& os, const Box& b);
 
 // Checks that the points are whole squares, each step along a row or a column; the width is kept
 // as it is.
