@@ -66,6 +66,10 @@ TEST(GridPointsParse, OutOfRangeNumbersBecomeTheNearestDouble) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ((*r)[0], (GridPoint{inf, -inf}));
     EXPECT_EQ((*r)[1], (GridPoint{0.0, 0.0}));
+    // A huge step north leaves x alone instead of making it NaN.
+    auto n = GridPoints::parse("(3,4)-(n " + big + ")");
+    ASSERT_TRUE(n);
+    EXPECT_EQ((*n)[1], (GridPoint{3.0, -inf}));
 }
 
 TEST(GridPointsShape, RectanglesClosingPointsAndFailures) {

@@ -71,7 +71,10 @@ std::expected<GridPoint, std::string> parsePoint(std::string_view piece, const s
         if (!step) return std::unexpected("Unknown direction '" + m->str(1) + "' in (" + written + ")");
         const double d = readDecimal(m->view(2));
         const GridPoint& last = pointsSoFar.back();
-        return GridPoint{last.x + step->first * d, last.y + step->second * d};
+        // An axis the step does not move along stays as it is, even for an infinite distance
+        // (0 x infinity would make it NaN).
+        auto move = [d](double from, int unit) { return unit == 0 ? from : from + unit * d; };
+        return GridPoint{move(last.x, step->first), move(last.y, step->second)};
     }
     return std::unexpected("Invalid point: (" + std::string(support::trim(piece)) + ")");
 }
