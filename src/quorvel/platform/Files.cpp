@@ -1,0 +1,119 @@
+#include "quorvel/platform/Files.hpp"
+
+#include "quorvel/platform/TempFile.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason(int error) { return std::strerror(error); }
+
+} // namespace
+
+std::expected<std::string, std::string> readFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected("Cannot read " + path + ": " + reason(errno));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            return std::unexpected("Cannot read " + path + ": " + reason(error));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::expected<void, std::string> writeTextFile(const std::string& path, std::string_view text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::unexpected("Cannot write " + path + ": " + reason(errno));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            return std::unexpected("Cannot write " + path + ": " + reason(error));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // Delayed write errors (full disk on some file systems) only show at close.
+    if (::close(fd) != 0) return std::unexpected("Cannot write " + path + ": " + reason(errno));
+    return {};
+}
+
+std::expected<void, std::string> replaceFileAtomically(const std::string& path, std::string_view text) {
+    fs::path target(path);
+    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    auto temp = TempFile::createIn(folder, "." + target.filename().string() + ".", ".tmp");
+    if (!temp) return std::unexpected(temp.error());
+    if (auto written = temp->write(text); !written) return written;
+    return temp->renameTo(path);
+}
+
+std::expected<void, std::string> createDirectories(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) return std::unexpected("Cannot create folder " + path + ": " + error.message());
+    if (!fs::is_directory(path, error)) return std::unexpected("Cannot create folder " + path + ": not a folder");
+    return {};
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string temporaryFolder() {
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    if (error || folder.empty()) return "/tmp";
+    return folder.string();
+}
+
+std::string fileUri(const std::string& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    std::string text = (error ? fs::path(path) : absolute).lexically_normal().string();
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : text) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '.' || c == '_' || c == '~' || c == '/';
+        if (keep) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+} // namespace quorvel::platform

@@ -1,0 +1,165 @@
+#include "quorvel/platform/Process.hpp"
+
+#include "quorvel/platform/System.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace quorvel::platform {
+
+namespace {
+
+// Owns one file descriptor.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    void reset() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+// A pipe whose ends are close-on-exec and never 0, 1 or 2, so handing them to the child as its
+// standard streams cannot clash with the streams themselves.
+bool makePipe(Fd& readEnd, Fd& writeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    for (int& f : fds) {
+        if (f <= 2) {
+            int moved = ::fcntl(f, F_DUPFD_CLOEXEC, 3);
+            ::close(f);
+            f = moved;
+        }
+    }
+    readEnd.fd = fds[0];
+    writeEnd.fd = fds[1];
+    return fds[0] >= 0 && fds[1] >= 0;
+}
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // our own standard error is gone: nothing more to do
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+class FileActions {
+public:
+    FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+    ~FileActions() {
+        if (ok_) posix_spawn_file_actions_destroy(&actions_);
+    }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    bool ok() const { return ok_; }
+    posix_spawn_file_actions_t* get() { return &actions_; }
+    void devNull(int target, int flags) {
+        ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", flags, 0) == 0;
+    }
+    void dup(int from, int target) { ok_ = ok_ && posix_spawn_file_actions_adddup2(&actions_, from, target) == 0; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool ok_ = false;
+};
+
+} // namespace
+
+std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command, OutputMode output,
+                                                     ErrorMode error) {
+    if (command.empty() || command[0].empty()) return std::unexpected(std::string("No program to run"));
+    const std::string& program = command[0];
+
+    Fd outRead, outWrite, errRead, errWrite;
+    bool captureOut = output == OutputMode::Capture;
+    bool passErr = error == ErrorMode::PassThrough;
+    if ((captureOut && !makePipe(outRead, outWrite)) || (passErr && !makePipe(errRead, errWrite)))
+        return std::unexpected("Cannot start " + program + ": " + std::strerror(errno));
+
+    FileActions actions;
+    // An empty standard input that is already at its end.
+    actions.devNull(0, O_RDONLY);
+    // A discarded stream goes straight to /dev/null: nothing to drain, and a lingering grandchild
+    // holding it open cannot keep us waiting.
+    if (captureOut) actions.dup(outWrite.fd, 1); else actions.devNull(1, O_WRONLY);
+    if (passErr) actions.dup(errWrite.fd, 2); else actions.devNull(2, O_WRONLY);
+    if (!actions.ok()) return std::unexpected("Cannot start " + program + ": out of resources");
+
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    // posix_spawnp searches the path only for a bare name; a name with "/" is used as it is.
+    int spawned = posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+    outWrite.reset();
+    errWrite.reset();
+    if (spawned != 0) return std::unexpected("Cannot start " + program + ": " + std::strerror(spawned));
+
+    // Drain both streams while the child runs, so neither can fill up and block it.
+    ProcessResult result;
+    char buffer[65536];
+    while (outRead.fd >= 0 || errRead.fd >= 0) {
+        pollfd fds[2];
+        nfds_t count = 0;
+        if (outRead.fd >= 0) fds[count++] = {outRead.fd, POLLIN, 0};
+        if (errRead.fd >= 0) fds[count++] = {errRead.fd, POLLIN, 0};
+        if (::poll(fds, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+            Fd& source = fds[i].fd == outRead.fd ? outRead : errRead;
+            ssize_t n = ::read(source.fd, buffer, sizeof buffer);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {
+                source.reset();
+                continue;
+            }
+            if (&source == &outRead) result.output.append(buffer, static_cast<std::size_t>(n));
+            else writeAll(2, buffer, static_cast<std::size_t>(n));
+        }
+    }
+    outRead.reset();
+    errRead.reset();
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return std::unexpected("Cannot wait for " + program + ": " + std::strerror(errno));
+    }
+    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
+    else result.exitStatus = 1;
+    return result;
+}
+
+std::string outputAsText(std::string_view bytes) {
+    std::string decoded = support::decodeUtf8Lossy(bytes);
+    std::string text;
+    text.reserve(decoded.size() + 16);
+    const std::string separator = lineSeparator();
+    for (std::string_view line : support::splitLines(decoded)) {
+        text += line;
+        text += separator;
+    }
+    return text;
+}
+
+} // namespace quorvel::platform

@@ -1,0 +1,30 @@
+#pragma once
+// Outside programs: started with an argument vector (never a shell), standard input empty and closed,
+// their output streams drained while we wait for them.
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::platform {
+
+enum class OutputMode { Capture, Discard };
+enum class ErrorMode { PassThrough, Discard };
+
+struct ProcessResult {
+    int exitStatus = 0;       // the exit code, or 128 + signal number when killed by a signal
+    std::string output;       // standard output as bytes, when captured
+
+    bool operator==(const ProcessResult&) const = default;
+};
+
+// command[0] is a bare program name (looked up on the search path) or a path; the rest are its arguments.
+// Fails (with a message) only when the program cannot be started.
+std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command,
+                                                     OutputMode output, ErrorMode error);
+
+// Program output as text: UTF-8 with malformed sequences replaced by U+FFFD, every line
+// (ended by LF, CR LF or a lone CR) followed by the platform line separator.
+std::string outputAsText(std::string_view bytes);
+
+} // namespace quorvel::platform
