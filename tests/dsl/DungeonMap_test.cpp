@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <unordered_set>
 
 using namespace quorvel::dsl;
@@ -57,4 +58,21 @@ TEST(DungeonMap, ClosedSetsHoldTheirCases) {
     EXPECT_EQ(map.source.get<DungeonMapSource::Generated>().seed, 7);
     std::unordered_set<GridPos> squares{{1, 2}, {1, 2}, {2, 1}};
     EXPECT_EQ(squares.size(), 2u);
+}
+
+TEST(DungeonMap, HashesAgreeWithEqualityAndTextFormsNameTheFields) {
+    Room a = Room::apply("r", {2, 2}, "Hall", RoomShape::HalfDisc{WallSide::East});
+    a.outline = {{-0.0, 1.0}};
+    Room b = a;
+    b.outline = {{0.0, 1.0}};
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<Room>{}(a), std::hash<Room>{}(b));
+    b.shape = RoomShape::HalfDisc{WallSide::West};
+    EXPECT_NE(a, b);
+    EXPECT_NE(std::hash<Room>{}(a), std::hash<Room>{}(b));
+
+    std::ostringstream os;
+    os << Compass{Corner::TopRight, 45.0} << " " << DoorSpec{} << " "
+       << RoomFeature(RoomFeature::Window{WallSide::South});
+    EXPECT_EQ(os.str(), "Compass(TopRight, 45.0) DoorSpec(None, Open, Default, 0, false) Window(South)");
 }

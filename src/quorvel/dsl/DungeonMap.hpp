@@ -7,7 +7,10 @@
 #include "quorvel/dsl/ModelEnums.hpp"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -265,4 +268,66 @@ struct DungeonMap {
     bool operator==(const DungeonMap&) const = default;
 };
 
+std::ostream& operator<<(std::ostream& os, const RoomFeature& v);
+std::ostream& operator<<(std::ostream& os, const DungeonMapSource& v);
+std::ostream& operator<<(std::ostream& os, const RoomSize& v);
+std::ostream& operator<<(std::ostream& os, const PathSegment& v);
+std::ostream& operator<<(std::ostream& os, const DoorSpec& v);
+std::ostream& operator<<(std::ostream& os, const Room& v);
+std::ostream& operator<<(std::ostream& os, const Connection& v);
+std::ostream& operator<<(std::ostream& os, const MapMeta& v);
+std::ostream& operator<<(std::ostream& os, const Note& v);
+std::ostream& operator<<(std::ostream& os, const ThickWall& v);
+std::ostream& operator<<(std::ostream& os, const Stairway& v);
+std::ostream& operator<<(std::ostream& os, const FreeDoor& v);
+std::ostream& operator<<(std::ostream& os, const FreeCorridor& v);
+std::ostream& operator<<(std::ostream& os, const MapExtras& v);
+std::ostream& operator<<(std::ostream& os, const DungeonMap& v);
+
 } // namespace quorvel::dsl
+
+template <> struct std::hash<quorvel::dsl::RoomFeature> {
+    std::size_t operator()(const quorvel::dsl::RoomFeature& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::DungeonMapSource> {
+    std::size_t operator()(const quorvel::dsl::DungeonMapSource& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::RoomSize> {
+    std::size_t operator()(const quorvel::dsl::RoomSize& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::PathSegment> {
+    std::size_t operator()(const quorvel::dsl::PathSegment& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::DoorSpec> {
+    std::size_t operator()(const quorvel::dsl::DoorSpec& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::Room> {
+    std::size_t operator()(const quorvel::dsl::Room& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::Connection> {
+    std::size_t operator()(const quorvel::dsl::Connection& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::MapMeta> {
+    std::size_t operator()(const quorvel::dsl::MapMeta& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::Note> {
+    std::size_t operator()(const quorvel::dsl::Note& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::ThickWall> {
+    std::size_t operator()(const quorvel::dsl::ThickWall& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::Stairway> {
+    std::size_t operator()(const quorvel::dsl::Stairway& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::FreeDoor> {
+    std::size_t operator()(const quorvel::dsl::FreeDoor& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::FreeCorridor> {
+    std::size_t operator()(const quorvel::dsl::FreeCorridor& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::MapExtras> {
+    std::size_t operator()(const quorvel::dsl::MapExtras& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::DungeonMap> {
+    std::size_t operator()(const quorvel::dsl::DungeonMap& v) const noexcept;
+};

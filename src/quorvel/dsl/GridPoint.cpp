@@ -30,3 +30,7 @@ std::size_t std::hash<quorvel::dsl::GridPoint>::operator()(const quorvel::dsl::G
 std::size_t std::hash<quorvel::dsl::GridPos>::operator()(const quorvel::dsl::GridPos& p) const noexcept {
     return quorvel::dsl::hashing::all(p.x, p.y);
 }
+
+std::size_t std::hash<quorvel::dsl::GridPath>::operator()(const quorvel::dsl::GridPath& p) const noexcept {
+    return quorvel::dsl::hashing::all(p.points, p.width);
+}

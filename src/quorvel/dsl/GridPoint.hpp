@@ -2,6 +2,7 @@
 // Points and squares of the grid as a description writes them (x east, y south, in squares).
 #include <compare>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -46,4 +47,8 @@ template <> struct std::hash<quorvel::dsl::GridPoint> {
 };
 template <> struct std::hash<quorvel::dsl::GridPos> {
     std::size_t operator()(const quorvel::dsl::GridPos& p) const noexcept;
+};
+
+template <> struct std::hash<quorvel::dsl::GridPath> {
+    std::size_t operator()(const quorvel::dsl::GridPath& p) const noexcept;
 };

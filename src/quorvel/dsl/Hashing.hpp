@@ -2,8 +2,10 @@
 // Small helpers for record hashes that agree with the records' equality.
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace quorvel::dsl::hashing {
@@ -18,6 +20,10 @@ inline std::size_t ofDouble(double d) { return std::hash<double>{}(d == 0.0 ? 0.
 template <class T> std::size_t of(const T& v) { return std::hash<T>{}(v); }
 inline std::size_t of(double d) { return ofDouble(d); }
 
+template <class T> std::size_t of(const std::optional<T>& v);
+template <class T> std::size_t of(const std::vector<T>& v);
+template <class K, class V, class C> std::size_t of(const std::map<K, V, C>& m);
+
 template <class T> std::size_t of(const std::optional<T>& v) {
     return v ? of(*v) + 1 : 0;
 }
@@ -25,6 +31,22 @@ template <class T> std::size_t of(const std::optional<T>& v) {
 template <class T> std::size_t of(const std::vector<T>& v) {
     std::size_t seed = v.size();
     for (const auto& e : v) combine(seed, of(e));
+    return seed;
+}
+
+template <class K, class V, class C> std::size_t of(const std::map<K, V, C>& m) {
+    std::size_t seed = m.size();
+    for (const auto& [k, v] : m) {
+        combine(seed, of(k));
+        combine(seed, of(v));
+    }
+    return seed;
+}
+
+// A closed set: the case's position and the case's own hash.
+template <class Variant, class CaseHash> std::size_t ofCase(const Variant& v, CaseHash caseHash) {
+    std::size_t seed = v.index();
+    combine(seed, std::visit(caseHash, v));
     return seed;
 }
 

@@ -1,6 +1,7 @@
 #include "quorvel/dsl/HexcrawlMap.hpp"
 
 #include "quorvel/dsl/Hashing.hpp"
+#include "quorvel/dsl/TextForm.hpp"
 #include "quorvel/render/LocaleFree.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -82,6 +83,31 @@ std::ostream& operator<<(std::ostream& os, Terrain v) { return os << name(v); }
 std::ostream& operator<<(std::ostream& os, Topology v) { return os << name(v); }
 std::ostream& operator<<(std::ostream& os, EdgeKind v) { return os << name(v); }
 
+std::ostream& operator<<(std::ostream& os, const CountryAssign& v) {
+    if (const auto* in = v.getIf<CountryAssign::In>()) return textform::record(os, "In", in->name);
+    return os << "Clear";
+}
+
+std::ostream& operator<<(std::ostream& os, const ElementSize& v) {
+    return textform::record(os, "ElementSize", v.lineWidth, v.textSize);
+}
+
+std::ostream& operator<<(std::ostream& os, const HexcrawlMap& v) {
+    return textform::record(os, "HexcrawlMap", v.title, v.hexes, v.edges, v.layers, v.compass, v.scale, v.blur, v.coords, v.topology, v.turn, v.lineWidth, v.textSize, v.countryStyles);
+}
+
+std::ostream& operator<<(std::ostream& os, const HexIcon& v) {
+    return textform::record(os, "HexIcon", v.set, v.name, v.size);
+}
+
+std::ostream& operator<<(std::ostream& os, const Hex& v) {
+    return textform::record(os, "Hex", v.q, v.r, v.terrain, v.label, v.icons, v.country, v.layer, v.hideTerrain, v.hidePoi, v.hidePaths, v.order, v.labelSpan, v.textSize);
+}
+
+std::ostream& operator<<(std::ostream& os, const HexEdge& v) {
+    return textform::record(os, "HexEdge", v.q1, v.r1, v.q2, v.r2, v.kind, v.color, v.layer, v.order, v.name, v.lineWidth, v.textSize);
+}
+
 } // namespace quorvel::dsl
 
 using namespace quorvel::dsl;
@@ -102,4 +128,12 @@ std::size_t std::hash<Hex>::operator()(const Hex& h) const noexcept {
 
 std::size_t std::hash<HexEdge>::operator()(const HexEdge& e) const noexcept {
     return hashing::all(e.q1, e.r1, e.q2, e.r2, e.kind, e.color, e.layer, e.name, e.lineWidth, e.textSize);
+}
+
+std::size_t std::hash<quorvel::dsl::ElementSize>::operator()(const quorvel::dsl::ElementSize& v) const noexcept {
+    return quorvel::dsl::hashing::all(v.lineWidth, v.textSize);
+}
+
+std::size_t std::hash<quorvel::dsl::HexcrawlMap>::operator()(const quorvel::dsl::HexcrawlMap& v) const noexcept {
+    return quorvel::dsl::hashing::all(v.title, v.hexes, v.edges, v.layers, v.compass, v.scale, v.blur, v.coords, v.topology, v.turn, v.lineWidth, v.textSize, v.countryStyles);
 }

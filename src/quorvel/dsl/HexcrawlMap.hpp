@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -144,6 +145,13 @@ std::ostream& operator<<(std::ostream& os, Terrain v);
 std::ostream& operator<<(std::ostream& os, Topology v);
 std::ostream& operator<<(std::ostream& os, EdgeKind v);
 
+std::ostream& operator<<(std::ostream& os, const CountryAssign& v);
+std::ostream& operator<<(std::ostream& os, const ElementSize& v);
+std::ostream& operator<<(std::ostream& os, const HexcrawlMap& v);
+std::ostream& operator<<(std::ostream& os, const HexIcon& v);
+std::ostream& operator<<(std::ostream& os, const Hex& v);
+std::ostream& operator<<(std::ostream& os, const HexEdge& v);
+
 } // namespace quorvel::dsl
 
 template <> struct std::hash<quorvel::dsl::CountryAssign> {
@@ -157,4 +165,11 @@ template <> struct std::hash<quorvel::dsl::Hex> {
 };
 template <> struct std::hash<quorvel::dsl::HexEdge> {
     std::size_t operator()(const quorvel::dsl::HexEdge& e) const noexcept;
+};
+
+template <> struct std::hash<quorvel::dsl::ElementSize> {
+    std::size_t operator()(const quorvel::dsl::ElementSize& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::HexcrawlMap> {
+    std::size_t operator()(const quorvel::dsl::HexcrawlMap& v) const noexcept;
 };

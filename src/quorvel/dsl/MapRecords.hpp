@@ -3,6 +3,8 @@
 #include "quorvel/dsl/ModelEnums.hpp"
 
 #include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace quorvel::dsl {
@@ -44,8 +46,23 @@ struct FeatureSize {
 };
 inline const FeatureSize FeatureSize::unit{1, 1};
 
+std::ostream& operator<<(std::ostream& os, const Compass& v);
+std::ostream& operator<<(std::ostream& os, const MapScale& v);
+std::ostream& operator<<(std::ostream& os, const LayerSpec& v);
+std::ostream& operator<<(std::ostream& os, const FeatureSize& v);
+
 } // namespace quorvel::dsl
 
 template <> struct std::hash<quorvel::dsl::FeatureSize> {
     std::size_t operator()(const quorvel::dsl::FeatureSize& s) const noexcept;
+};
+
+template <> struct std::hash<quorvel::dsl::Compass> {
+    std::size_t operator()(const quorvel::dsl::Compass& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::MapScale> {
+    std::size_t operator()(const quorvel::dsl::MapScale& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::LayerSpec> {
+    std::size_t operator()(const quorvel::dsl::LayerSpec& v) const noexcept;
 };

@@ -1,5 +1,7 @@
 #include "quorvel/dsl/ModelEnums.hpp"
 
+#include "quorvel/dsl/Hashing.hpp"
+
 #include <ostream>
 
 namespace quorvel::dsl {
@@ -124,3 +126,19 @@ std::ostream& operator<<(std::ostream& os, const FeaturePosition& v) {
 }
 
 } // namespace quorvel::dsl
+
+namespace hashing = quorvel::dsl::hashing;
+using quorvel::dsl::FeaturePosition;
+using quorvel::dsl::RoomShape;
+
+std::size_t std::hash<RoomShape>::operator()(const RoomShape& v) const noexcept {
+    if (const auto* h = v.getIf<RoomShape::HalfDisc>()) return hashing::all(v.value.index(), h->side);
+    if (const auto* q = v.getIf<RoomShape::QuarterDisc>()) return hashing::all(v.value.index(), q->corner);
+    return hashing::all(v.value.index());
+}
+
+std::size_t std::hash<FeaturePosition>::operator()(const FeaturePosition& v) const noexcept {
+    if (const auto* a = v.getIf<FeaturePosition::At>()) return hashing::all(v.value.index(), a->x, a->y);
+    if (const auto* s = v.getIf<FeaturePosition::Side>()) return hashing::all(v.value.index(), s->side);
+    return hashing::all(v.value.index());
+}

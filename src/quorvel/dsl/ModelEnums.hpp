@@ -4,6 +4,7 @@
 // for debugging and test output only (terrain names aside, see HexcrawlMap.hpp).
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string_view>
 #include <type_traits>
@@ -130,3 +131,10 @@ std::ostream& operator<<(std::ostream& os, const RoomShape& v);
 std::ostream& operator<<(std::ostream& os, const FeaturePosition& v);
 
 } // namespace quorvel::dsl
+
+template <> struct std::hash<quorvel::dsl::RoomShape> {
+    std::size_t operator()(const quorvel::dsl::RoomShape& v) const noexcept;
+};
+template <> struct std::hash<quorvel::dsl::FeaturePosition> {
+    std::size_t operator()(const quorvel::dsl::FeaturePosition& v) const noexcept;
+};

@@ -1,5 +1,7 @@
 #include "quorvel/dsl/ParseError.hpp"
 
+#include "quorvel/dsl/Hashing.hpp"
+
 #include <ostream>
 
 namespace quorvel::dsl {
@@ -10,3 +12,7 @@ std::ostream& operator<<(std::ostream& os, const ParseError& e) {
 }
 
 } // namespace quorvel::dsl
+
+std::size_t std::hash<quorvel::dsl::ParseError>::operator()(const quorvel::dsl::ParseError& e) const noexcept {
+    return quorvel::dsl::hashing::all(e.message, e.offset, e.line, e.column, e.token);
+}

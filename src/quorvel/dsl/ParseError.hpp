@@ -1,6 +1,8 @@
 #pragma once
 // The one error record of both description parsers. Every error the system makes has offset 0 and
 // column 1; only line and message reach the user.
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -19,3 +21,7 @@ struct ParseError {
 std::ostream& operator<<(std::ostream& os, const ParseError& e);
 
 } // namespace quorvel::dsl
+
+template <> struct std::hash<quorvel::dsl::ParseError> {
+    std::size_t operator()(const quorvel::dsl::ParseError& e) const noexcept;
+};
