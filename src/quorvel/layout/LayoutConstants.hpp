@@ -1,0 +1,13 @@
+#pragma once
+// The layout engine's constants in pixels, shared with the dungeon renderer.
+
+namespace quorvel::layout::LayoutConstants {
+
+// Added on every side of rooms and extras when the map bounds are computed.
+inline constexpr double MapMargin = 20.0;
+// Clearance between neighbouring rooms when no gap is given.
+inline constexpr double DefaultGap = 60.0;
+// Pixels per grid square.
+inline constexpr double CellSize = 30.0;
+
+} // namespace quorvel::layout::LayoutConstants
