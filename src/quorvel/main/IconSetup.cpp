@@ -1,25 +1,32 @@
 #include "quorvel/main/IconSetup.hpp"
 
-#include <cstdlib>
-#include <system_error>
+#include "quorvel/icons/CurlIconFetcher.hpp"
+#include "quorvel/icons/FileIconCache.hpp"
+#include "quorvel/icons/IconService.hpp"
+#include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/System.hpp"
+
+#include <memory>
 
 namespace quorvel::main {
 
 namespace {
 
-std::filesystem::path homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    return ".";
+std::filesystem::path madeCacheFolder() {
+    auto folder = IconSetup::cacheFolder();
+    // A folder that cannot be made only means every icon lookup misses the cache.
+    (void)platform::createDirectories(folder.string());
+    return folder;
 }
 
 } // namespace
 
-std::filesystem::path IconSetup::cacheFolder() { return homeFolder() / ".cache" / "quorvel" / "icons"; }
-
-IconSetup::IconSetup() : fetcher_(&icons::IconFetcher::none()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(cacheFolder(), ignored);
+std::filesystem::path IconSetup::cacheFolder() {
+    return std::filesystem::path(platform::homeFolder()) / ".cache" / "quorvel" / "icons";
 }
+
+IconSetup::IconSetup()
+    : fetcher_(std::make_unique<icons::FileIconCache>(madeCacheFolder().string()),
+               std::make_unique<icons::CurlIconFetcher>(std::string(icons::IconService::defaultBaseUrl))) {}
 
 } // namespace quorvel::main

@@ -1,9 +1,33 @@
 #include "quorvel/main/Roads.hpp"
 
+#include "quorvel/dsl/MapKind.hpp"
+#include "quorvel/generate/DungeonGenerator.hpp"
+
 namespace quorvel::main {
 
-std::expected<std::string, std::string> drawMap(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
+namespace {
+
+std::expected<std::string, std::string> hexcrawlRoad(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
+    return std::unexpected("Hexcrawl maps are not supported yet");
+}
+
+std::expected<std::string, std::string> dungeonRoad(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
     return std::unexpected("Dungeon maps are not supported yet");
+}
+
+} // namespace
+
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
+    if (const auto* request = map.source.getIf<dsl::DungeonMapSource::Generated>()) {
+        map.source = generate::DungeonGenerator::generate(request->rooms, request->seed);
+    }
+    return map;
+}
+
+std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher) {
+    // Only the exact kind word "hexcrawl" leaves the dungeon road, whose parser judges every other header.
+    if (dsl::MapKind::kind(text) == dsl::MapKind::Hexcrawl) return hexcrawlRoad(text, fetcher);
+    return dungeonRoad(text, fetcher);
 }
 
 } // namespace quorvel::main
