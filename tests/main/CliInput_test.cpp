@@ -55,3 +55,15 @@ TEST(CliInput, MalformedStandardInputEndsTheRun) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Standard input is not valid UTF-8 text\n");
 }
+
+TEST(CliRoads, OnlyTheExactKindWordTakesTheHexcrawlRoad) {
+    TempFolder dir;
+    writeFileBytes(dir.path() / "hex.txt", "# comment\n\nmap hexcrawl \"World\"\n");
+    writeFileBytes(dir.path() / "cap.txt", "map Hexcrawl\n");
+    const auto hex = runQuorvel({(dir.path() / "hex.txt").string()});
+    const auto cap = runQuorvel({(dir.path() / "cap.txt").string()});
+    EXPECT_EQ(hex.status, 1);
+    EXPECT_EQ(cap.status, 1);
+    EXPECT_NE(hex.err, cap.err);
+    EXPECT_EQ(cap.err.find("excrawl"), std::string::npos) << cap.err;
+}

@@ -29,7 +29,7 @@ TEST(CliOutput, FileThatCannotBeWrittenIsAFailureWithoutWrittenTo) {
             Cli::writeOutput("<svg/>", path.string());
             ADD_FAILURE() << "no failure for " << path;
         } catch (const RunFailure& failure) {
-            EXPECT_EQ(std::string(failure.what()).rfind("Cannot write output file '" + path.string() + "': ", 0), 0u)
+            EXPECT_EQ(std::string(failure.what()).rfind("Cannot write " + path.string() + ": ", 0), 0u)
                 << failure.what();
         }
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

@@ -1,4 +1,5 @@
 #include "quorvel/platform/System.hpp"
+#include "platform/ScopedEnv.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -7,25 +8,7 @@
 
 using namespace quorvel::platform;
 
-namespace {
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
+using quorvel::testing::ScopedEnv;
 
 TEST(System, FixedFacts) {
     EXPECT_EQ(lineSeparator(), "\n");
@@ -36,7 +19,7 @@ TEST(System, FixedFacts) {
 TEST(System, EnvironmentVariables) {
     ScopedEnv set("QUORVEL_TEST_VALUE", "a b");
     EXPECT_EQ(environmentVariable("QUORVEL_TEST_VALUE"), "a b");
-    ScopedEnv unset("QUORVEL_TEST_VALUE", nullptr);
+    ScopedEnv unset("QUORVEL_TEST_VALUE", std::nullopt);
     EXPECT_EQ(environmentVariable("QUORVEL_TEST_VALUE"), std::nullopt);
 }
 
@@ -48,7 +31,7 @@ TEST(System, HomeFromEnvironmentElsePasswordDatabase) {
     passwd* entry = ::getpwuid(::geteuid());
     std::string expected = entry && entry->pw_dir && *entry->pw_dir ? entry->pw_dir : ".";
     {
-        ScopedEnv home("HOME", nullptr);
+        ScopedEnv home("HOME", std::nullopt);
         EXPECT_EQ(homeFolder(), expected);
     }
     {

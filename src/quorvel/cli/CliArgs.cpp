@@ -1,6 +1,8 @@
 #include "quorvel/cli/CliArgs.hpp"
 
 #include "quorvel/cli/EditorBase.hpp"
+#include "quorvel/dsl/MapKind.hpp"
+#include "quorvel/render/LocaleFree.hpp"
 #include "quorvel/support/Text.hpp"
 
 #include <array>
@@ -160,7 +162,7 @@ std::string CliArgs::mapFileName(const std::optional<std::string>& title) {
         std::string name = sanitizeFileName(*title);
         if (!name.empty()) return name;
     }
-    return "quorvel-map";
+    return std::string(dsl::MapKind::defaultName);
 }
 
 std::string CliArgs::sanitizeFileName(std::string_view text) {
@@ -179,12 +181,7 @@ std::string CliArgs::sanitizeFileName(std::string_view text) {
 }
 
 bool CliArgs::isPng(std::string_view path) {
-    std::string tail(path.substr(path.size() >= 4 ? path.size() - 4 : 0));
-    // Only ASCII letters lower-case to "p", "n" or "g", so the last four bytes decide.
-    for (char& c : tail) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return tail == ".png";
+    return render::LocaleFree::lower(path).ends_with(".png");
 }
 
 } // namespace quorvel::cli

@@ -1,6 +1,7 @@
 #include "quorvel/main/Cli.hpp"
 
 #include "quorvel/cli/CliArgs.hpp"
+#include "quorvel/dsl/MapKind.hpp"
 #include "quorvel/main/Console.hpp"
 #include "quorvel/main/IconSetup.hpp"
 #include "quorvel/main/Roads.hpp"
@@ -32,7 +33,7 @@ int run(const std::vector<std::string>& arguments) {
     }
 
     const std::string text = Cli::readInput(args->input);
-    const std::optional<std::string> title;
+    const std::optional<std::string> title = dsl::MapKind::title(text);
 
     const auto svg = drawMap(text, setup.fetcher());
     if (!svg) {

@@ -1,13 +1,13 @@
 #include "quorvel/main/Console.hpp"
 
 #include "quorvel/main/RunFailure.hpp"
+#include "quorvel/platform/System.hpp"
 
 #include <cerrno>
 #include <cstdio>
 
 namespace quorvel::main {
 
-std::string_view lineSeparator() { return "\n"; }
 
 void writeStdout(std::string_view text) {
     errno = 0;
@@ -28,7 +28,7 @@ void writeStderr(std::string_view text) {
 
 void reportLine(std::string_view text) {
     std::string line(text);
-    line += lineSeparator();
+    line += platform::lineSeparator();
     writeStderr(line);
 }
 

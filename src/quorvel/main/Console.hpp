@@ -5,14 +5,11 @@
 
 namespace quorvel::main {
 
-// Ends every message, "Written to" line, editor link and picture sent to standard output.
-std::string_view lineSeparator();
-
 // Writes and flushes; throws RunFailure when the text did not reach standard output.
 void writeStdout(std::string_view text);
 // Best effort: nothing can be reported when standard error itself fails.
 void writeStderr(std::string_view text);
-// A whole line on standard error: the text and the line separator.
+// A whole line on standard error: the text and the platform's line separator.
 void reportLine(std::string_view text);
 
 } // namespace quorvel::main

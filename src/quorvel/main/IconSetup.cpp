@@ -1,25 +1,17 @@
 #include "quorvel/main/IconSetup.hpp"
 
-#include <cstdlib>
-#include <system_error>
+#include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/System.hpp"
 
 namespace quorvel::main {
 
-namespace {
-
-std::filesystem::path homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    return ".";
+std::filesystem::path IconSetup::cacheFolder() {
+    return std::filesystem::path(platform::homeFolder()) / ".cache" / "quorvel" / "icons";
 }
 
-} // namespace
-
-std::filesystem::path IconSetup::cacheFolder() { return homeFolder() / ".cache" / "quorvel" / "icons"; }
-
 IconSetup::IconSetup() : fetcher_(&icons::IconFetcher::none()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(cacheFolder(), ignored);
+    // A folder that cannot be made only means every icon lookup misses the cache.
+    (void)platform::createDirectories(cacheFolder().string());
 }
 
 } // namespace quorvel::main

@@ -1,0 +1,169 @@
+#include "quorvel/main/PngExporter.hpp"
+
+#include "quorvel/main/RunFailure.hpp"
+#include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/Process.hpp"
+#include "quorvel/platform/System.hpp"
+#include "quorvel/platform/TempFile.hpp"
+#include "quorvel/render/LocaleFree.hpp"
+#include "quorvel/support/Regex.hpp"
+
+#include <charconv>
+#include <optional>
+#include <sys/stat.h>
+
+namespace quorvel::main {
+
+namespace {
+
+// What identifies one version of a file: a converter that exits 0 but leaves an older PNG in place
+// has not drawn anything.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+std::optional<FileState> stateOf(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool rewritten(const std::optional<FileState>& before, const std::optional<FileState>& after) {
+    if (!after) return false;
+    if (!before) return true;
+    return before->device != after->device || before->inode != after->inode || before->size != after->size ||
+           !sameTime(before->modified, after->modified) || !sameTime(before->changed, after->changed);
+}
+
+int readDimension(std::string_view digits, const char* what) {
+    int value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        throw RunFailure("Cannot render PNG: picture " + std::string(what) + " " + std::string(digits) +
+                         " is too large");
+    return value;
+}
+
+} // namespace
+
+std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath) {
+    auto temp = platform::TempFile::create("quorvel-", ".svg");
+    if (!temp) throw RunFailure(temp.error());
+    // From here on the temporary file is deleted when `temp` goes away, whatever happens.
+    if (auto written = temp->write(svg); !written) throw RunFailure(written.error());
+    if (auto closed = temp->close(); !closed) throw RunFailure(closed.error());
+    Size size = svgSize(svg);
+    const std::vector<Attempt> all = attempts(temp->path(), pngPath, size.width, size.height);
+    const auto before = stateOf(pngPath);
+    for (const Attempt& attempt : all) {
+        if (!succeeded(attempt.command)) continue;
+        // The first converter that reports success decides; no later one is tried.
+        if (rewritten(before, stateOf(pngPath))) return {};
+        break;
+    }
+    return std::unexpected(failureMessage(all));
+}
+
+std::string PngExporter::failureMessage(const std::vector<Attempt>& attempts) {
+    std::string labels;
+    for (const Attempt& attempt : attempts) {
+        if (!labels.empty()) labels += ", ";
+        labels += attempt.label;
+    }
+    return "Could not render PNG \u2014 none of these worked: " + labels + ". " +
+           "Install rsvg-convert, Inkscape, or a Chromium-family browser (Chrome/Chromium/Edge, on PATH or in its "
+           "standard install location), " +
+           "or render to a .svg file instead (no extra tools needed).";
+}
+
+PngExporter::Size PngExporter::svgSize(std::string_view svg) {
+    static const support::Regex size(sizePattern);
+    auto match = size.search(svg);
+    if (!match) return Size{};
+    return Size{readDimension(match->view(1), "width"), readDimension(match->view(2), "height")};
+}
+
+std::vector<PngExporter::Attempt> PngExporter::attempts(const std::string& svgFile, const std::string& pngPath,
+                                                        int width, int height) {
+    std::vector<Attempt> list{
+        {"rsvg-convert", {"rsvg-convert", "-o", pngPath, svgFile}},
+        {"inkscape", {"inkscape", svgFile, "--export-type=png", "--export-filename=" + pngPath}},
+    };
+    const bool noSandbox = platform::runningAsRoot();
+    for (const std::string& browser : browserCandidates())
+        list.push_back(browserCommand(width, height, pngPath, svgFile, browser, noSandbox));
+    return list;
+}
+
+PngExporter::Attempt PngExporter::browserCommand(int width, int height, const std::string& pngPath,
+                                                 const std::string& svgFile, const std::string& browser,
+                                                 bool noSandbox) {
+    std::vector<std::string> command{browser, "--headless", "--disable-gpu"};
+    if (noSandbox) command.push_back("--no-sandbox");
+    command.push_back("--window-size=" + std::to_string(width) + "," + std::to_string(height));
+    command.push_back("--screenshot=" + pngPath);
+    command.push_back(platform::fileUri(svgFile));
+    return Attempt{browser, std::move(command)};
+}
+
+std::vector<std::string> PngExporter::browserCandidates() { return browserCandidates(platform::osName()); }
+
+std::vector<std::string> PngExporter::browserCandidates(std::string_view osName) {
+    const std::string os = render::LocaleFree::lower(std::string(osName));
+    std::vector<std::string> list;
+    if (os.find("win") != std::string::npos) {
+        list = {"msedge", "chrome", "chromium"};
+        for (std::string& path : windowsBrowserPaths()) list.push_back(std::move(path));
+    } else if (os.find("mac") != std::string::npos) {
+        list = {"google-chrome", "chromium"};
+        for (std::string& path : macBrowserPaths()) list.push_back(std::move(path));
+    } else {
+        list = {"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
+    }
+    return list;
+}
+
+std::vector<std::string> PngExporter::windowsBrowserPaths() {
+    std::vector<std::string> found;
+    for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "LOCALAPPDATA"}) {
+        auto folder = platform::environmentVariable(variable);
+        if (!folder) continue;
+        for (std::string& path : browserPathsUnder(*folder))
+            if (fileExists(path)) found.push_back(std::move(path));
+    }
+    return found;
+}
+
+std::vector<std::string> PngExporter::browserPathsUnder(const std::string& folder) {
+    return {folder + "\\Google\\Chrome\\Application\\chrome.exe", folder + "\\Microsoft\\Edge\\Application\\msedge.exe"};
+}
+
+std::vector<std::string> PngExporter::macBrowserPaths() {
+    std::vector<std::string> found;
+    for (const char* path : {"/Applications/Google Chrome.app/Contents/MacOS/Google Chrome",
+                             "/Applications/Chromium.app/Contents/MacOS/Chromium",
+                             "/Applications/Microsoft Edge.app/Contents/MacOS/Microsoft Edge"})
+        if (fileExists(path)) found.emplace_back(path);
+    return found;
+}
+
+bool PngExporter::fileExists(const std::string& path) { return platform::exists(path); }
+
+std::expected<int, std::string> PngExporter::runQuietly(const std::vector<std::string>& command) {
+    auto result = platform::runProcess(command, platform::OutputMode::Discard, platform::ErrorMode::Discard);
+    if (!result) return std::unexpected(result.error());
+    return result->exitStatus;
+}
+
+bool PngExporter::succeeded(const std::vector<std::string>& command) {
+    auto status = runQuietly(command);
+    return status && *status == 0;
+}
+
+} // namespace quorvel::main

@@ -1,0 +1,50 @@
+#pragma once
+// PNG output: the SVG goes to a temporary file and the first outside converter that works draws it.
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::main {
+
+class PngExporter {
+public:
+    struct Attempt {
+        std::string label;
+        std::vector<std::string> command;  // the program (a bare name is looked up on the path), then its arguments
+
+        bool operator==(const Attempt&) const = default;
+    };
+
+    struct Size {
+        int width = 1024;
+        int height = 768;
+
+        bool operator==(const Size&) const = default;
+    };
+
+    static constexpr std::string_view sizePattern = R"re(viewBox="[^"]*"\s+width="(\d+)"\s+height="(\d+)")re";
+
+    // Success, or the message naming every converter tried. A temporary file that cannot be created or
+    // written, or a picture size beyond an int, is a RunFailure. The temporary file never outlives the call.
+    static std::expected<void, std::string> exportPng(const std::string& svg, const std::string& pngPath);
+
+    static std::string failureMessage(const std::vector<Attempt>& attempts);
+    static Size svgSize(std::string_view svg);
+    static std::vector<Attempt> attempts(const std::string& svgFile, const std::string& pngPath, int width,
+                                         int height);
+    // noSandbox: only for a browser running as root, which refuses to start otherwise.
+    static Attempt browserCommand(int width, int height, const std::string& pngPath, const std::string& svgFile,
+                                  const std::string& browser, bool noSandbox);
+    static std::vector<std::string> browserCandidates();
+    static std::vector<std::string> browserCandidates(std::string_view osName);
+    static std::vector<std::string> windowsBrowserPaths();
+    static std::vector<std::string> browserPathsUnder(const std::string& folder);
+    static std::vector<std::string> macBrowserPaths();
+    static bool fileExists(const std::string& path);
+    // The exit status; a message when the command cannot be started. Output is thrown away.
+    static std::expected<int, std::string> runQuietly(const std::vector<std::string>& command);
+    static bool succeeded(const std::vector<std::string>& command);
+};
+
+} // namespace quorvel::main

@@ -1,0 +1,144 @@
+#include "quorvel/icons/CachingIconFetcher.hpp"
+#include "quorvel/icons/CurlIconFetcher.hpp"
+#include "quorvel/icons/FileIconCache.hpp"
+#include "quorvel/icons/IconService.hpp"
+#include "quorvel/platform/Files.hpp"
+#include "icons/LocalHttpServer.hpp"
+#include "platform/ScopedEnv.hpp"
+#include "platform/TestFolder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace quorvel::icons;
+using quorvel::platform::readFile;
+using quorvel::platform::writeTextFile;
+using quorvel::testing::LocalHttpServer;
+using quorvel::testing::ScopedEnv;
+using quorvel::testing::TestFolder;
+
+namespace {
+
+const std::string towerSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 512 512\">\n<path d=\"M0 0h512v512H0z\"/>\n</svg>\n";
+
+// Real curl, with HOME in a fresh folder so no personal curl settings apply, and no proxy for the
+// loopback server.
+class CurlTest : public ::testing::Test {
+protected:
+    TestFolder home;
+    ScopedEnv homeEnv{"HOME", home.path().string()};
+    ScopedEnv noProxy{"no_proxy", std::string("127.0.0.1,localhost")};
+    ScopedEnv noProxyUpper{"NO_PROXY", std::string("127.0.0.1,localhost")};
+
+    // A stand-in curl first on the search path: records its arguments one per line, then runs body.
+    std::string stubCurl(const std::string& body) {
+        std::filesystem::create_directories(home / "bin");
+        std::string log = home / "curl-args";
+        writeTextFile(home / "bin/curl", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n" + body);
+        ::chmod((home / "bin/curl").c_str(), 0755);
+        path_.emplace("PATH", (home / "bin") + ":" + std::string(std::getenv("PATH")));
+        return log;
+    }
+
+private:
+    std::optional<ScopedEnv> path_;
+};
+
+} // namespace
+
+TEST(IconService, DefaultBaseUrl) {
+    EXPECT_EQ(IconService::defaultBaseUrl, "https://api.iconify.design");
+}
+
+TEST_F(CurlTest, DownloadsAndParsesTheIcon) {
+    LocalHttpServer server({{"/game-icons/tower.svg", {200, towerSvg}}});
+    CurlIconFetcher fetcher(server.baseUrl());
+    EXPECT_EQ(fetcher.fetch("game-icons", "tower"), (FetchedIcon{"0 0 512 512", "<path d=\"M0 0h512v512H0z\"/>"}));
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"/game-icons/tower.svg"});
+}
+
+TEST_F(CurlTest, HttpErrorIsNoIconWithCurlsMessage) {
+    LocalHttpServer server({});
+    CurlIconFetcher fetcher(server.baseUrl());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(fetcher.download("mdi", "missing"));
+    EXPECT_EQ(fetcher.fetch("mdi", "missing"), std::nullopt);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("404"), std::string::npos) << err;
+}
+
+TEST_F(CurlTest, NamesArePercentEncodedPathSegments) {
+    LocalHttpServer server({});
+    CurlIconFetcher fetcher(server.baseUrl());
+    EXPECT_EQ(fetcher.urlFor("mdi", "chess-rook_2.v~"), server.baseUrl() + "/mdi/chess-rook_2.v~.svg");
+    EXPECT_EQ(fetcher.urlFor("a/b", "x?y#z"), server.baseUrl() + "/a%2Fb/x%3Fy%23z.svg");
+    EXPECT_EQ(fetcher.urlFor("[1-9]", "{a,b} c"), server.baseUrl() + "/%5B1-9%5D/%7Ba%2Cb%7D%20c.svg");
+    EXPECT_EQ(fetcher.urlFor("ic\xc3\xb4ne", "%"), server.baseUrl() + "/ic%C3%B4ne/%25.svg");
+    ::testing::internal::CaptureStderr();
+    fetcher.fetch("[1-9]", "..x");
+    ::testing::internal::GetCapturedStderr();
+    // One request, the brackets reaching the server as text rather than as a range of nine URLs.
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"/%5B1-9%5D/..x.svg"});
+}
+
+TEST_F(CurlTest, UnusableNamesNeverRunCurl) {
+    std::string log = stubCurl("exit 0\n");
+    CurlIconFetcher fetcher("http://127.0.0.1:9");
+    const std::pair<std::string, std::string> unusable[] = {
+        {"", "tower"}, {"mdi", ""}, {".", "tower"}, {"..", "tower"}, {"mdi", "."}, {"mdi", ".."},
+        {"mdi", "a\nb"}, {"a\rb", "x"}, {"mdi", std::string("a\0b", 3)}, {"mdi", "a\x7f"},
+    };
+    for (const auto& [set, name] : unusable) {
+        EXPECT_EQ(fetcher.urlFor(set, name), std::nullopt);
+        EXPECT_EQ(fetcher.fetch(set, name), std::nullopt);
+    }
+    EXPECT_FALSE(quorvel::platform::exists(log));
+}
+
+TEST_F(CurlTest, RunsCurlWithExactlyTheseArguments) {
+    std::string log = stubCurl("printf '<svg viewBox=\"0 0 1 1\">\\r\\n<g/>\\r</svg>'\n");
+    CurlIconFetcher fetcher("https://icons.example");
+    // Output lines are joined again with the line separator.
+    EXPECT_EQ(fetcher.fetch("mdi", "tower"), (FetchedIcon{"0 0 1 1", "<g/>"}));
+    EXPECT_EQ(readFile(log).value(), "-sS\n-f\n--max-time\n5\nhttps://icons.example/mdi/tower.svg\n");
+}
+
+TEST_F(CurlTest, FailuresOfCurlItselfAreNoIcon) {
+    stubCurl("echo '<svg viewBox=\"0 0 1 1\"><g/></svg>'; echo 'curl: (28) timed out' >&2; exit 28\n");
+    CurlIconFetcher fetcher("https://icons.example");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(fetcher.fetch("mdi", "tower"), std::nullopt);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "curl: (28) timed out\n");
+    ScopedEnv noCurl("PATH", home / "empty");
+    EXPECT_FALSE(fetcher.download("mdi", "tower"));
+    EXPECT_EQ(fetcher.fetch("mdi", "tower"), std::nullopt);
+}
+
+TEST_F(CurlTest, CachedRunDownloadsOnceThenReadsTheDisk) {
+    LocalHttpServer server({{"/game-icons/tower.svg", {200, towerSvg}},
+                            {"/game-icons/bad.svg", {200, "<svg viewBox=\"\"><g/></svg>"}}});
+    std::string folder = home / ".cache/quorvel/icons";
+    std::filesystem::create_directories(folder);
+    CachingIconFetcher fetcher(std::make_unique<FileIconCache>(folder),
+                               std::make_unique<CurlIconFetcher>(server.baseUrl()));
+    FetchedIcon expected{"0 0 512 512", "<path d=\"M0 0h512v512H0z\"/>"};
+    EXPECT_EQ(fetcher.fetch("game-icons", "tower"), expected);
+    EXPECT_EQ(fetcher.fetch("game-icons", "tower"), expected);
+    EXPECT_EQ(readFile(folder + "/game-icons__tower.svg").value(), "0 0 512 512\n<path d=\"M0 0h512v512H0z\"/>");
+    EXPECT_EQ(fetcher.fetch("game-icons", "bad"), std::nullopt);
+    EXPECT_FALSE(quorvel::platform::exists(folder + "/game-icons__bad.svg"));
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/game-icons/tower.svg", "/game-icons/bad.svg"}));
+}
+
+TEST_F(CurlTest, SetOrNameWithBackslashNeverTouchesTheCache) {
+    LocalHttpServer server({{"/a%5Cb/tower.svg", {200, towerSvg}}});
+    std::string folder = home / "icons";
+    std::filesystem::create_directories(folder);
+    CachingIconFetcher fetcher(std::make_unique<FileIconCache>(folder),
+                               std::make_unique<CurlIconFetcher>(server.baseUrl()));
+    EXPECT_TRUE(fetcher.fetch("a\\b", "tower"));
+    EXPECT_TRUE(fetcher.fetch("a\\b", "tower"));
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}

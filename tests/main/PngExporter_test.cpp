@@ -1,0 +1,233 @@
+#include "quorvel/main/PngExporter.hpp"
+#include "quorvel/platform/Files.hpp"
+#include "platform/ScopedEnv.hpp"
+#include "platform/TestFolder.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using quorvel::main::PngExporter;
+using quorvel::platform::readFile;
+using quorvel::platform::writeTextFile;
+using quorvel::testing::ScopedEnv;
+using quorvel::testing::TestFolder;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const std::string svg640 =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"\n    width=\"640\" height=\"480\">"
+    "<rect width=\"640\" height=\"480\" fill=\"#336\"/></svg>";
+
+const Strings linuxBrowsers{"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
+
+std::string expectedFailure(const std::string& labels) {
+    return "Could not render PNG \xE2\x80\x94 none of these worked: " + labels +
+           ". Install rsvg-convert, Inkscape, or a Chromium-family browser (Chrome/Chromium/Edge, on PATH or in its "
+           "standard install location), or render to a .svg file instead (no extra tools needed).";
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+    auto at = [&](std::size_t i) {
+        return (unsigned(static_cast<unsigned char>(bytes[i])) << 24) |
+               (unsigned(static_cast<unsigned char>(bytes[i + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(bytes[i + 2])) << 8) | unsigned(static_cast<unsigned char>(bytes[i + 3]));
+    };
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+    return {at(16), at(20)};
+}
+
+// A private temporary folder and stand-in converters: each stub logs "<name> <args...>" as one line.
+class PngTest : public ::testing::Test {
+protected:
+    TestFolder dir;
+    std::string tmp = dir / "tmp";
+    std::string bin = dir / "bin";
+    std::string log = dir / "calls";
+    ScopedEnv tmpEnv{"TMPDIR", tmp};
+
+    void SetUp() override {
+        std::filesystem::create_directories(tmp);
+        std::filesystem::create_directories(bin);
+    }
+
+    // Writes a stub; body runs after the call is logged.
+    void stub(const std::string& name, const std::string& body) {
+        std::string path = bin + "/" + name;
+        writeTextFile(path, "#!/bin/sh\nprintf '%s' '" + name + "' >> '" + log + "'\n"
+                            "for a in \"$@\"; do printf ' %s' \"$a\" >> '" + log + "'; done\necho >> '" + log + "'\n"
+                            "PATH=/usr/bin:/bin\n" + body);
+        ::chmod(path.c_str(), 0755);
+    }
+    Strings calls() {
+        auto text = readFile(log);
+        Strings lines;
+        if (!text) return lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text->substr(start, end - start));
+        return lines;
+    }
+    std::string svgInTmp() {
+        for (const auto& entry : std::filesystem::directory_iterator(tmp)) return entry.path().string();
+        return "";
+    }
+};
+
+} // namespace
+
+TEST(PngExporterSize, ReadsWidthAndHeightAfterTheViewBox) {
+    const struct {
+        std::string svg;
+        PngExporter::Size size;
+    } cases[] = {
+        {svg640, {640, 480}},
+        {"<svg viewBox=\"0 0 1 1\" width=\"12\"\theight=\"34\">", {12, 34}},
+        {"<svg width=\"640\" height=\"480\" viewBox=\"0 0 640 480\">", {1024, 768}},
+        {"<svg viewBox=\"0 0 1 1\" width=\"640.5\" height=\"480\">", {1024, 768}},
+        {"<svg viewBox=\"0 0 1 1\" width=\"640px\" height=\"480\">", {1024, 768}},
+        {"no svg here", {1024, 768}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PngExporter::svgSize(c.svg), c.size) << c.svg;
+    EXPECT_THROW(PngExporter::svgSize("<svg viewBox=\"\" width=\"99999999999\" height=\"1\">"), std::runtime_error);
+}
+
+TEST(PngExporterAttempts, CommandLinesInOrder) {
+    auto list = PngExporter::attempts("/tmp/quorvel-x.svg", "out/MAP.PNG", 640, 480);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0], (PngExporter::Attempt{"rsvg-convert", {"rsvg-convert", "-o", "out/MAP.PNG", "/tmp/quorvel-x.svg"}}));
+    EXPECT_EQ(list[1], (PngExporter::Attempt{"inkscape", {"inkscape", "/tmp/quorvel-x.svg", "--export-type=png",
+                                                          "--export-filename=out/MAP.PNG"}}));
+    Strings labels;
+    for (std::size_t i = 2; i < list.size(); ++i) labels.push_back(list[i].label);
+    EXPECT_EQ(labels, linuxBrowsers);
+    EXPECT_EQ(list[2], PngExporter::browserCommand(640, 480, "out/MAP.PNG", "/tmp/quorvel-x.svg", "google-chrome",
+                                                   ::geteuid() == 0));
+}
+
+TEST(PngExporterAttempts, BrowserSandboxStaysOnUnlessRoot) {
+    EXPECT_EQ(PngExporter::browserCommand(640, 480, "a.png", "/tmp/q.svg", "chromium", false).command,
+              (Strings{"chromium", "--headless", "--disable-gpu", "--window-size=640,480", "--screenshot=a.png",
+                       "file:///tmp/q.svg"}));
+    EXPECT_EQ(PngExporter::browserCommand(1024, 768, "a.png", "/tmp/q.svg", "chromium", true).command,
+              (Strings{"chromium", "--headless", "--disable-gpu", "--no-sandbox", "--window-size=1024,768",
+                       "--screenshot=a.png", "file:///tmp/q.svg"}));
+}
+
+TEST(PngExporterAttempts, BrowserCandidatesPerSystem) {
+    TestFolder dir;
+    ScopedEnv programFiles("ProgramFiles", dir / "PF");
+    ScopedEnv programFilesX86("ProgramFiles(x86)", std::nullopt);
+    ScopedEnv localAppData("LOCALAPPDATA", dir / "Local");
+    EXPECT_EQ(PngExporter::browserCandidates("Linux"), linuxBrowsers);
+    EXPECT_EQ(PngExporter::browserCandidates(""), linuxBrowsers);
+    EXPECT_EQ(PngExporter::browserCandidates("Windows 11"), (Strings{"msedge", "chrome", "chromium"}));
+    EXPECT_EQ(PngExporter::browserCandidates("Mac OS X"), (Strings{"google-chrome", "chromium"}));
+    EXPECT_EQ(PngExporter::browserPathsUnder("C:\\Program Files"),
+              (Strings{"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe",
+                       "C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe"}));
+    // Here a backslash is an ordinary file-name character, so the install location is one file.
+    std::string chrome = dir / "PF\\Google\\Chrome\\Application\\chrome.exe";
+    ASSERT_TRUE(writeTextFile(chrome, ""));
+    EXPECT_EQ(PngExporter::browserCandidates("windows"), (Strings{"msedge", "chrome", "chromium", chrome}));
+    EXPECT_EQ(PngExporter::browserCandidates(), linuxBrowsers);
+}
+
+TEST_F(PngTest, RealRsvgConvertWritesThePng) {
+    if (!quorvel::platform::exists("/usr/bin/rsvg-convert") && !quorvel::platform::exists("/usr/local/bin/rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    std::string png = dir / "MAP.PNG";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    auto bytes = readFile(png);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(pngSize(*bytes), (std::pair<unsigned, unsigned>{640, 480}));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, FirstConverterThatWorksEndsTheSearch) {
+    stub("rsvg-convert", "printf png > \"$2\"\n");
+    stub("inkscape", "exit 0\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "png");
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + png + " " + tmp + "/quorvel-", 0), 0u) << calls()[0];
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, LaterConvertersGetTheirExactCommandLines) {
+    // The stub checks the SVG is there and complete while it runs.
+    stub("rsvg-convert", "exit 3\n");
+    stub("inkscape", "exit 1\n");
+    stub("google-chrome", "exit 1\n");
+    stub("chromium",
+         "for a; do case $a in --screenshot=*) out=${a#--screenshot=};; file://*) svg=${a#file://};; esac; done\n"
+         "grep -q '</svg>' \"$svg\" && printf png > \"$out\"\n");
+    stub("chromium-browser", "exit 0\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "png");
+    Strings got = calls();
+    ASSERT_EQ(got.size(), 4u);
+    std::string svgFile = got[0].substr(got[0].rfind(' ') + 1);
+    EXPECT_EQ(std::filesystem::path(svgFile).parent_path(), std::filesystem::path(tmp));
+    std::string name = std::filesystem::path(svgFile).filename().string();
+    EXPECT_TRUE(name.starts_with("quorvel-") && name.ends_with(".svg")) << name;
+    std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
+    std::string browserArgs = " --headless --disable-gpu" + sandbox + " --window-size=640,480 --screenshot=" + png +
+                              " file://" + svgFile;
+    EXPECT_EQ(got, (Strings{"rsvg-convert -o " + png + " " + svgFile,
+                            "inkscape " + svgFile + " --export-type=png --export-filename=" + png,
+                            "google-chrome" + browserArgs, "chromium" + browserArgs}));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, NothingWorksGivesTheMessageNamingEveryConverter) {
+    stub("rsvg-convert", "exit 1\n");
+    stub("chromium", "kill -SEGV $$\n");
+    ScopedEnv path("PATH", bin);
+    auto result = PngExporter::exportPng(svg640, dir / "out.png");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 2u);
+    EXPECT_FALSE(quorvel::platform::exists(dir / "out.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, SuccessWithoutAFileIsAFailureAndStopsTheSearch) {
+    stub("rsvg-convert", "exit 0\n");
+    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
+    ScopedEnv path("PATH", bin);
+    auto result = PngExporter::exportPng(svg640, dir / "out.png");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, AnOldPngLeftInPlaceIsNotSuccess) {
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(writeTextFile(png, "old picture"));
+    stub("rsvg-convert", "exit 0\n");
+    ScopedEnv path("PATH", bin);
+    EXPECT_FALSE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    stub("rsvg-convert", "printf new > \"$2\"\n");
+    EXPECT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "new");
+}
+
+TEST_F(PngTest, TemporaryFileThatCannotBeCreatedIsARunFailure) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
+    ::chmod(tmp.c_str(), 0500);
+    ScopedEnv path("PATH", bin);
+    EXPECT_THROW(PngExporter::exportPng(svg640, dir / "out.png"), std::runtime_error);
+    EXPECT_TRUE(calls().empty());
+}
