@@ -1,19 +1,12 @@
 #include "quorvel/cli/CliArgs.hpp"
 #include "quorvel/main/Cli.hpp"
 #include "quorvel/main/Console.hpp"
+#include "quorvel/main/PngExporter.hpp"
 #include "quorvel/main/RunFailure.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/System.hpp"
 
 namespace quorvel::main {
-
-namespace {
-
-void exportPng(const std::string& /*svg*/, const std::string& /*path*/) {
-    throw RunFailure("PNG output is not supported yet");
-}
-
-} // namespace
 
 void Cli::writeOutput(const std::string& svg, const std::optional<std::string>& path) {
     if (!path) {
@@ -22,8 +15,9 @@ void Cli::writeOutput(const std::string& svg, const std::optional<std::string>& 
         writeStdout(text);
         return;
     }
-    if (cli::CliArgs::isPng(*path)) exportPng(svg, *path);
-    else if (auto written = platform::writeTextFile(*path, svg); !written) throw RunFailure(written.error());
+    if (cli::CliArgs::isPng(*path)) {
+        if (auto exported = PngExporter::exportPng(svg, *path); !exported) throw RunFailure(exported.error());
+    } else if (auto written = platform::writeTextFile(*path, svg); !written) throw RunFailure(written.error());
     reportLine("Written to " + *path);
 }
 

@@ -1,6 +1,7 @@
 #include "quorvel/main/Roads.hpp"
 
 #include "quorvel/dsl/MapKind.hpp"
+#include "quorvel/generate/DungeonGenerator.hpp"
 
 namespace quorvel::main {
 
@@ -15,6 +16,13 @@ std::expected<std::string, std::string> dungeonRoad(const std::string& /*text*/,
 }
 
 } // namespace
+
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
+    if (const auto* request = map.source.getIf<dsl::DungeonMapSource::Generated>()) {
+        map.source = generate::DungeonGenerator::generate(request->rooms, request->seed);
+    }
+    return map;
+}
 
 std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher) {
     // Only the exact kind word "hexcrawl" leaves the dungeon road, whose parser judges every other header.

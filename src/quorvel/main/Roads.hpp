@@ -1,5 +1,6 @@
 #pragma once
 // From description text to SVG text, on the road its header picks (dungeon or hexcrawl).
+#include "quorvel/dsl/DungeonMap.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 
 #include <expected>
@@ -9,5 +10,9 @@ namespace quorvel::main {
 
 // The SVG document, or the message that ends the run with status 1 (a parse error, say).
 std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher);
+
+// A map whose rooms are to be generated gets the generated rooms and connections in place of the
+// request (its style is not passed on); meta, notes and extras stay as parsed. Other maps pass unchanged.
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map);
 
 } // namespace quorvel::main
