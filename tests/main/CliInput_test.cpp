@@ -64,6 +64,7 @@ TEST(CliRoads, OnlyTheExactKindWordTakesTheHexcrawlRoad) {
     const auto cap = runQuorvel({(dir.path() / "cap.txt").string()});
     EXPECT_EQ(hex.status, 1);
     EXPECT_EQ(cap.status, 1);
-    EXPECT_NE(hex.err, cap.err);
-    EXPECT_EQ(cap.err.find("excrawl"), std::string::npos) << cap.err;
+    EXPECT_EQ(hex.err.find("Parse error"), std::string::npos) << hex.err;
+    // The dungeon parser judges the capitalised header.
+    EXPECT_EQ(cap.err.rfind("Parse error at line 1: ", 0), 0u) << cap.err;
 }

@@ -1,6 +1,8 @@
 #include "quorvel/main/Roads.hpp"
 
+#include "quorvel/dsl/DslParser.hpp"
 #include "quorvel/dsl/MapKind.hpp"
+#include "quorvel/layout/LayoutEngine.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
 
 namespace quorvel::main {
@@ -11,11 +13,19 @@ std::expected<std::string, std::string> hexcrawlRoad(const std::string& /*text*/
     return std::unexpected("Hexcrawl maps are not supported yet");
 }
 
-std::expected<std::string, std::string> dungeonRoad(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
-    return std::unexpected("Dungeon maps are not supported yet");
+std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
+    auto parsed = dsl::DslParser::parse(text);
+    if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    const layout::RenderedMap rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)));
+    (void)rendered;
+    return std::unexpected("Drawing dungeon maps is not supported yet");
 }
 
 } // namespace
+
+std::string parseErrorMessage(const dsl::ParseError& error) {
+    return "Parse error at line " + std::to_string(error.line) + ": " + error.message;
+}
 
 dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
     if (const auto* request = map.source.getIf<dsl::DungeonMapSource::Generated>()) {
