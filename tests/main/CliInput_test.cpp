@@ -56,15 +56,16 @@ TEST(CliInput, MalformedStandardInputEndsTheRun) {
     EXPECT_EQ(r.err, "Standard input is not valid UTF-8 text\n");
 }
 
-TEST(CliRoads, OnlyTheExactKindWordTakesTheHexcrawlRoad) {
+TEST(CliRoads, HexcrawlParseErrorsAndTheCapitalisedHeader) {
     TempFolder dir;
-    writeFileBytes(dir.path() / "hex.txt", "# comment\n\nmap hexcrawl \"World\"\n");
+    writeFileBytes(dir.path() / "hex.txt", "# comment\n\nmap hexcrawl \"World\"\nbogus\n");
     writeFileBytes(dir.path() / "cap.txt", "map Hexcrawl\n");
     const auto hex = runQuorvel({(dir.path() / "hex.txt").string()});
     const auto cap = runQuorvel({(dir.path() / "cap.txt").string()});
     EXPECT_EQ(hex.status, 1);
+    EXPECT_EQ(hex.out, "");
+    EXPECT_EQ(hex.err.rfind("Parse error at line 4: ", 0), 0u) << hex.err;
+    // "Hexcrawl" is no hexcrawl kind word: the dungeon parser judges the header.
     EXPECT_EQ(cap.status, 1);
-    EXPECT_EQ(hex.err.find("Parse error"), std::string::npos) << hex.err;
-    // The dungeon parser judges the capitalised header.
-    EXPECT_EQ(cap.err.rfind("Parse error at line 1: ", 0), 0u) << cap.err;
+    EXPECT_EQ(cap.err, "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: map Hexcrawl\n");
 }

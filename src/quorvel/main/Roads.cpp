@@ -1,6 +1,8 @@
 #include "quorvel/main/Roads.hpp"
 
 #include "quorvel/dsl/DslParser.hpp"
+#include "quorvel/dsl/HexDslParser.hpp"
+#include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/dsl/MapKind.hpp"
 #include "quorvel/layout/LayoutEngine.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
@@ -9,8 +11,11 @@ namespace quorvel::main {
 
 namespace {
 
-std::expected<std::string, std::string> hexcrawlRoad(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
-    return std::unexpected("Hexcrawl maps are not supported yet");
+std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
+    const dsl::HexParseCache parseCache;  // one per run; the parser never reads it
+    auto parsed = dsl::HexDslParser::parse(text, parseCache);
+    if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    return std::unexpected("Drawing hexcrawl maps is not supported yet");
 }
 
 std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
