@@ -69,3 +69,12 @@ TEST(CliRoads, HexcrawlParseErrorsAndTheCapitalisedHeader) {
     EXPECT_EQ(cap.status, 1);
     EXPECT_EQ(cap.err, "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: map Hexcrawl\n");
 }
+
+TEST(CliInput, ByteOrderMarkReachesTheParserFromFileAndStandardInput) {
+    TempFolder dir;
+    const std::string text = "\xEF\xBB\xBFmap dungeon\nroom a 3x3\n";
+    writeFileBytes(dir.path() / "bom.txt", text);
+    const std::string expected = "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: \uFEFFmap dungeon\n";
+    EXPECT_EQ(runQuorvel({(dir.path() / "bom.txt").string()}).err, expected);
+    EXPECT_EQ(runQuorvel({}, {.stdinBytes = text}).err, expected);
+}

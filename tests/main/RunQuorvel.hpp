@@ -81,8 +81,10 @@ inline RunResult runQuorvel(const std::vector<std::string>& arguments, RunOption
     std::filesystem::create_directories(home);
 
     std::vector<std::string> env = {"HOME=" + home.string(), "LC_ALL=C"};
-    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     env.insert(env.end(), options.extraEnv.begin(), options.extraEnv.end());
+    bool pathGiven = false;
+    for (const auto& e : options.extraEnv) pathGiven = pathGiven || e.starts_with("PATH=");
+    if (const char* path = std::getenv("PATH"); path != nullptr && !pathGiven) env.push_back(std::string("PATH=") + path);
     std::vector<std::string> argv = {QUORVEL_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvp, envp;
