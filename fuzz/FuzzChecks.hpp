@@ -26,16 +26,20 @@ inline std::string decodeInput(const std::uint8_t* data, std::size_t size) {
     return support::decodeUtf8Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
-// Well-formed XML by libxml2, with no network, no DTD loading and no entity expansion.
-inline bool isWellFormedXml(std::string_view text) {
+// Well-formed XML by libxml2, with no network, no DTD loading and no entity expansion; with namespaces,
+// every prefix must be declared too, as browsers require of SVG.
+inline bool isWellFormedXml(std::string_view text, bool namespaces = true) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    // libxml2 stops reading at a NUL, which XML never allows anyway.
+    if (text.find('\0') != std::string_view::npos) return false;
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     if (!context) return false;
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options),
         &xmlFreeDoc);
-    return doc && context->wellFormed && xmlDocGetRootElement(doc.get()) != nullptr;
+    return doc && context->wellFormed && (!namespaces || context->nsWellFormed) &&
+           xmlDocGetRootElement(doc.get()) != nullptr;
 }
 
 // Answers from memory: a small icon for names whose first character is a letter from "a" to "m" (one of
@@ -75,7 +79,7 @@ inline std::optional<std::string> checkIconParse(std::string_view bytes) {
     if (icon->viewBox.empty() || icon->body.empty()) return "an accepted icon without view box or body";
     const std::string element = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=")" + icon->viewBox + "\">" +
                                 icon->body + "</svg>";
-    if (!isWellFormedXml(element)) return "an accepted icon whose markup is not well-formed: " + element;
+    if (!isWellFormedXml(element, false)) return "an accepted icon whose markup is not well-formed: " + element;
     if (icons::IconSvgParser::parse(bytes) != icon) return "the icon parser gave two answers for one text";
     return std::nullopt;
 }
