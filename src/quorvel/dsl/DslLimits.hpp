@@ -6,6 +6,12 @@
 
 namespace quorvel::dsl::DslParser {
 
+// The widest route or wall drawn along a path, in squares (from 1).
+inline constexpr int maxWidth = 20;
+
+// The most rooms a generate line may ask for.
+inline constexpr int maxRooms = 500;
+
 // Grid coordinates of points (outlines, walls, stairways, doors, routes) and room positions, in squares,
 // from -maxCoordinate to maxCoordinate.
 inline constexpr std::int64_t maxCoordinate = 10000;

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "quorvel/dsl/DslLimits.hpp"
 #include "quorvel/dsl/DungeonMap.hpp"
 #include "quorvel/dsl/ParseError.hpp"
 
@@ -185,8 +186,6 @@ const KeySet& headerKeys();
 const KeySet& roomKeys();
 const KeySet& itemKeys();
 const KeySet& connectKeys();
-inline constexpr int maxWidth = 20;
-inline constexpr int maxRooms = 500;
 
 // Driver.
 std::expected<DungeonMap, ParseError> parseLines(const Lines& lines);
