@@ -28,6 +28,9 @@ inline constexpr std::int64_t maxPathSquares = 1000000;
 // and free doors.
 inline constexpr std::int64_t maxElements = 10000;
 
+// Features of all rooms and items of all connections of one description together.
+inline constexpr std::int64_t maxFeatures = 100000;
+
 // Layer blocks inside layer blocks.
 inline constexpr int maxLayerDepth = 32;
 
