@@ -35,7 +35,10 @@ void SpatialIndex::insert(std::size_t id, Box box) {
     double size = baseSize_;
     while (l + 1 < MaxLevels) {
         const Range r = range(box, size);
-        if (size >= extent && r.ix1 - r.ix0 <= 2 && r.iy1 - r.iy0 <= 2) break;
+        // Differences in doubles: saturated bucket numbers must not overflow.
+        const double spanX = static_cast<double>(r.ix1) - static_cast<double>(r.ix0);
+        const double spanY = static_cast<double>(r.iy1) - static_cast<double>(r.iy0);
+        if (size >= extent && spanX <= 2 && spanY <= 2) break;
         size *= 2.0;
         ++l;
     }
