@@ -1,7 +1,7 @@
 #pragma once
 // A hierarchical grid of buckets over axis-aligned boxes, so "is anything near here" costs about the
-// same whatever the number of items. Each item goes into the level whose buckets are at least as
-// large as the item, so it sits in a few buckets however large it is. Queries only visit
+// same whatever the number of items. Each item goes into the finest level at which it covers at most
+// 16 buckets, so it sits in a few buckets however large it is. Queries only visit
 // candidates; callers run their exact test on each, so results never depend on bucket order.
 #include <cstddef>
 #include <cstdint>
