@@ -29,7 +29,7 @@ public:
     template <class Visit> bool any(Box query, Visit&& visit) const {
         query = normalise(query);
         for (std::size_t id : everywhere_)
-            if (visit(id)) return true;
+            if (touches(boxes_[id], query) && visit(id)) return true;
         for (std::size_t l : usedLevels_) {
             const Level& level = levels_[l];
             const Range r = range(query, level.size);
@@ -88,7 +88,7 @@ private:
     std::vector<Box> boxes_;             // by id; unused ids hold empty boxes
     std::vector<Level> levels_;
     std::vector<std::size_t> usedLevels_;  // levels holding items, ascending
-    std::vector<std::size_t> everywhere_;  // items with non-finite corners: always candidates
+    std::vector<std::size_t> everywhere_;  // items with non-finite corners: tested on every query
 };
 
 } // namespace quorvel::layout
