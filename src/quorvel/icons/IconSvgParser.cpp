@@ -9,10 +9,12 @@ namespace quorvel::icons::IconSvgParser {
 namespace {
 
 // The view box is copied into our own markup, so it must be what SVG allows there: four numbers.
+// Spaces and tabs only between them: a form feed is not allowed in XML, and the view box is one line
+// of the cache file, so a line feed would cut it.
 bool isFourNumbers(std::string_view viewBox) {
     static const support::Regex four(
-        R"(\s*(?:[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?(?:\s*,\s*|\s+)){3})"
-        R"([+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?\s*)");
+        R"([ \t]*(?:[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?(?:[ \t]*,[ \t]*|[ \t]+)){3})"
+        R"([+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?[ \t]*)");
     return four.matches(viewBox);
 }
 
