@@ -69,6 +69,12 @@ TEST(TerrainBleed, OffsetMovesAClockwiseSquareOutward) {
 TEST(TerrainBleed, HashAndNoiseMatchTheirFormulas) {
     // hash(0, 0): u = v = 0, h = 45.32, frac(45.32 * 45.32)
     EXPECT_DOUBLE_EQ(TerrainBleed::hash(0, 0), std::fmod(45.32 * 45.32, 1.0));
+    const auto frac = [](double t) { return std::fmod(std::fmod(t, 1.0) + 1.0, 1.0); };
+    for (double a = -40.0; a <= 40.0; a += 0.73)
+        for (double b : {-1e9, -17.0, -0.5, 0.0, 3.0, 12345.678}) {
+            const double u = frac(a * 123.34), v = frac(b * 456.21), h = u * u + v * v + 45.32;
+            EXPECT_EQ(TerrainBleed::hash(a, b), frac((u + h) * (v + h))) << a << " " << b;
+        }
     EXPECT_GE(TerrainBleed::hash(-3, 7), 0.0);
     EXPECT_LT(TerrainBleed::hash(-3, 7), 1.0);
     // At whole coordinates the noise is the corner hash.
