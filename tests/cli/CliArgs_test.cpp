@@ -1,5 +1,5 @@
 #include "quorvel/cli/CliArgs.hpp"
-#include "quorvel/cli/EditorBase.hpp"
+#include "quorvel/share/ShareLink.hpp"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(CliArgsUsage, ExactText) {
         "                       hand to a human for review), instead of the\r\n"
         "                       SVG. Combine with -o to also write the render.\r\n"
         "  --base-url <url>     Site the --url link points at\r\n"
-        "                       (default: " + quorvel::cli::editorDefaultBaseUrl() + ")\r\n"
+        "                       (default: " + std::string(quorvel::share::ShareLink::defaultBaseUrl) + ")\r\n"
         "  -h, --help           Show this help and exit\r\n"
         "\r\n"
         "Examples:\r\n"
@@ -113,7 +113,6 @@ TEST(CliArgsUsage, ExactText) {
         "  quorvel -i map.txt --url         # editor link for review\r\n"
         "  quorvel map.txt map.svg          # positional form still works\r\n";
     EXPECT_EQ(CliArgs::usage(), expected);
-    EXPECT_EQ(quorvel::cli::editorDefaultBaseUrl().back(), '/');
 }
 
 TEST(CliArgsOutput, NameRules) {

@@ -27,9 +27,9 @@ TEST(DslParserConnect, Connection) {
 }
 
 TEST(DslParserConnect, DoorSubBlocks) {
-    const Connection& c = manual(connect({"connect:", "  from: hall", "    # only a comment", "  to: crypt", "    door: locked",
-                                          "    type: secret"}))
-                              .connections[0];
+    const Connection c = manual(connect({"connect:", "  from: hall", "    # only a comment", "  to: crypt", "    door: locked",
+                                         "    type: secret"}))
+                             .connections[0];
     EXPECT_EQ(c.fromDoor, DoorSpec::defaultSpec);
     EXPECT_EQ(c.toDoor, DoorSpec{});  // properties aligned with the door line are ignored
     struct Case { std::string_view line; std::string message; std::string token; int line_; };
@@ -110,7 +110,7 @@ TEST(DslParserConnect, RouteErrors) {
 }
 
 TEST(DslParserConnect, DeeperLinesUnderOtherKeysAreOrdinaryLines) {
-    const Connection& c =
+    const Connection c =
         manual(connect({"connect:", "  from: hall", "  layer: x", "      to: crypt", "  stairs: up", "  stairs: down"}))
             .connections[0];
     EXPECT_EQ(c.to, "crypt");

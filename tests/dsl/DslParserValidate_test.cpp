@@ -24,6 +24,9 @@ TEST(DslParserValidate, Errors) {
              Case{{"room c 4x4", "  shape: custom", "  contour:", "    - e: 1", "room d 1x1", "room d 1x1"},
                   {"Duplicate room id 'd'", 0, 7, 1, "d"}},
              Case{{"room a 1x1", "connect:", "  route: (0,0)", "  from: a", "  to: ghost"}, {"connect: no room named 'ghost'", 0, 6, 1, "ghost"}},
+             // Inside a layer the first block's run of indented lines reaches the later from and to lines.
+             Case{{"room a 1x1", "layer L", "  connect:", "    route: (0,0)", "  connect:", "    from: a", "    to: g"},
+                  {"connect a -> g: no room named 'g'", 0, 4, 1, "g"}},
              Case{{"connect:", "  route: (0,0)", "  to:ghost"}, {"connect: no room named 'ghost'", 0, 1, 1, "ghost"}},
          }) {
         EXPECT_EQ(failed(body(c.lines)), c.error) << c.error.message;

@@ -1,5 +1,8 @@
 #include "dsl/HexDslParserTest.hpp"
 
+#include <fstream>
+#include <iterator>
+
 namespace quorvel::dsl {
 namespace {
 
@@ -133,6 +136,45 @@ TEST(HexDslParserDocument, SameTextSameMap) {
     EXPECT_EQ(a, b);
     EXPECT_FALSE(a.hexes.empty());
     EXPECT_FALSE(a.edges.empty());
+}
+
+} // namespace
+} // namespace quorvel::dsl
+
+namespace quorvel::dsl {
+namespace {
+
+TEST(HexDslParserDocument, AWholeDescription) {
+    std::ifstream in(std::string(QUORVEL_TEST_DATA) + "/hexparse/vel.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const HexcrawlMap map = hextest::mapOf(text);
+    EXPECT_EQ(map.title, "The Valley of Vel");
+    EXPECT_EQ(map.topology, Topology::Torus);
+    EXPECT_EQ(map.turn, 15.0);
+    EXPECT_TRUE(map.coords);
+    EXPECT_EQ(map.lineWidth, 1.2);
+    EXPECT_EQ(map.countryStyles.at("Vel"), (ElementSize{1.0, 1.2}));
+    EXPECT_EQ(map.layers, (std::vector<LayerSpec>{{"Night", 0.6}}));
+    // 20 meadow hexes, the keep, and the forest triangle (6,0) (9,0) (6,3).
+    ASSERT_EQ(map.hexes.size(), 20u + 1u + 10u);
+    EXPECT_EQ(map.hexes[20].label, "Keep of Vel");
+    EXPECT_EQ(map.hexes[20].icons, (std::vector<HexIcon>{{"lorc", "tower", {1, 1}}}));
+    EXPECT_EQ(map.hexes.back().country, std::nullopt);
+    EXPECT_TRUE(map.hexes.back().hidePoi);
+    int castles = 0;
+    for (const Hex& h : map.hexes) {
+        if (h.order == 0) {
+            EXPECT_EQ(h.country, std::optional<CountryAssign>(CountryAssign{CountryAssign::In{"Vel"}}));
+        }
+        for (const auto& icon : h.icons) castles += icon.name == "castle";
+    }
+    EXPECT_EQ(castles, 1);
+    // River 5 + 3 steps, road 3 + 4 steps, all in the night layer.
+    ASSERT_EQ(map.edges.size(), 15u);
+    EXPECT_EQ(map.edges.front().name, "Silverrun");
+    EXPECT_EQ(map.edges.back().name, "Old King's Way");
+    for (const HexEdge& e : map.edges) EXPECT_EQ(e.layer, "Night");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LayoutFixtures.hpp"
+#include "quorvel/dsl/GridPaths.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
 #include "quorvel/layout/LayoutEngine.hpp"
 
@@ -208,6 +209,47 @@ TEST(LayoutEngine, DoorEnds) {
     EXPECT_EQ(LE::doorEnds(d), (std::array<Vec2, 2>{Vec2{30, 0}, Vec2{30, 60}}));
     d.angle = 0;
     EXPECT_EQ(LE::doorEnds(d), (std::array<Vec2, 2>{Vec2{0, 30}, Vec2{60, 30}}));
+}
+
+TEST(LayoutEngine, FreeCorridorBoundsAreThoseOfTheirOutline) {
+    const std::vector<dsl::GridPath> paths{{{{0, 0}, {5, 0}, {5, 4}, {2, 4}}, 2}, {{{3, 3}}, 1}, {{{1, 1}, {1, 1}}, 0},
+                                           {{{4, 0}, {4, -6}, {0, -6}, {0, -2}}, 3}};
+    for (const dsl::GridPath& path : paths) {
+        dsl::DungeonMap m = manual({});
+        dsl::FreeCorridor fc;
+        fc.path = path;
+        m.extras.corridors = {fc};
+        const RenderedMap r = LE::layout(m);
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const dsl::GridPoint& p : dsl::GridPaths::outline(dsl::GridPaths::cells(path))) {
+            x0 = std::min(x0, p.x * 30 - 20);
+            x1 = std::max(x1, p.x * 30 + 20);
+            y0 = std::min(y0, p.y * 30 - 20);
+            y1 = std::max(y1, p.y * 30 + 20);
+        }
+        EXPECT_EQ(r.x, x0);
+        EXPECT_EQ(r.y, y0);
+        EXPECT_EQ(r.width, x1 - x0);
+        EXPECT_EQ(r.height, y1 - y0);
+    }
+}
+
+// Two behaviours built as they are defined, though they can give a poor picture.
+TEST(LayoutEngine, LeftoverRoomsAreMeasuredFromTheLargestCentre) {
+    const RenderedMap r = LE::layout(manual({room("a", 20, 2), room("b", 1, 1)}));
+    const RenderedRoom& a = r.rooms[0];
+    const RenderedRoom& b = r.rooms[1];
+    EXPECT_EQ(b.x + b.width / 2, 200);
+    EXPECT_TRUE(b.x > a.x && b.x + b.width < a.x + a.width);  // b lands inside the wide room a
+}
+
+TEST(LayoutEngine, BoundsCountRoomsNotRoutedCorridors) {
+    dsl::Connection c = connect("a", "b");
+    c.path = {seg(WallSide::North, 3), seg(WallSide::East, 4), seg(WallSide::South, 3)};
+    const RenderedMap r = LE::layout(manual({room("a", 2, 2, GridPos{0, 0}), room("b", 2, 2)}, {c}));
+    double top = 0;
+    for (const CorridorRect& p : r.corridors[0].rects) top = std::min(top, p.y);
+    EXPECT_LT(top, r.y);  // the corridor's top runs outside the map's box
 }
 
 TEST(LayoutEngine, SameMapSameLayout) {

@@ -94,6 +94,20 @@ TEST(PlacementSearch, InitialCandidate) {
     EXPECT_EQ(LE::initialCandidate(&c, "a", {45, 45}, room("a", 3, 3), room("b", 2, 2), 0, 0), (Vec2{180, 60}));
 }
 
+TEST(PlacementSearch, ResolveCollision) {
+    const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
+    const dsl::Room r = room("r", 2, 2);
+    dsl::Connection c = connect("p", "r");
+    c.path = {seg(WallSide::East, 1)};
+    // A path keeps its candidate, even on top of a room.
+    EXPECT_EQ(LE::resolveCollision(&c, r, {0, 0}, 0, 0, placed, [](Vec2) { return true; }), (Vec2{0, 0}));
+    const Vec2 slid = LE::resolveCollision(nullptr, r, {0, 0}, -360, 0, placed, [](Vec2) { return true; });
+    EXPECT_EQ(slid.x, 60);  // -360 is a cardinal direction: slid east
+    EXPECT_NEAR(slid.y, 0, 1e-9);
+    const Vec2 diagonal = LE::resolveCollision(nullptr, r, {0, 0}, 45, 0, placed, [](Vec2) { return true; });
+    EXPECT_EQ(diagonal, (Vec2{-60, -60}));  // the first ring cell clear of the room
+}
+
 // ---- placement ----
 
 std::map<std::string, Vec2> place(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& cs) {

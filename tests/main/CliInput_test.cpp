@@ -56,14 +56,25 @@ TEST(CliInput, MalformedStandardInputEndsTheRun) {
     EXPECT_EQ(r.err, "Standard input is not valid UTF-8 text\n");
 }
 
-TEST(CliRoads, OnlyTheExactKindWordTakesTheHexcrawlRoad) {
+TEST(CliRoads, HexcrawlParseErrorsAndTheCapitalisedHeader) {
     TempFolder dir;
-    writeFileBytes(dir.path() / "hex.txt", "# comment\n\nmap hexcrawl \"World\"\n");
+    writeFileBytes(dir.path() / "hex.txt", "# comment\n\nmap hexcrawl \"World\"\nbogus\n");
     writeFileBytes(dir.path() / "cap.txt", "map Hexcrawl\n");
     const auto hex = runQuorvel({(dir.path() / "hex.txt").string()});
     const auto cap = runQuorvel({(dir.path() / "cap.txt").string()});
     EXPECT_EQ(hex.status, 1);
+    EXPECT_EQ(hex.out, "");
+    EXPECT_EQ(hex.err.rfind("Parse error at line 4: ", 0), 0u) << hex.err;
+    // "Hexcrawl" is no hexcrawl kind word: the dungeon parser judges the header.
     EXPECT_EQ(cap.status, 1);
-    EXPECT_NE(hex.err, cap.err);
-    EXPECT_EQ(cap.err.find("excrawl"), std::string::npos) << cap.err;
+    EXPECT_EQ(cap.err, "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: map Hexcrawl\n");
+}
+
+TEST(CliInput, ByteOrderMarkReachesTheParserFromFileAndStandardInput) {
+    TempFolder dir;
+    const std::string text = "\xEF\xBB\xBFmap dungeon\nroom a 3x3\n";
+    writeFileBytes(dir.path() / "bom.txt", text);
+    const std::string expected = "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: \uFEFFmap dungeon\n";
+    EXPECT_EQ(runQuorvel({(dir.path() / "bom.txt").string()}).err, expected);
+    EXPECT_EQ(runQuorvel({}, {.stdinBytes = text}).err, expected);
 }

@@ -64,8 +64,11 @@ TEST(CliOptions, HomeThatCannotHoldTheCacheIsNoFailure) {
     EXPECT_EQ(r.out, usageText());
 }
 
-TEST(CliOptions, HelpOnAFullStandardOutputFails) {
-    const auto r = runQuorvel({"-h"}, {.stdoutPath = "/dev/full"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Cannot write to standard output"), std::string::npos) << r.err;
+TEST(CliOptions, HelpOnAFullOrClosedStandardOutputFails) {
+    const auto full = runQuorvel({"-h"}, {.stdoutPath = "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "Cannot write to standard output: No space left on device\n");
+    const auto closed = runQuorvel({"-h"}, {.stdoutIsBrokenPipe = true});
+    EXPECT_EQ(closed.status, 1);  // not killed by the pipe signal
+    EXPECT_EQ(closed.err, "Cannot write to standard output: Broken pipe\n");
 }

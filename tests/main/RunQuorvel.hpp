@@ -67,6 +67,7 @@ struct RunOptions {
     std::filesystem::path workDir{};              // default: a temporary folder of the run
     std::filesystem::path home{};                 // default: a temporary folder of the run
     std::vector<std::string> extraEnv{};          // "NAME=value"
+    bool stdoutIsBrokenPipe = false;              // standard output is a pipe nobody reads
 };
 
 inline RunResult runQuorvel(const std::vector<std::string>& arguments, RunOptions options = {}) {
@@ -80,8 +81,10 @@ inline RunResult runQuorvel(const std::vector<std::string>& arguments, RunOption
     std::filesystem::create_directories(home);
 
     std::vector<std::string> env = {"HOME=" + home.string(), "LC_ALL=C"};
-    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     env.insert(env.end(), options.extraEnv.begin(), options.extraEnv.end());
+    bool pathGiven = false;
+    for (const auto& e : options.extraEnv) pathGiven = pathGiven || e.starts_with("PATH=");
+    if (const char* path = std::getenv("PATH"); path != nullptr && !pathGiven) env.push_back(std::string("PATH=") + path);
     std::vector<std::string> argv = {QUORVEL_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvp, envp;
@@ -91,10 +94,14 @@ inline RunResult runQuorvel(const std::vector<std::string>& arguments, RunOption
     envp.push_back(nullptr);
     const std::string stdoutTarget = options.stdoutPath.value_or(outPath.string());
 
+    int brokenPipe[2] = {-1, -1};
+    if (options.stdoutIsBrokenPipe && ::pipe(brokenPipe) == 0) ::close(brokenPipe[0]);
+
     const pid_t pid = ::fork();
     if (pid == 0) {
         int in = ::open(inPath.c_str(), O_RDONLY);
-        int out = ::open(stdoutTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = options.stdoutIsBrokenPipe ? brokenPipe[1]
+                                             : ::open(stdoutTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::chdir(workDir.c_str()) != 0) ::_exit(127);
         ::dup2(in, 0);
@@ -103,10 +110,11 @@ inline RunResult runQuorvel(const std::vector<std::string>& arguments, RunOption
         ::execve(argvp[0], argvp.data(), envp.data());
         ::_exit(127);
     }
+    if (brokenPipe[1] >= 0) ::close(brokenPipe[1]);
     RunResult result;
     int wstatus = 0;
     if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-    if (!options.stdoutPath) result.out = readFileBytes(outPath);
+    if (!options.stdoutPath && !options.stdoutIsBrokenPipe) result.out = readFileBytes(outPath);
     result.err = readFileBytes(errPath);
     return result;
 }

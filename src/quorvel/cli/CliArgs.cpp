@@ -1,8 +1,8 @@
 #include "quorvel/cli/CliArgs.hpp"
 
-#include "quorvel/cli/EditorBase.hpp"
 #include "quorvel/dsl/MapKind.hpp"
 #include "quorvel/render/LocaleFree.hpp"
+#include "quorvel/share/ShareLink.hpp"
 #include "quorvel/support/Text.hpp"
 
 #include <array>
@@ -70,7 +70,7 @@ std::string buildUsage() {
     };
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == 19) text += std::string(23, ' ') + "(default: " + editorDefaultBaseUrl() + ")";
+        if (i == 19) text += std::string(23, ' ') + "(default: " + std::string(share::ShareLink::defaultBaseUrl) + ")";
         else text += lines[i];
         text += "\r\n";
     }

@@ -23,8 +23,14 @@ std::string number(double v) {
 std::optional<std::string> checkCoordinates(const std::vector<GridPoint>& points) {
     auto within = [](double v) { return v >= -double(maxCoordinate) && v <= double(maxCoordinate); };
     for (const GridPoint& p : points) {
-        if (!within(p.x) || !within(p.y))
-            return withinMessage("points", maxCoordinate, "(" + number(p.x) + "," + number(p.y) + ")");
+        if (!within(p.x) || !within(p.y)) {
+            std::string got = "(";
+            got += number(p.x);
+            got += ',';
+            got += number(p.y);
+            got += ')';
+            return withinMessage("points", maxCoordinate, got);
+        }
     }
     return std::nullopt;
 }

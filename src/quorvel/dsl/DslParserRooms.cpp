@@ -122,7 +122,8 @@ struct RoomProps {
     std::map<std::string, int, std::less<>> firstLines;
 };
 
-std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, int& counter) {
+// `reportContourLimits`: whether a contour beyond the limits is an error (outline rooms drop their contour).
+std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, int& counter, bool reportContourLimits) {
     RoomProps out;
     while (cursor.hasNext()) {
         std::string_view head = cursor.head();
@@ -142,7 +143,7 @@ std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, int& counter) 
             auto segments = parsePathSegments(dedent(sub));
             if (segments) {
                 out.contour = std::move(*segments);
-            } else if (segments.error().limit) {
+            } else if (segments.error().limit && reportContourLimits) {
                 // A contour that does not read is dropped, but one beyond the limits is an error.
                 BlockErr err = segments.error();
                 err.lineOffset += contourLine + 1;
@@ -167,15 +168,18 @@ std::optional<std::string> lastValue(const RoomProperties& properties, std::stri
 }
 
 // Reads the block under a room line, checks its icons and feature limits.
-std::expected<RoomProps, ParseError> readRoomBlock(const std::string& id, Cursor& cursor, const Site& site) {
+std::expected<RoomProps, ParseError> readRoomBlock(const std::string& id, Cursor& cursor, const Site& site,
+                                                   bool keepContour) {
     if (++site.state->rooms > maxElements)
         return std::unexpected(site.error("room '" + id + "': a map holds at most " + std::to_string(maxElements) + " rooms"));
     int counter = 0;
-    auto props = parseRoomProps(cursor, counter);
+    auto props = parseRoomProps(cursor, counter, keepContour);
     if (!props) return std::unexpected(site.toParseError(props.error()));
     std::vector<std::string> names;
     for (const auto& [key, values] : props->properties) names.push_back(key);
     if (auto err = site.checkIcons(names, props->firstLines)) return std::unexpected(*err);
+    if (auto over = chargeFeatures(props->properties, *site.state))
+        return std::unexpected(site.error("room '" + id + "': " + *over));
     if (auto key = featureBeyondLimits(props->properties, site.aliases())) {
         return std::unexpected(makeError("room: " + *key + ": " + extentsMessage(),
                                          site.line() + props->firstLines.at(*key), *key));
@@ -203,7 +207,7 @@ Room buildRoom(const std::string& id, RoomSize size, std::optional<GridPos> pos,
 } // namespace
 
 std::expected<Stmts, ParseError> parseRoomBlock(const Line::RoomDecl& decl, Cursor& cursor, const Site& site) {
-    auto props = readRoomBlock(decl.id, cursor, site);
+    auto props = readRoomBlock(decl.id, cursor, site, true);
     if (!props) return std::unexpected(props.error());
     return Stmts{RoomStmt{buildRoom(decl.id, decl.size, decl.pos, *props, site.aliases())}};
 }
@@ -239,7 +243,7 @@ std::expected<Line::RoomOutlineDecl, std::string> parseOutlineLine(const std::st
 }
 
 std::expected<Stmts, ParseError> parseOutlineRoom(const Line::RoomOutlineDecl& decl, Cursor& cursor, const Site& site) {
-    auto props = readRoomBlock(decl.id, cursor, site);
+    auto props = readRoomBlock(decl.id, cursor, site, false);
     if (!props) return std::unexpected(props.error());
     double minX = decl.points.front().x, maxX = minX, minY = decl.points.front().y, maxY = minY;
     for (const GridPoint& p : decl.points) {

@@ -20,20 +20,30 @@ int roomLineOf(const Lines& lines, std::string_view id, int n) {
 
 int connectLineOf(const Lines& lines, const Connection& connection, int n) {
     static const support::Regex keyValuePattern(R"(^([^:]+):(.*)$)");
+    // A block runs while lines are indented or blank, so blocks inside a layer block reach to its end.
+    // One backward pass gives, for every line, where its run ends and the next "from" and "to" lines,
+    // so that many such blocks stay linear.
+    const std::size_t count = lines.size();
+    std::vector<std::size_t> runEnd(count + 1, count), nextFrom(count + 1, count), nextTo(count + 1, count);
+    std::vector<std::optional<std::string_view>> values(count);
+    for (std::size_t j = count; j-- > 0;) {
+        runEnd[j] = isBlockLine(lines[j]) ? runEnd[j + 1] : j;
+        nextFrom[j] = nextFrom[j + 1];
+        nextTo[j] = nextTo[j + 1];
+        auto m = keyValuePattern.fullMatch(support::trim(lines[j]));
+        if (!m) continue;
+        std::string_view key = support::trim(m->view(1));
+        if (key != "from" && key != "to") continue;
+        values[j] = unquoteValue(m->view(2));
+        (key == "from" ? nextFrom : nextTo)[j] = j;
+    }
     int seen = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (support::trim(lines[i]) != "connect:") continue;
-        Lines block;
-        for (std::size_t j = i + 1; j < lines.size() && isBlockLine(lines[j]); ++j) block.push_back(lines[j]);
-        std::optional<std::string> from, to;
-        for (std::string_view line : dedent(block)) {
-            auto m = keyValuePattern.fullMatch(support::trim(line));
-            if (!m) continue;
-            std::string_view key = support::trim(m->view(1));
-            if (key == "from" && !from) from = std::string(unquoteValue(m->view(2)));
-            if (key == "to" && !to) to = std::string(unquoteValue(m->view(2)));
-        }
-        if (from == connection.from && to == connection.to && seen++ == n) return static_cast<int>(i) + 1;
+        std::size_t start = i + 1, end = runEnd[start];
+        bool fromMatches = nextFrom[start] < end && *values[nextFrom[start]] == connection.from;
+        bool toMatches = nextTo[start] < end && *values[nextTo[start]] == connection.to;
+        if (fromMatches && toMatches && seen++ == n) return static_cast<int>(i) + 1;
     }
     return 1;
 }

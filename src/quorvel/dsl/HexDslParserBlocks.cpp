@@ -101,14 +101,16 @@ std::optional<ParseError> countryBlock(std::string_view captured, const HexDslPa
     const std::string countryName(support::unquote(support::trim(captured)));
     auto block = HexDslParser::collectBlock(cursor);
     HexDslParser::dedentBlock(block);
-    std::vector<HexDslParser::BodyLine> others;
+    // The other lines are kept in place. A line at depth d is indented by at least d characters, so
+    // the blocks held along the nesting never hold more entries than the text has characters.
+    std::size_t kept = 0;
     std::optional<double> lineWidth;
     std::optional<double> textSize;
     bool styled = false;
     for (const auto& bl : block) {
         const auto m = stylePattern.fullMatch(bl.text);
         if (!m) {
-            others.push_back(bl);
+            block[kept++] = bl;
             continue;
         }
         const std::string key = m->str(1);
@@ -126,8 +128,9 @@ std::optional<ParseError> countryBlock(std::string_view captured, const HexDslPa
         if (textSize) size.textSize = *textSize;
         doc.countryStyles.insert_or_assign(countryName, size);
     }
+    block.resize(kept);
     const HexDslParser::Context inner{HexDslParser::countryOf(countryName), context.layer, context.depth + 1};
-    return parseInto(others, inner, doc, out);
+    return parseInto(block, inner, doc, out);
 }
 
 std::optional<ParseError> layerBlock(std::string_view captured, const HexDslParser::BodyLine& line,
@@ -138,19 +141,20 @@ std::optional<ParseError> layerBlock(std::string_view captured, const HexDslPars
     const std::string layerName(support::unquote(support::trim(captured)));
     auto block = HexDslParser::collectBlock(cursor);
     HexDslParser::dedentBlock(block);
-    std::vector<HexDslParser::BodyLine> others;
+    std::size_t kept = 0;
     std::optional<std::string> opacityText;
     for (const auto& bl : block) {
         if (const auto m = opacityPattern.fullMatch(bl.text))
             opacityText = m->str(1);
         else
-            others.push_back(bl);
+            block[kept++] = bl;
     }
+    block.resize(kept);
     double opacity = 1.0;
     if (opacityText) opacity = HexDslLinks::parseOpacity(*opacityText).value_or(1.0);
     doc.layers.push_back(LayerSpec{layerName, opacity});
     const HexDslParser::Context inner{context.country, layerName, context.depth + 1};
-    return parseInto(others, inner, doc, out);
+    return parseInto(block, inner, doc, out);
 }
 
 std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> lines,

@@ -187,8 +187,21 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
     std::vector<Vec2> extra;
     for (const RenderedWall& w : walls) extra.insert(extra.end(), w.points.begin(), w.points.end());
     for (const RenderedStairway& s : stairways) extra.insert(extra.end(), s.points.begin(), s.points.end());
-    for (const RenderedFreeCorridor& c : freeCorridors)
-        for (const dsl::GridPoint& p : dsl::GridPaths::outline(dsl::GridPaths::cells(c.path))) extra.push_back(pixels(p));
+    // The squares of one path form one connected piece, so the extremes of its outline are those of
+    // its boxes: the corners of their common box give the same bounds without listing every square.
+    for (const RenderedFreeCorridor& c : freeCorridors) {
+        const std::vector<dsl::GridPaths::Box> boxes = dsl::GridPaths::boxes(c.path);
+        if (boxes.empty()) continue;
+        dsl::GridPaths::Box all = boxes.front();
+        for (const dsl::GridPaths::Box& b : boxes) {
+            all.x0 = std::min(all.x0, b.x0);
+            all.y0 = std::min(all.y0, b.y0);
+            all.x1 = std::max(all.x1, b.x1);
+            all.y1 = std::max(all.y1, b.y1);
+        }
+        extra.push_back(pixels({static_cast<double>(all.x0), static_cast<double>(all.y0)}));
+        extra.push_back(pixels({static_cast<double>(all.x1), static_cast<double>(all.y1)}));
+    }
     for (const RenderedDoor& d : freeDoors)
         for (const Vec2& p : doorEnds(d)) extra.push_back(p);
 

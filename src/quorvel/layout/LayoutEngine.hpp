@@ -85,6 +85,10 @@ Vec2 slideAlong(Vec2 candidate, double angle, const dsl::Room& room, const Rooms
                 std::optional<double> gap, const Accept& accept);
 Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap,
                   const Accept& accept);
+// A path keeps its candidate; a cardinal direction slides, any other spirals. accept is the placement
+// run's test of corridors, asked only for candidates that overlap no placed room.
+Vec2 resolveCollision(const dsl::Connection* connection, const dsl::Room& room, Vec2 candidate, double angle,
+                      double gap, const RoomsById& placed, const Accept& accept);
 // The ring candidates in order (the centre, then rings 1 .. rings-1), offered to visit until it
 // gives true; that candidate is returned.
 std::optional<Vec2> ringCandidates(Vec2 centre, double step, int rings, const std::function<bool(Vec2)>& visit);

@@ -175,12 +175,8 @@ private:
 
     Vec2 resolveCollision(const std::string& n, const dsl::Connection* connection, const dsl::Room& room,
                           Vec2 candidate, double angle, double gap) {
-        if (connection != nullptr && !connection->path.empty()) return candidate;
         const Accept accept = [&](Vec2 c) { return isFree(n, connection, room, c); };
-        const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
-        if (std::find(CardinalAngles.begin(), CardinalAngles.end(), a) != CardinalAngles.end())
-            return slideAlong(candidate, angle, room, rects_, gap, accept);
-        return spiralSearch(candidate, room, rects_, gap, accept);
+        return LayoutEngine::resolveCollision(connection, room, candidate, angle, gap, rects_, accept);
     }
 
     bool isFree(const std::string& n, const dsl::Connection* connection, const dsl::Room& room, Vec2 c) const {

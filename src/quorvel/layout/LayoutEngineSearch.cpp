@@ -140,4 +140,13 @@ Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed
     return candidate;
 }
 
+Vec2 resolveCollision(const dsl::Connection* connection, const dsl::Room& room, Vec2 candidate, double angle,
+                      double gap, const RoomsById& placed, const Accept& accept) {
+    if (connection != nullptr && !connection->path.empty()) return candidate;
+    const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
+    if (std::find(CardinalAngles.begin(), CardinalAngles.end(), a) != CardinalAngles.end())
+        return slideAlong(candidate, angle, room, placed, gap, accept);
+    return spiralSearch(candidate, room, placed, gap, accept);
+}
+
 } // namespace quorvel::layout::LayoutEngine

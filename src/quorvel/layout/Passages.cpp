@@ -247,8 +247,9 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
         const int i = static_cast<int>(std::min<std::size_t>(n, 2147483647));
         const std::vector<End> ends = pathEnds(fc.path);
         if (ends.empty()) continue;
-        const std::set<GridPos> own = dsl::GridPaths::cells(fc.path);
-        const auto inOthers = [&](GridPos s) { return !own.contains(s) && passages.covers(s, i); };
+        CellCover own;
+        for (const dsl::GridPaths::Box& b : dsl::GridPaths::boxes(fc.path)) own.add(CellRange{b.x0, b.x1, b.y0, b.y1});
+        const auto inOthers = [&](GridPos s) { return !own.covers(s) && passages.covers(s, i); };
         for (const End& end : ends) {
             const bool blocked = std::any_of(end.cells.begin(), end.cells.end(),
                                              [&](GridPos s) { return rooms.covers(s) || inOthers(s); });

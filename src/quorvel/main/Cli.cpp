@@ -6,15 +6,13 @@
 #include "quorvel/main/IconSetup.hpp"
 #include "quorvel/main/Roads.hpp"
 #include "quorvel/main/RunFailure.hpp"
+#include "quorvel/platform/System.hpp"
+#include "quorvel/share/ShareLink.hpp"
 
 #include <exception>
 #include <new>
 
 namespace quorvel::main {
-
-std::string Cli::parseErrorMessage(long long line, std::string_view message) {
-    return "Parse error at line " + std::to_string(line) + ": " + std::string(message);
-}
 
 namespace {
 
@@ -41,8 +39,9 @@ int run(const std::vector<std::string>& arguments) {
         return 1;
     }
     if (args->url) {
-        reportLine("The editor link is not supported yet");
-        return 1;
+        const std::string base = args->baseUrl.value_or(std::string(share::ShareLink::defaultBaseUrl));
+        writeStdout(share::ShareLink::editorUrl(text, base) + platform::lineSeparator());
+        if (!args->output) return 0;  // the link alone was asked for
     }
     Cli::writeOutput(*svg, cli::CliArgs::resolvedOutput(args->output, title));
     return 0;

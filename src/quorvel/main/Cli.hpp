@@ -28,8 +28,6 @@ public:
     // Standard output when no path is given, a PNG conversion for a ".png" path, else the SVG file;
     // "Written to <path>" follows a written file. Failures are RunFailures.
     static void writeOutput(const std::string& svg, const std::optional<std::string>& path);
-
-    static std::string parseErrorMessage(long long line, std::string_view message);
 };
 
 } // namespace quorvel::main

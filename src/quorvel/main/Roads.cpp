@@ -1,21 +1,36 @@
 #include "quorvel/main/Roads.hpp"
 
+#include "quorvel/dsl/DslParser.hpp"
+#include "quorvel/dsl/HexDslParser.hpp"
+#include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/dsl/MapKind.hpp"
+#include "quorvel/layout/LayoutEngine.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
 
 namespace quorvel::main {
 
 namespace {
 
-std::expected<std::string, std::string> hexcrawlRoad(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
-    return std::unexpected("Hexcrawl maps are not supported yet");
+std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
+    const dsl::HexParseCache parseCache;  // one per run; the parser never reads it
+    auto parsed = dsl::HexDslParser::parse(text, parseCache);
+    if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    return std::unexpected("Drawing hexcrawl maps is not supported yet");
 }
 
-std::expected<std::string, std::string> dungeonRoad(const std::string& /*text*/, icons::IconFetcher& /*fetcher*/) {
-    return std::unexpected("Dungeon maps are not supported yet");
+std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
+    auto parsed = dsl::DslParser::parse(text);
+    if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    const layout::RenderedMap rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)));
+    (void)rendered;
+    return std::unexpected("Drawing dungeon maps is not supported yet");
 }
 
 } // namespace
+
+std::string parseErrorMessage(const dsl::ParseError& error) {
+    return "Parse error at line " + std::to_string(error.line) + ": " + error.message;
+}
 
 dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
     if (const auto* request = map.source.getIf<dsl::DungeonMapSource::Generated>()) {

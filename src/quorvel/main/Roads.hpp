@@ -1,6 +1,7 @@
 #pragma once
 // From description text to SVG text, on the road its header picks (dungeon or hexcrawl).
 #include "quorvel/dsl/DungeonMap.hpp"
+#include "quorvel/dsl/ParseError.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 
 #include <expected>
@@ -13,6 +14,9 @@ std::expected<std::string, std::string> drawMap(const std::string& text, icons::
 
 // A map whose rooms are to be generated gets the generated rooms and connections in place of the
 // request (its style is not passed on); meta, notes and extras stay as parsed. Other maps pass unchanged.
+// "Parse error at line <line>: <message>"; the error's other fields are not shown.
+std::string parseErrorMessage(const dsl::ParseError& error);
+
 dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map);
 
 } // namespace quorvel::main

@@ -4,9 +4,20 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+extern "C" void ignorePipeSignal(int) {}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // A closed pipe on standard output must be a reported write failure, not a silent kill.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A closed pipe on standard output must be a reported write failure, not a silent kill. A handler
+    // (rather than ignoring the signal) keeps the default for the programs we start: exec resets it.
+    struct sigaction action {};
+    action.sa_handler = ignorePipeSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return quorvel::main::cli(arguments);
