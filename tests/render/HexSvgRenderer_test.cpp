@@ -251,6 +251,9 @@ TEST(HexSvgRendererLayers, ATranslucentLayerIsDrawnInItsOwnGroupAndCountriesCome
     EXPECT_EQ(layers[0].name, "ruins");
     EXPECT_EQ(base.hexes.size(), 1u);
     EXPECT_EQ(layers[0].sub.hexes.size(), 1u);
+    EXPECT_EQ(layers[0].sub.blur, map.blur);
+    EXPECT_TRUE(layers[0].sub.layers.empty());  // not drawn in a layer group
+    EXPECT_EQ(base.layers, map.layers);
     // An extra opacity of 1.0 puts the layer back into the base map.
     const auto [merged, none] = R::prepareLayers(map, std::nullopt, {{"ruins", 1.0}});
     EXPECT_TRUE(none.empty());
