@@ -45,6 +45,20 @@ dsl::DungeonMap withHubs(int rooms) {
     return m;
 }
 
+// One room joined to every other: the searches around it fill up.
+dsl::DungeonMap oneHub(int rooms) {
+    dsl::DungeonMapSource::Manual src;
+    for (int i = 0; i < rooms; ++i) {
+        std::string id = std::to_string(i);
+        id.insert(id.begin(), 'r');
+        src.rooms.push_back(dsl::Room::apply(id, dsl::RoomSize{2 + i % 3, 2}, std::nullopt, dsl::RoomShape::Rectangular{}));
+        if (i > 0) src.connections.push_back(dsl::Connection::apply("r0", id, {}, {}, 1, std::nullopt));
+    }
+    dsl::DungeonMap m;
+    m.source = src;
+    return m;
+}
+
 void layOut(benchmark::State& state, const dsl::DungeonMap& map) {
     for (auto _ : state) {
         layout::RenderedMap r = layout::LayoutEngine::layout(map);
@@ -55,8 +69,10 @@ void layOut(benchmark::State& state, const dsl::DungeonMap& map) {
 
 void BM_GeneratedDungeon(benchmark::State& state) { layOut(state, generated(static_cast<int>(state.range(0)))); }
 void BM_ManualWithHubs(benchmark::State& state) { layOut(state, withHubs(static_cast<int>(state.range(0)))); }
+void BM_ManualOneHub(benchmark::State& state) { layOut(state, oneHub(static_cast<int>(state.range(0)))); }
 
 BENCHMARK(BM_GeneratedDungeon)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManualWithHubs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualOneHub)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -71,6 +71,14 @@ void BM_RenderDungeon(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDungeon)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// Every room on a layer of its own: the layer groups must not copy the whole map each.
+void BM_RenderManyLayers(benchmark::State& state) {
+    layout::RenderedMap map = gridMap(static_cast<int>(state.range(0)));
+    for (auto& room : map.rooms) room.layer = room.name;
+    for (auto _ : state) benchmark::DoNotOptimize(render::SvgStringRenderer::render(map, icons::IconFetcher::none()));
+}
+BENCHMARK(BM_RenderManyLayers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // Crossing corridors stress the wall cutting, which must not look at every other piece.
 void BM_CorridorWalls(benchmark::State& state) {
     layout::RenderedMap m;

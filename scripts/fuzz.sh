@@ -31,8 +31,14 @@ for target in build-fuzz/*_fuzz; do
   [ -n "$filter" ] && [[ "$name" != *"$filter"* ]] && continue
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
+  # Seeds: the committed corpus, then the inputs kept from earlier findings and, for the description
+  # targets, the examples.
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+  case "$name" in
+    icon_parser_fuzz) seeds+=(tests/data/fuzz/icon) ;;
+    dungeon_parser_fuzz|hex_parser_fuzz|run_fuzz) seeds+=(tests/data/fuzz/description examples) ;;
+  esac
   echo "--- $name for ${seconds}s"
   if ! "$target" "$corpus" "${seeds[@]}" -dict=fuzz/quorvel.dict -max_total_time="$seconds" \
        -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ \

@@ -82,6 +82,24 @@ TEST(DslParserLimits, ElementCounts) {
     EXPECT_EQ(failed(doors).message, "door: a map holds at most 10000 free doors");
 }
 
+TEST(DslParserLimits, FeatureCount) {
+    std::string windows;
+    for (int i = 0; i < 50001; ++i) windows += "n,";
+    EXPECT_TRUE(DslParser::parse(body({"room a 4x4", "  window: " + windows})));
+    EXPECT_EQ(failed(body({"room a 4x4", "  window: " + windows, "room b 4x4", "  window: " + windows})),
+              (ParseError{"room 'b': a map holds at most 100000 features and items", 0, 4, 1, ""}));
+    // An icon key that begins with several declared aliases gives an icon for each: counted before any
+    // icon is built.
+    std::string imports, key = "a";
+    for (int i = 0; i < 400; ++i) {
+        imports += "import s as " + key + "\n";
+        key += ".a";
+    }
+    std::string text = imports + "map dungeon\nroom r 4x4\n";
+    for (int i = 0; i < 300; ++i) text += "  " + key + ": n, e\n";
+    EXPECT_EQ(failed(text).message, "room 'r': a map holds at most 100000 features and items");
+}
+
 TEST(DslParserLimits, NonFiniteNumbersAreInvalid) {
     EXPECT_EQ(failed(doc({"map dungeon", "  compass: tr Infinity"})).message, "map header compass: invalid value 'tr Infinity'");
     EXPECT_EQ(failed(doc({"map dungeon", "  compass: NaN"})).message, "map header compass: invalid value 'NaN'");
@@ -100,7 +118,7 @@ TEST(DslParserLimits, HugeSingleLinesNeitherCrashNorHang) {
     EXPECT_FALSE(DslParser::parse(body({points})).has_value());
     std::string windows = "room a 4x4\n  window: ";
     while (windows.size() < (1u << 20)) windows += "n,";
-    EXPECT_EQ(manual(parsed(body({windows}))).rooms.at(0).features.size(), (windows.size() - 20) / 2);
+    EXPECT_EQ(failed(body({windows})).message, "room 'a': a map holds at most 100000 features and items");
     std::string words = "room a 4x4";
     while (words.size() < (1u << 20)) words += " k: v";
     EXPECT_TRUE(DslParser::parse(body({words})));

@@ -34,6 +34,8 @@ TEST(IconSvgParser, FindsViewBoxAndBody) {
         {"no svg element", "viewBox=\"0 0 1 1\" <path/>", std::nullopt},
         {"empty body", "<svg viewBox=\"0 0 1 1\">\n \t</svg>", std::nullopt},
         {"error page", "Not Found", std::nullopt},
+        {"a NUL hides the rest from the XML check", root + "<path/></svg>" + std::string(1, '\0') + "</svg>",
+         std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(IconSvgParser::parse(c.text), c.expected) << c.what;
 }

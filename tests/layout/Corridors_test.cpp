@@ -124,6 +124,21 @@ TEST(Corridors, DoorShiftClampsAndCentresOnNarrowRooms) {
 TEST(Corridors, PiecesOfOnePixelOrLessAreDropped) {
     EXPECT_TRUE(LE::horizontalPiece(0, 0, 1.0, 30, false).empty());
     EXPECT_EQ(LE::verticalPiece(0, 0, 30, 1.5, true), (Rects{{0, 0, 30, 1.5, false, true}}));
+    // Rooms overlapping by 5 px: the Z's legs are half a pixel long and only the cross piece is left.
+    dsl::Connection c = connect("a", "b");
+    c.fromDoor.position = 1;
+    c.toDoor = dsl::DoorSpec::defaultSpec;
+    EXPECT_EQ(route(c, {placed("a", 0, 0, 90, 90), placed("b", 0, 85, 90, 90)}, false).rects,
+              (Rects{{30, 72.5, 60, 30, true, true}}));
+}
+
+TEST(Corridors, LRouteLegsNeverHaveNegativeSizes) {
+    // A corridor wider than the room it enters, whose door lies inside the other room's rows.
+    const RenderedRoom a = placed("a", 0, 0, 90, 300);
+    const RenderedRoom b = placed("b", 150, 180, 90, 30);
+    const RenderedRoom blocker = placed("c", 100, 100, 30, 30);  // in the way of horizontal first
+    const auto rects = route(connect("a", "b", 2), {a, b, blocker}, true).rects;
+    EXPECT_EQ(rects, (Rects{{0, 225, 60, 72, false, false}, {0, 165, 153, 60, true, false}}));
 }
 
 TEST(Corridors, TrimmedAtCurvedWalls) {

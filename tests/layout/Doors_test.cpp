@@ -73,7 +73,7 @@ TEST(Doors, FacingByHeading) {
     }
 }
 
-TEST(Doors, ToDoorHasItsOwnSpecification) {
+TEST(Doors, ToDoorHasItsOwnLook) {
     dsl::Connection c = connect("a", "b");
     c.toDoor = dsl::DoorSpec{std::nullopt, DoorType::Locked, DoorSwing::Outside, 0, false};
     const auto d = doorsOf(c, {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)});

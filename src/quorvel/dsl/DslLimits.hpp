@@ -6,6 +6,12 @@
 
 namespace quorvel::dsl::DslParser {
 
+// The widest route or wall drawn along a path, in squares (from 1).
+inline constexpr int maxWidth = 20;
+
+// The most rooms a generate line may ask for.
+inline constexpr int maxRooms = 500;
+
 // Grid coordinates of points (outlines, walls, stairways, doors, routes) and room positions, in squares,
 // from -maxCoordinate to maxCoordinate.
 inline constexpr std::int64_t maxCoordinate = 10000;
@@ -21,6 +27,9 @@ inline constexpr std::int64_t maxPathSquares = 1000000;
 // Rooms of one description (layer blocks included), and separately connect blocks, walls, stairways
 // and free doors.
 inline constexpr std::int64_t maxElements = 10000;
+
+// Features of all rooms and items of all connections of one description together.
+inline constexpr std::int64_t maxFeatures = 100000;
 
 // Layer blocks inside layer blocks.
 inline constexpr int maxLayerDepth = 32;

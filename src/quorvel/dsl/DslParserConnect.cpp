@@ -149,7 +149,8 @@ std::expected<Stmt, BlockErr> finishRoute(const ConnParts& parts, ParseState& st
                                      parts.toDoor, climb}};
 }
 
-std::expected<Stmt, BlockErr> finishConnection(const ConnParts& parts, const Aliases& aliases) {
+std::expected<Stmt, BlockErr> finishConnection(const ConnParts& parts, ParseState& state) {
+    const Aliases& aliases = state.aliases;
     if (!parts.from || !parts.to) return std::unexpected(BlockErr{"connect: block needs both a 'from:' and a 'to:'", -1, ""});
     std::vector<std::string> names;
     for (const auto& [key, values] : parts.items) names.push_back(key);
@@ -167,6 +168,7 @@ std::expected<Stmt, BlockErr> finishConnection(const ConnParts& parts, const Ali
             return std::unexpected(BlockErr{withinMessage(std::string("connect: ") + key, maxExtent, std::to_string(*n)),
                                             parts.keyLines.at(key), ""});
     }
+    if (auto over = chargeFeatures(parts.items, state)) return std::unexpected(BlockErr{"connect: " + *over, -1, ""});
     if (auto key = featureBeyondLimits(parts.items, aliases))
         return std::unexpected(BlockErr{"connect: " + *key + ": " + extentsMessage(), parts.itemLines.at(*key), *key});
     return ConnStmt{Connection{*parts.from, *parts.to, parts.fromDoor, parts.toDoor, parts.width.value_or(1),
@@ -242,7 +244,7 @@ std::expected<Stmt, BlockErr> parseConnectBody(const Lines& lines, ParseState& s
         if (auto applied = applyConnectProp(key, value, cursor, parts); !applied) return std::unexpected(applied.error());
     }
     if (parts.route) return finishRoute(parts, state);
-    return finishConnection(parts, state.aliases);
+    return finishConnection(parts, state);
 }
 
 std::expected<Stmts, ParseError> parseConnectBlock(Cursor& cursor, const Site& site) {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "quorvel/dsl/DslLimits.hpp"
 #include "quorvel/dsl/DungeonMap.hpp"
 #include "quorvel/dsl/ParseError.hpp"
 
@@ -162,6 +163,7 @@ struct ParseState {
     std::int64_t stairways = 0;
     std::int64_t doors = 0;
     std::int64_t pathSquares = 0;
+    std::int64_t features = 0;
 };
 
 // Where a declaration stands.
@@ -185,8 +187,6 @@ const KeySet& headerKeys();
 const KeySet& roomKeys();
 const KeySet& itemKeys();
 const KeySet& connectKeys();
-inline constexpr int maxWidth = 20;
-inline constexpr int maxRooms = 500;
 
 // Driver.
 std::expected<DungeonMap, ParseError> parseLines(const Lines& lines);
@@ -241,6 +241,11 @@ std::vector<WallSide> parseWindows(std::string_view value);
 std::vector<std::pair<FeatureSize, FeaturePosition>> parseIconPlacements(std::string_view value);
 // The first key, in key order, whose features have a size or position beyond the limits.
 std::optional<std::string> featureBeyondLimits(const RoomProperties& properties, const Aliases& aliases);
+// How many features the properties give, counted without building them (an icon key that begins with
+// several aliases gives icons for each, so the count can outgrow the text).
+std::int64_t countFeatures(const RoomProperties& properties, const Aliases& aliases);
+// Adds the count to the description's total; a message once the total passes the limit.
+std::optional<std::string> chargeFeatures(const RoomProperties& properties, ParseState& state);
 
 // Connect blocks.
 std::expected<Stmts, ParseError> parseConnectBlock(Cursor& cursor, const Site& site);

@@ -180,6 +180,32 @@ std::vector<RoomFeature> parseRoomFeatures(const RoomProperties& properties, con
     return features;
 }
 
+std::int64_t countFeatures(const RoomProperties& properties, const Aliases& aliases) {
+    std::int64_t count = 0;
+    for (const std::string& v : valuesOf(properties, "stairs")) count += parseStairs(v) ? 1 : 0;
+    for (const char* key : {"spiral-stairs", "ladder"}) {
+        for (const std::string& v : valuesOf(properties, key)) count += parseStairWord(v) ? 1 : 0;
+    }
+    for (const std::string& v : valuesOf(properties, "window")) count += static_cast<std::int64_t>(parseWindows(v).size());
+    for (const auto& [key, values] : properties) {
+        std::int64_t aliasesOfKey = 0;
+        for (std::size_t dot = key.find('.'); dot != std::string::npos; dot = key.find('.', dot + 1))
+            aliasesOfKey += aliases.contains(std::string_view(key).substr(0, dot)) ? 1 : 0;
+        if (aliasesOfKey == 0) continue;
+        std::int64_t placements = 0;
+        for (const std::string& v : values) placements += static_cast<std::int64_t>(parseIconPlacements(v).size());
+        count += aliasesOfKey * placements;
+    }
+    return count;
+}
+
+std::optional<std::string> chargeFeatures(const RoomProperties& properties, ParseState& state) {
+    state.features += countFeatures(properties, state.aliases);
+    if (state.features > maxFeatures)
+        return "a map holds at most " + std::to_string(maxFeatures) + " features and items";
+    return std::nullopt;
+}
+
 std::string extentsMessage() {
     return "sizes and positions must lie within -" + std::to_string(maxExtent) + " to " + std::to_string(maxExtent) +
            " squares";

@@ -178,6 +178,8 @@ std::expected<RoomProps, ParseError> readRoomBlock(const std::string& id, Cursor
     std::vector<std::string> names;
     for (const auto& [key, values] : props->properties) names.push_back(key);
     if (auto err = site.checkIcons(names, props->firstLines)) return std::unexpected(*err);
+    if (auto over = chargeFeatures(props->properties, *site.state))
+        return std::unexpected(site.error("room '" + id + "': " + *over));
     if (auto key = featureBeyondLimits(props->properties, site.aliases())) {
         return std::unexpected(makeError("room: " + *key + ": " + extentsMessage(),
                                          site.line() + props->firstLines.at(*key), *key));

@@ -80,6 +80,9 @@ bool scrub(xmlDoc* doc, xmlNode* root) {
 
 std::optional<std::string> clean(std::string_view element, std::string_view body) {
     if (element.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    // XML allows no NUL character, and libxml2 takes one as the end of its input: whatever followed
+    // it (an end tag without its start, say) would go unchecked into the body.
+    if (element.find('\0') != std::string_view::npos) return std::nullopt;
     // No DTD is loaded and no entity is expanded: an entity other than the five predefined ones is an
     // error, so the markup cannot pull in files or grow without bound.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

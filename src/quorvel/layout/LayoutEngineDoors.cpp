@@ -218,7 +218,7 @@ std::optional<double> firstAllowed(double mid, double sign, double start, double
         kLast = firstTrue([&](double k) { return !clearLow(k); }, (mid - half - (start + 4)) / 5);
     }
     kLast = std::min(kLast, kLoop + 1);
-    // Each opening forbids the k strictly between "still before it" and "already past it".
+    // Each opening forbids the k from the first that reaches it up to (not including) the first past it.
     struct Forbidden {
         double from, to;  // k in [from, to)
     };

@@ -30,12 +30,16 @@ void SpatialIndex::insert(std::size_t id, Box box) {
         everywhere_.push_back(id);
         return;
     }
-    const double extent = std::max(box.x1 - box.x0, box.y1 - box.y0);
+    // The finest level at which the item takes a few buckets: a long thin piece lies in a row of
+    // small buckets rather than in one bucket large enough to hold every other item too.
     std::size_t l = 0;
     double size = baseSize_;
     while (l + 1 < MaxLevels) {
         const Range r = range(box, size);
-        if (size >= extent && r.ix1 - r.ix0 <= 2 && r.iy1 - r.iy0 <= 2) break;
+        // Counted in doubles: saturated bucket numbers must not overflow.
+        const double buckets = (static_cast<double>(r.ix1) - static_cast<double>(r.ix0) + 1.0) *
+                               (static_cast<double>(r.iy1) - static_cast<double>(r.iy0) + 1.0);
+        if (buckets <= 16.0) break;
         size *= 2.0;
         ++l;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A hierarchical grid of buckets over axis-aligned boxes, so "is anything near here" costs about the
-// same whatever the number of items. Each item goes into the level whose buckets are at least as
-// large as the item, so it sits in a few buckets however large it is. Queries only visit
+// same whatever the number of items. Each item goes into the finest level at which it covers at most
+// 16 buckets, so it sits in a few buckets however large it is. Queries only visit
 // candidates; callers run their exact test on each, so results never depend on bucket order.
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     template <class Visit> bool any(Box query, Visit&& visit) const {
         query = normalise(query);
         for (std::size_t id : everywhere_)
-            if (visit(id)) return true;
+            if (touches(boxes_[id], query) && visit(id)) return true;
         for (std::size_t l : usedLevels_) {
             const Level& level = levels_[l];
             const Range r = range(query, level.size);
@@ -88,7 +88,7 @@ private:
     std::vector<Box> boxes_;             // by id; unused ids hold empty boxes
     std::vector<Level> levels_;
     std::vector<std::size_t> usedLevels_;  // levels holding items, ascending
-    std::vector<std::size_t> everywhere_;  // items with non-finite corners: always candidates
+    std::vector<std::size_t> everywhere_;  // items with non-finite corners: tested on every query
 };
 
 } // namespace quorvel::layout

@@ -2,6 +2,7 @@
 
 #include "quorvel/dsl/GridPoints.hpp"
 #include "quorvel/render/LocaleFree.hpp"
+#include "quorvel/render/SvgStringRendererText.hpp"
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -123,11 +124,11 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segme
                                   "\" font-family=\"" + s.fontFamily + "\">";
     out += "<text x=\"" + fmt1(left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail + "0</text>";
     out += "<text x=\"" + fmt1(total + left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail +
-           support::escapeXml(dsl::GridPoints::formatNumber(n * scale.value) + " " + scale.unit) + "</text>";
+           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(n * scale.value) + " " + scale.unit) + "</text>";
     out += "<text x=\"" + fmt1(left + total * 0.5) + "\" y=\"" + fmt1(anchor.y + 13) +
            "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
            "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
-           support::escapeXml("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
+           SvgStringRenderer::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
                               scale.unit) +
            "</text>";
     out += "</g>";

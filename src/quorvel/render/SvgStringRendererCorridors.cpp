@@ -241,22 +241,37 @@ std::string thickWall(const layout::RenderedWall& wall) {
 
 std::string thickWalls(const layout::RenderedMap& map, DocumentIds& ids) {
     if (map.walls.empty()) return "";
-    // Rooms times walls: both are statements of the description, and each test is a box comparison.
-    std::vector<const layout::RenderedRoom*> pending;
-    for (const auto& room : map.rooms) {
-        if (std::any_of(map.walls.begin(), map.walls.end(), [&](const auto& w) { return w.cuts(room); })) {
-            pending.push_back(&room);
+    struct Box { double minX, maxX, minY, maxY; };
+    std::vector<Box> boxes;
+    boxes.reserve(map.walls.size());
+    for (const auto& w : map.walls) {
+        Box b{0, 0, 0, 0};
+        if (!w.points.empty()) b = {w.points[0].x, w.points[0].x, w.points[0].y, w.points[0].y};
+        for (const auto& p : w.points) {
+            b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+            b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
         }
+        boxes.push_back(b);
+    }
+    // Rooms times walls box comparisons (both are statements of the description); the set lookup
+    // of the full cut test runs only where the boxes meet.
+    auto overlaps = [](const Box& b, const layout::RenderedRoom& r) {
+        return r.x < b.maxX && b.minX < r.x + r.width && r.y < b.maxY && b.minY < r.y + r.height;
+    };
+    // Each cut room is drawn again after the first wall i whose successor was declared after it.
+    std::vector<std::vector<const layout::RenderedRoom*>> after(map.walls.size());
+    for (const auto& room : map.rooms) {
+        bool cut = false;
+        for (std::size_t i = 0; i < map.walls.size() && !cut; ++i) cut = overlaps(boxes[i], room) && map.walls[i].cuts(room);
+        if (!cut) continue;
+        std::size_t i = 0;
+        while (i + 1 < map.walls.size() && map.walls[i + 1].roomsAfter.contains(room.name)) ++i;
+        after[i].push_back(&room);
     }
     std::vector<std::string> out;
     for (std::size_t i = 0; i < map.walls.size(); ++i) {
         out.push_back(thickWall(map.walls[i]));
-        std::vector<const layout::RenderedRoom*> later;
-        for (const auto* room : pending) {
-            if (i + 1 < map.walls.size() && map.walls[i + 1].roomsAfter.contains(room->name)) later.push_back(room);
-            else out.push_back(redrawRoom(*room, ids));
-        }
-        pending = std::move(later);
+        for (const auto* room : after[i]) out.push_back(redrawRoom(*room, ids));
     }
     return join(out, "\n");
 }

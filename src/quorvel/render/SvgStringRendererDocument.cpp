@@ -252,23 +252,43 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
         if (!declared.contains(n)) names.push_back(n);
     }
 
-    std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> named;
-    std::unordered_set<std::string> done;
+    // One pass over the elements fills every group, so many layers cost no more than one. The
+    // drawing reads only the element lists of a group (notes, the legend and the layer opacities
+    // come from the whole map), so the groups carry no copies of the other lists.
+    layout::RenderedMap shell = m;
+    shell.rooms.clear(), shell.corridors.clear(), shell.doors.clear(), shell.walls.clear();
+    shell.stairways.clear(), shell.freeCorridors.clear(), shell.notes.clear(), shell.layers.clear();
+    shell.layerOpacity.clear();
+    std::unordered_map<std::string, std::size_t> slot;
+    std::vector<layout::RenderedMap> subsets;
     for (const auto& n : names) {
-        // A declared layer that is also used must not give two groups.
-        if (!done.insert(n).second) continue;
-        if (!seen.contains(n)) continue;
-        layout::RenderedMap subset = elementsOfLayer(m, n);
-        if (hasElements(subset)) named.emplace_back(n, std::move(subset));
+        if (!seen.contains(n) || slot.contains(n)) continue;
+        slot.emplace(n, subsets.size());
+        subsets.push_back(shell);
     }
+    layout::RenderedMap unlayered = shell;
+    auto target = [&](const std::optional<std::string>& layer) -> layout::RenderedMap& {
+        return layer ? subsets[slot.at(*layer)] : unlayered;
+    };
+    for (const auto& x : m.rooms) target(x.layer).rooms.push_back(x);
+    for (const auto& x : m.corridors) target(x.layer).corridors.push_back(x);
+    for (const auto& x : m.doors) target(x.layer).doors.push_back(x);
+    for (const auto& x : m.walls) target(x.layer).walls.push_back(x);
+    for (const auto& x : m.stairways) target(x.layer).stairways.push_back(x);
+    for (const auto& x : m.freeCorridors) target(x.layer).freeCorridors.push_back(x);
+
     std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> out;
-    if (named.empty()) {
+    if (subsets.empty()) {
         out.emplace_back(std::nullopt, m);
         return out;
     }
-    layout::RenderedMap unlayered = elementsOfLayer(m, std::nullopt);
     if (hasElements(unlayered)) out.emplace_back(std::nullopt, std::move(unlayered));
-    for (auto& g : named) out.push_back(std::move(g));
+    for (const auto& n : names) {
+        const auto it = slot.find(n);
+        if (it == slot.end() || it->second == subsets.size()) continue;
+        out.emplace_back(n, std::move(subsets[it->second]));
+        it->second = subsets.size();  // a name listed twice gives one group
+    }
     return out;
 }
 

@@ -172,9 +172,35 @@ std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons,
 }
 
 std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& icons) {
+    // Only doors within a room's box (and 1 px around it) can block a window on its walls, so each
+    // room with windows is handed just those, found through the doors sorted by x.
+    std::vector<std::size_t> byX;
+    for (std::size_t i = 0; i < map.doors.size(); ++i) {
+        if (std::isfinite(map.doors[i].at.x) && std::isfinite(map.doors[i].at.y)) byX.push_back(i);
+    }
+    std::stable_sort(byX.begin(), byX.end(),
+                     [&](std::size_t a, std::size_t b) { return map.doors[a].at.x < map.doors[b].at.x; });
+    auto doorsNear = [&](const RenderedRoom& room) {
+        const double x0 = room.x - 1, x1 = room.x + room.width + 1, y0 = room.y - 1, y1 = room.y + room.height + 1;
+        auto lo = std::lower_bound(byX.begin(), byX.end(), x0,
+                                   [&](std::size_t i, double v) { return map.doors[i].at.x < v; });
+        std::vector<std::size_t> picked;
+        for (auto it = lo; it != byX.end() && map.doors[*it].at.x <= x1; ++it) {
+            if (map.doors[*it].at.y >= y0 && map.doors[*it].at.y <= y1) picked.push_back(*it);
+        }
+        std::sort(picked.begin(), picked.end());
+        std::vector<layout::RenderedDoor> doors;
+        doors.reserve(picked.size());
+        for (std::size_t i : picked) doors.push_back(map.doors[i]);
+        return doors;
+    };
+
     std::vector<std::string> parts;
     for (const auto& room : map.allRooms()) {
-        for (const auto& feature : room.features) parts.push_back(roomFeature(room, icons, map.doors, feature));
+        const bool windows = std::any_of(room.features.begin(), room.features.end(),
+                                         [](const dsl::RoomFeature& f) { return f.is<dsl::RoomFeature::Window>(); });
+        const std::vector<layout::RenderedDoor> doors = windows ? doorsNear(room) : std::vector<layout::RenderedDoor>{};
+        for (const auto& feature : room.features) parts.push_back(roomFeature(room, icons, doors, feature));
     }
     return join(parts, "\n");
 }

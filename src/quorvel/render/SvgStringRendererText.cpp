@@ -14,7 +14,11 @@ std::string f1(double v) { return LocaleFree::formatDecimals(v, 1); }
 
 std::string f2(double v) { return LocaleFree::formatDecimals(v, 2); }
 
-std::string esc(std::string_view text) { return support::escapeXml(text); }
+std::string esc(std::string_view text) {
+    // Text reaches us decoded, but a stray malformed byte must not make the whole picture unreadable.
+    if (!support::isValidUtf8(text)) return support::escapeXml(support::decodeUtf8Lossy(text));
+    return support::escapeXml(text);
+}
 
 std::string stripMargin(std::string_view text) {
     std::string out;

@@ -115,6 +115,8 @@ TEST(SvgWholeDocument, TextThatXmlForbidsBecomesAReplacementCharacter) {
     const std::string svg = S::render(m, icons::IconFetcher::none());
     EXPECT_TRUE(isWellFormedXml(svg));
     EXPECT_TRUE(contains(svg, ">bell\xEF\xBF\xBD\xEF\xBF\xBD[0m</text>"));
+    m.rooms[0].label = "bad\xC3(";
+    EXPECT_TRUE(isWellFormedXml(S::render(m, icons::IconFetcher::none())));
 }
 
 TEST(SvgWholeDocument, LayerChoiceLeavesOutOtherLayers) {

@@ -95,6 +95,24 @@ TEST(SvgFeatures, Windows) {
     EXPECT_TRUE(contains(feature(r, RoomFeature::Window{WallSide::East}), "transform=\"rotate(90,87,30)\""));
 }
 
+TEST(SvgFeatures, WindowsStayClearOfTheDoorsOnTheirWall) {
+    auto m = emptyMap();
+    auto r = room("r", 0, 0, 150, 60);
+    r.features = {RoomFeature::Window{WallSide::South}};
+    m.rooms = {r};
+    layout::RenderedDoor d;
+    d.at = {75, 60};
+    d.span = 30;
+    layout::RenderedDoor elsewhere = d;
+    elsewhere.at = {500, 60};
+    m.doors = {elsewhere, d};
+    EXPECT_EQ(S::roomFeatures(m, icons::IconFetcher::none()),
+              "<use href=\"#feat-window\" x=\"90\" y=\"54\" width=\"30\" height=\"6\"/>");
+    m.doors = {elsewhere};
+    EXPECT_EQ(S::roomFeatures(m, icons::IconFetcher::none()),
+              "<use href=\"#feat-window\" x=\"60\" y=\"54\" width=\"30\" height=\"6\"/>");
+}
+
 layout::RenderedStairway stairwayOf(double x, double y, double w, double h, WallSide up) {
     layout::RenderedStairway s;
     s.points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};

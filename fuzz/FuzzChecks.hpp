@@ -1,0 +1,101 @@
+#pragma once
+// The checks the fuzz targets make, shared with the regression test that replays kept inputs in the
+// normal build. Each check gives nothing when the input was handled soundly (a parse error counts as
+// sound), or a description of the fault.
+#include "quorvel/dsl/DslParser.hpp"
+#include "quorvel/dsl/HexDslParser.hpp"
+#include "quorvel/dsl/HexParseCache.hpp"
+#include "quorvel/icons/IconFetcher.hpp"
+#include "quorvel/icons/IconSvgParser.hpp"
+#include "quorvel/main/Roads.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <libxml/parser.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::fuzz {
+
+// Raw bytes as the run decodes a description file: malformed UTF-8 becomes U+FFFD.
+inline std::string decodeInput(const std::uint8_t* data, std::size_t size) {
+    return support::decodeUtf8Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// Well-formed XML by libxml2, with no network, no DTD loading and no entity expansion; with namespaces,
+// every prefix must be declared too, as browsers require of SVG.
+inline bool isWellFormedXml(std::string_view text, bool namespaces = true) {
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    // libxml2 stops reading at a NUL, which XML never allows anyway.
+    if (text.find('\0') != std::string_view::npos) return false;
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    if (!context) return false;
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options),
+        &xmlFreeDoc);
+    return doc && context->wellFormed && (!namespaces || context->nsWellFormed) &&
+           xmlDocGetRootElement(doc.get()) != nullptr;
+}
+
+// Answers from memory: a small icon for names whose first character is a letter from "a" to "m" (one of
+// three shapes, so markup with text, entities and nesting reaches the renderers), none for the others.
+class MemoryIconFetcher final : public icons::IconFetcher {
+public:
+    std::optional<icons::FetchedIcon> fetch(const std::string& set, const std::string& name) override {
+        if (name.empty() || name[0] < 'a' || name[0] > 'm') return std::nullopt;
+        switch ((set.size() + name.size()) % 3) {
+        case 0: return icons::FetchedIcon{"0 0 24 24", R"(<path d="M2 2h20v20H2z"/>)"};
+        case 1:
+            return icons::FetchedIcon{"0 0 512 512",
+                                      R"(<g fill="#000"><circle cx="256" cy="256" r="200"/>)"
+                                      R"(<text x="1" y="2">a &amp; b &lt;c&gt;</text></g>)"};
+        default: return icons::FetchedIcon{"-1.5 -1.5 3e1 3E1", R"(<rect width="10" height="10" rx="1"/>)"};
+        }
+    }
+};
+
+inline std::optional<std::string> checkDungeonParse(std::string_view text) {
+    auto result = dsl::DslParser::parse(text);
+    if (!result && result.error().message.empty()) return "a dungeon parse error without a message";
+    return std::nullopt;
+}
+
+inline std::optional<std::string> checkHexParse(std::string_view text) {
+    const dsl::HexParseCache cache;
+    auto result = dsl::HexDslParser::parse(text, cache);
+    if (!result && result.error().message.empty()) return "a hexcrawl parse error without a message";
+    return std::nullopt;
+}
+
+// An icon that is accepted must be embeddable: its body inside an svg element is well-formed.
+inline std::optional<std::string> checkIconParse(std::string_view bytes) {
+    auto icon = icons::IconSvgParser::parse(bytes);
+    if (!icon) return std::nullopt;
+    if (icon->viewBox.empty() || icon->body.empty()) return "an accepted icon without view box or body";
+    const std::string element = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=")" + icon->viewBox + "\">" +
+                                icon->body + "</svg>";
+    if (!isWellFormedXml(element, false)) return "an accepted icon whose markup is not well-formed: " + element;
+    if (icons::IconSvgParser::parse(bytes) != icon) return "the icon parser gave two answers for one text";
+    return std::nullopt;
+}
+
+// The whole run from text to SVG: every picture is well-formed XML, and the same text gives the same bytes.
+inline std::optional<std::string> checkRun(const std::string& text) {
+    MemoryIconFetcher fetcher;
+    auto first = main::drawMap(text, fetcher);
+    if (!first) {
+        if (first.error().empty()) return "a run that failed without a message";
+        return std::nullopt;
+    }
+    if (!isWellFormedXml(*first)) return "an SVG picture that is not well-formed XML";
+    auto second = main::drawMap(text, fetcher);
+    if (!second || *second != *first) return "the run gave two pictures for one text";
+    return std::nullopt;
+}
+
+} // namespace quorvel::fuzz

@@ -1,0 +1,14 @@
+// libFuzzer target: the dungeon description parser.
+#include "FuzzChecks.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = quorvel::fuzz::decodeInput(data, size);
+    if (auto fault = quorvel::fuzz::checkDungeonParse(text)) {
+        std::fprintf(stderr, "fault: %s\n", fault->c_str());
+        std::abort();
+    }
+    return 0;
+}
