@@ -64,3 +64,17 @@ TEST(CliExamples, DescriptionTextGoesIntoThePictureEscaped) {
     EXPECT_TRUE(wellFormedXml(r.out));
     EXPECT_EQ(r.out.find("<script>"), std::string::npos);
 }
+
+TEST(CliExamples, GeneratedDungeonDrawsTheSameEveryRun) {
+    const std::string text = "map dungeon \"Gen\"\ngenerate dungeon rooms: 12 seed: 7\n";
+    const auto first = runQuorvel({}, {.stdinBytes = text});
+    const auto second = runQuorvel({}, {.stdinBytes = text});
+    const auto other = runQuorvel({}, {.stdinBytes = "map dungeon \"Gen\"\ngenerate dungeon rooms: 12 seed: 8\n"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(wellFormedXml(first.out));
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out, other.out);
+    // The generated rooms are drawn: far more than the empty map's picture.
+    const auto empty = runQuorvel({}, {.stdinBytes = "map dungeon \"Gen\"\n"});
+    EXPECT_GT(first.out.size(), empty.out.size() + 1000);
+}

@@ -38,7 +38,8 @@ TEST(CliWrite, StandardOutputGetsThePictureAndOneLineBreak) {
 
 TEST(CliWrite, FileGetsThePictureExactlyAndWrittenToOnStandardError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {keep, "m.svg"}, {"-i", keep, "-o", "m.svg"}, {"-o", "m.svg", keep}, {"--output", "m.svg", "--input", keep}}) {
+             {keep, "m.svg"}, {"-i", keep, "-o", "m.svg"}, {"-o", "m.svg", keep}, {"--output", "m.svg", "--input", keep},
+             {"-i", "missing.txt", "-i", keep, "-o", "other.svg", "-o", "m.svg"}}) {  // later values win
         TempFolder work;
         writeFileBytes(work.path() / "m.svg", std::string(100000, 'x'));  // an older, longer file is replaced
         const auto r = runQuorvel(args, {.workDir = work.path()});
