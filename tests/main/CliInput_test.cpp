@@ -78,3 +78,26 @@ TEST(CliInput, ByteOrderMarkReachesTheParserFromFileAndStandardInput) {
     EXPECT_EQ(runQuorvel({(dir.path() / "bom.txt").string()}).err, expected);
     EXPECT_EQ(runQuorvel({}, {.stdinBytes = text}).err, expected);
 }
+
+TEST(CliInput, InputBeyondTheLimitIsRefused) {
+    TempFolder dir;
+    for (const std::size_t size : {std::size_t{100}, std::size_t{1} << 16, (std::size_t{1} << 16) + 1}) {
+        writeFileBytes(dir.path() / "in.txt", std::string(size, 'a'));
+        for (const std::size_t limit : {size - 1, size}) {
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen((dir.path() / "in.txt").c_str(), "rb"),
+                                                                 &std::fclose);
+            ASSERT_TRUE(file);
+            if (limit < size) {
+                try {
+                    Cli::readBytes(file.get(), "input file 'in.txt'", limit);
+                    ADD_FAILURE() << size;
+                } catch (const RunFailure& failure) {
+                    EXPECT_EQ(std::string(failure.what()),
+                              "Input file 'in.txt' is larger than the limit of " + std::to_string(limit) + " bytes");
+                }
+            } else {
+                EXPECT_EQ(Cli::readBytes(file.get(), "input file 'in.txt'", limit).size(), size);
+            }
+        }
+    }
+}

@@ -57,4 +57,5 @@ TEST(EscapeXml, ConventionsAndForbiddenCharacters) {
     EXPECT_EQ(escapeXml("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d'");
     EXPECT_EQ(escapeXml(std::string("x\0y\x0B\uFFFE", 7)), "x\uFFFDy\uFFFD\uFFFD");
     EXPECT_EQ(escapeXml("tab\tok"), "tab\tok");
+    EXPECT_EQ(escapeXml("bad\xC3<"), "bad\uFFFD&lt;");
 }

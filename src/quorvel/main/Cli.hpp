@@ -3,6 +3,7 @@
 #include "quorvel/icons/IconFetcher.hpp"
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ public:
     // The whole description: from the file, malformed UTF-8 becoming U+FFFD; from standard input
     // (no input named), malformed UTF-8 is a RunFailure. Nothing else is changed.
     static std::string readInput(const std::optional<std::string>& input);
+    // A stream to its end, refusing more than `limit` bytes; `source` names it in messages.
+    static std::string readBytes(std::FILE* in, const std::string& source, std::size_t limit = maxInputBytes);
     static std::string decodeFile(std::string_view bytes);
     static std::string decodeStandardInput(std::string_view bytes);
 

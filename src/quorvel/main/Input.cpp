@@ -10,17 +10,21 @@ namespace quorvel::main {
 
 namespace {
 
-std::string tooLarge(const std::string& source) {
-    return source + " is larger than " + std::to_string(Cli::maxInputBytes >> 20) + " MiB";
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
 }
 
-// Reads a stream to its end, refusing more than the input limit.
-std::string readAll(std::FILE* in, const std::string& source) {
+} // namespace
+
+std::string Cli::readBytes(std::FILE* in, const std::string& source, std::size_t limit) {
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
-        if (n > Cli::maxInputBytes - bytes.size()) throw RunFailure(tooLarge(source));
+        if (n > limit - bytes.size()) {
+            throw RunFailure(capitalised(source) + " is larger than the limit of " + std::to_string(limit) + " bytes");
+        }
         bytes.append(buffer, n);
         if (n < sizeof buffer) break;
     }
@@ -30,8 +34,6 @@ std::string readAll(std::FILE* in, const std::string& source) {
     }
     return bytes;
 }
-
-} // namespace
 
 std::string Cli::decodeFile(std::string_view bytes) { return support::decodeUtf8Lossy(bytes); }
 
@@ -43,14 +45,14 @@ std::string Cli::decodeStandardInput(std::string_view bytes) {
 std::string Cli::readInput(const std::optional<std::string>& input) {
     if (!input) {
         errno = 0;
-        return decodeStandardInput(readAll(stdin, "standard input"));
+        return decodeStandardInput(readBytes(stdin, "standard input"));
     }
     const std::string source = "input file '" + *input + "'";
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(input->c_str(), "rb"), &std::fclose);
     if (!file) throw RunFailure(withErrno("Cannot open " + source, errno));
     errno = 0;
-    return decodeFile(readAll(file.get(), source));
+    return decodeFile(readBytes(file.get(), source));
 }
 
 } // namespace quorvel::main

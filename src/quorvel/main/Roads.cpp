@@ -4,26 +4,32 @@
 #include "quorvel/dsl/HexDslParser.hpp"
 #include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/dsl/MapKind.hpp"
-#include "quorvel/layout/LayoutEngine.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
+#include "quorvel/layout/LayoutEngine.hpp"
+#include "quorvel/render/HexSvgRenderer.hpp"
+#include "quorvel/render/ShapeCache.hpp"
+#include "quorvel/render/SvgStringRenderer.hpp"
+
+#include <map>
 
 namespace quorvel::main {
 
 namespace {
 
-std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
-    const dsl::HexParseCache parseCache;  // one per run; the parser never reads it
+std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& fetcher) {
+    // One of each per run; neither changes what is drawn.
+    const dsl::HexParseCache parseCache;
+    render::ShapeCache shapeCache;
     auto parsed = dsl::HexDslParser::parse(text, parseCache);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
-    return std::unexpected("Drawing hexcrawl maps is not supported yet");
+    return render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{}, shapeCache);
 }
 
-std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& /*fetcher*/) {
+std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& fetcher) {
     auto parsed = dsl::DslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
     const layout::RenderedMap rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)));
-    (void)rendered;
-    return std::unexpected("Drawing dungeon maps is not supported yet");
+    return render::SvgStringRenderer::render(rendered, fetcher, std::nullopt, false);
 }
 
 } // namespace

@@ -193,7 +193,7 @@ std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, c
 
 std::string layerGroup(ShapeCache& cache, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
                        std::size_t index) {
-    const std::string suffix = "-" + std::to_string(index);
+    const std::string suffix = std::string("-") + std::to_string(index);
     std::vector<std::string> items;
     items.push_back("<g class=\"map-layer\" data-layer=\"" + escape(layer.name) + "\" opacity=\"" +
                     LocaleFree::formatTwoDecimals(layer.opacity) + "\">");

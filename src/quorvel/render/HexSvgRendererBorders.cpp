@@ -98,7 +98,7 @@ std::string borders(const HexcrawlMap& map, const HexGrid& grid) {
                 if (sameCountry(mine, theirs)) continue;
                 theirColor = hexColor(other);
             }
-            const std::string path = "M" + pointText(TerrainBleed::hexCorner(h.q, h.r, side.from)) + "L" +
+            const std::string path = std::string("M") + pointText(TerrainBleed::hexCorner(h.q, h.r, side.from)) + "L" +
                                      pointText(TerrainBleed::hexCorner(h.q, h.r, side.to));
             const std::pair key(hexColor(h), theirColor);
             auto memo = bandMemo.find(key);

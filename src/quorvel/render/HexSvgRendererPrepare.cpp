@@ -11,6 +11,25 @@ namespace {
 
 bool inSet(const std::optional<std::string>& layer, const LayerSet& set) { return !layer || set.contains(*layer); }
 
+// Every field of the map but the given lists, so copying it costs nothing per hex.
+HexcrawlMap frameOf(const HexcrawlMap& map, bool withLists) {
+    HexcrawlMap frame;
+    frame.title = map.title;
+    if (withLists) {
+        frame.layers = map.layers;
+        frame.countryStyles = map.countryStyles;
+    }
+    frame.compass = map.compass;
+    frame.scale = map.scale;
+    frame.blur = map.blur;
+    frame.coords = map.coords;
+    frame.topology = map.topology;
+    frame.turn = map.turn;
+    frame.lineWidth = map.lineWidth;
+    frame.textSize = map.textSize;
+    return frame;
+}
+
 } // namespace
 
 Hex mergeHex(const Hex& earlier, const Hex& later) {
@@ -116,7 +135,7 @@ std::vector<std::string> layerNames(const HexcrawlMap& map) {
 }
 
 HexcrawlMap normalizeMap(const HexcrawlMap& map, const std::optional<LayerSet>& visibleLayers) {
-    HexcrawlMap result = map;
+    HexcrawlMap result = frameOf(map, true);
     bool filter = false;
     if (visibleLayers)
         for (const std::string& name : layerNames(map))
@@ -138,7 +157,9 @@ HexcrawlMap normalizeMap(const HexcrawlMap& map, const std::optional<LayerSet>& 
 
 namespace {
 
-// The sub-maps of several layers in one pass over the hexes and edges.
+// The sub-maps of several layers in one pass over the hexes and edges. A layer group draws no
+// country borders and no layer list, so its sub-map does without the map's layer list and country
+// styles: with a copy of each per layer, thousands of layers would cost their square.
 std::vector<LayerTriple> layerMaps(const HexcrawlMap& map, const std::map<std::string, double>& opacities,
                                    const std::vector<std::string>& names) {
     std::unordered_map<std::string, std::size_t> at;
@@ -154,7 +175,7 @@ std::vector<LayerTriple> layerMaps(const HexcrawlMap& map, const std::map<std::s
     std::vector<LayerTriple> layers;
     layers.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        HexcrawlMap sub = map;
+        HexcrawlMap sub = frameOf(map, false);
         sub.edges = dedupeEdges(hexes[i], edges[i]);
         sub.hexes = mergeHexes(hexes[i]);
         const auto o = opacities.find(names[i]);

@@ -172,7 +172,10 @@ std::string roads(const HexcrawlMap& map) {
                             support::shortestDouble(k::casingOpacity) +
                             "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" fill=\"none\">";
         for (const StyledChain& c : styled)
-            if (c.kind != EdgeKind::River) group += "\n" + casingPath(c);
+            if (c.kind != EdgeKind::River) {
+                group += '\n';
+                group += casingPath(c);
+            }
         group += "\n</g>";
         items.push_back(std::move(group));
     }

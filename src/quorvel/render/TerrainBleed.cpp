@@ -61,7 +61,12 @@ struct EdgeKeyHash {
 PointKey pointKey(Vec2 p) { return {support::roundHalfUp(10.0 * p.x), support::roundHalfUp(10.0 * p.y)}; }
 EdgeKey edgeKey(const Edge& e) { return {pointKey(e.start), pointKey(e.end)}; }
 
-double frac(double t) { return std::fmod(std::fmod(t, 1.0) + 1.0, 1.0); }
+// fmod(fmod(t, 1) + 1, 1), bit for bit: t - trunc(t) is the exact remainder, and the outer
+// remainder of a value in [0, 2) is the value less 1 where it reaches 1.
+double frac(double t) {
+    const double shifted = (t - std::trunc(t)) + 1.0;
+    return shifted >= 1.0 ? shifted - 1.0 : shifted;
+}
 
 Vec2 midpoint(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 

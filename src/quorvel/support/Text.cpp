@@ -220,7 +220,8 @@ std::string escapeXml(std::string_view s) {
             default: break;
         }
         bool forbidden = (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
-        if (forbidden) out += "\xEF\xBF\xBD";
+        // A malformed byte decodes to U+FFFD too; writing that instead of the byte keeps the picture UTF-8.
+        if (forbidden || c == 0xFFFD) out += "\xEF\xBF\xBD";
         else out.append(s.substr(at, i - at));
     }
     return out;
