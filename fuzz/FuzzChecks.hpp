@@ -11,6 +11,7 @@
 #include "quorvel/support/Text.hpp"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,19 +28,35 @@ inline std::string decodeInput(const std::uint8_t* data, std::size_t size) {
 }
 
 // Well-formed XML by libxml2, with no network, no DTD loading and no entity expansion; with namespaces,
-// every prefix must be declared too, as browsers require of SVG.
+// every prefix must be declared too, as browsers require of SVG. Read as a stream, so a large picture
+// costs no tree.
 inline bool isWellFormedXml(std::string_view text, bool namespaces = true) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     // libxml2 stops reading at a NUL, which XML never allows anyway.
     if (text.find('\0') != std::string_view::npos) return false;
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
-    if (!context) return false;
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options),
-        &xmlFreeDoc);
-    return doc && context->wellFormed && (!namespaces || context->nsWellFormed) &&
-           xmlDocGetRootElement(doc.get()) != nullptr;
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
+        xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                           XML_PARSE_NONET | XML_PARSE_HUGE),
+        &xmlFreeTextReader);
+    if (!reader) return false;
+    // Errors come here rather than to standard error; namespace errors are reported as plain errors.
+    struct Seen {
+        bool error = false;
+        bool namespaceError = false;
+    } seen;
+    xmlTextReaderSetStructuredErrorHandler(
+        reader.get(),
+        [](void* arg, xmlErrorPtr error) {
+            auto* s = static_cast<Seen*>(arg);
+            if (error->level < XML_ERR_ERROR) return;
+            (error->domain == XML_FROM_NAMESPACE ? s->namespaceError : s->error) = true;
+        },
+        &seen);
+    bool sawElement = false;
+    int status = 0;
+    while ((status = xmlTextReaderRead(reader.get())) == 1)
+        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT) sawElement = true;
+    return status == 0 && sawElement && !seen.error && !(namespaces && seen.namespaceError);
 }
 
 // Answers from memory: a small icon for names whose first character is a letter from "a" to "m" (one of

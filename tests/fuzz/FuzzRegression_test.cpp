@@ -67,8 +67,11 @@ TEST(FuzzRegression, Seeds) {
 TEST(FuzzRegression, WellFormedCheckRefusesBrokenXml) {
     EXPECT_TRUE(isWellFormedXml(R"(<svg xmlns="http://www.w3.org/2000/svg"><g/></svg>)"));
     for (const char* broken : {"", "<svg>", "<svg></g>", "<svg a=\"1\" a=\"2\"/>", "<svg>&nope;</svg>",
-                               "<svg>\x01</svg>", "<svg/><svg/>", "<svg>\xff</svg>"})
+                               "<svg>\x01</svg>", "<svg/><svg/>", "<svg>\xff</svg>", "<svg>\f</svg>", "text",
+                               "<svg/>trailing", "<svg><x:a/></svg>"})
         EXPECT_FALSE(isWellFormedXml(broken)) << broken;
+    EXPECT_FALSE(isWellFormedXml(std::string("<svg/>\0</g>", 10)));
+    EXPECT_TRUE(isWellFormedXml("<svg><x:a/></svg>", false));
 }
 
 } // namespace

@@ -5,11 +5,15 @@
 #include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/dsl/MapKind.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
+#include "quorvel/layout/LayoutConstants.hpp"
 #include "quorvel/layout/LayoutEngine.hpp"
 #include "quorvel/render/HexSvgRenderer.hpp"
 #include "quorvel/render/ShapeCache.hpp"
 #include "quorvel/render/SvgStringRenderer.hpp"
+#include "quorvel/support/Numbers.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace quorvel::main {
@@ -29,10 +33,31 @@ std::expected<std::string, std::string> dungeonRoad(const std::string& text, ico
     auto parsed = dsl::DslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
     const layout::RenderedMap rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)));
+    if (drawnSpan(rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
     return render::SvgStringRenderer::render(rendered, fetcher, std::nullopt, false);
 }
 
 } // namespace
+
+std::int64_t drawnSpan(const layout::RenderedMap& map) {
+    std::int64_t sum = 0;
+    // Squares of one box's width plus height; NaN counts as nothing, infinity as the most.
+    auto add = [&sum](double width, double height) {
+        const double squares = std::ceil((std::fabs(width) + std::fabs(height)) / layout::LayoutConstants::CellSize);
+        sum += std::min(support::saturateToInt64(squares), maxDrawnSpan + 1);
+        sum = std::min(sum, maxDrawnSpan + 1);
+    };
+    add(map.width, map.height);
+    for (const auto& room : map.rooms) add(room.width, room.height);
+    for (const auto& corridor : map.corridors)
+        for (const auto& piece : corridor.rects) add(piece.w, piece.h);
+    return sum;
+}
+
+std::string tooLargeMessage() {
+    return "The map is too large to draw: its rooms and corridors span more than " + std::to_string(maxDrawnSpan) +
+           " squares";
+}
 
 std::string parseErrorMessage(const dsl::ParseError& error) {
     return "Parse error at line " + std::to_string(error.line) + ": " + error.message;
