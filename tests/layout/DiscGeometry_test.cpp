@@ -1,6 +1,8 @@
 #include "quorvel/layout/DiscGeometry.hpp"
 #include "quorvel/layout/FeatureGeometry.hpp"
 
+#include "layout/LayoutFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,14 +16,7 @@ using dsl::RoomShape;
 using dsl::WallSide;
 
 RenderedRoom room(double x, double y, double w, double h, RoomShape shape) {
-    RenderedRoom r;
-    r.name = "r";
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
-    r.shape = shape;
-    return r;
+    return fixtures::placed("r", x, y, w, h, std::move(shape));
 }
 
 TEST(DiscGeometry, ArcsOfEveryDiscShape) {

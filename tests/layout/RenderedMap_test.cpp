@@ -1,5 +1,7 @@
 #include "quorvel/layout/RenderedMap.hpp"
 
+#include "layout/LayoutFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 namespace quorvel::layout {
@@ -10,15 +12,7 @@ using dsl::RoomShape;
 using dsl::WallSide;
 
 RenderedRoom roomAt(double x, double y, double w, double h, RoomShape shape = RoomShape::Rectangular{}) {
-    RenderedRoom r;
-    r.name = "r";
-    r.label = "r";
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
-    r.shape = shape;
-    return r;
+    return fixtures::placed("r", x, y, w, h, std::move(shape));
 }
 
 TEST(RenderedRoom, PolygonWalksTheContourOfACustomRoom) {

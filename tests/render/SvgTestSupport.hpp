@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the dungeon renderer's tests: well-formedness through libxml2 and rsvg-convert,
 // and small builders for laid-out records.
+#include "layout/LayoutFixtures.hpp"
 #include "quorvel/layout/RenderedMap.hpp"
 
 #include <libxml/parser.h>
@@ -40,15 +41,7 @@ inline bool rsvgAccepts(const std::string& svg) {
 
 inline layout::RenderedRoom room(const std::string& name, double x, double y, double w, double h,
                                  dsl::RoomShape shape = dsl::RoomShape::Rectangular{}) {
-    layout::RenderedRoom r;
-    r.name = name;
-    r.label = name;
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
-    r.shape = shape;
-    return r;
+    return layout::fixtures::placed(name, x, y, w, h, std::move(shape));
 }
 
 inline layout::RenderedMap emptyMap(double w = 400, double h = 300) {
