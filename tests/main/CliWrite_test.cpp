@@ -6,11 +6,65 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+
 using namespace quorvel::testing;
 
 namespace {
 
 const std::string keep = dataFile("keep.txt");
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A run whose files may not grow beyond `limit` bytes (what "ulimit -f" sets); standard error is kept
+// in a folder of its own, standard output thrown away.
+RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                               rlim_t limit) {
+    TempFolder scratch;
+    const auto errPath = scratch.path() / "stderr";
+    std::vector<std::string> argv = {QUORVEL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env = {"HOME=" + (scratch.path() / "home").string(), "LC_ALL=C", "PATH=/usr/bin:/bin"};
+    std::vector<char*> argvp, envp;
+    for (auto& a : argv) argvp.push_back(a.data());
+    argvp.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        int out = ::open("/dev/null", O_WRONLY);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const rlimit bound{limit, limit};
+        if (in < 0 || out < 0 || err < 0 || ::chdir(workDir.c_str()) != 0 || ::setrlimit(RLIMIT_FSIZE, &bound) != 0)
+            ::_exit(127);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(argvp[0], argvp.data(), envp.data());
+        ::_exit(127);
+    }
+    RunResult result;
+    int wstatus = 0;
+    if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid) {
+        if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+        if (WIFSIGNALED(wstatus)) result.err = "killed by signal " + std::to_string(WTERMSIG(wstatus)) + "\n";
+    }
+    result.err += readFileBytes(errPath);
+    return result;
+}
 
 std::string keepSvg() {
     static const std::string svg = [] {
@@ -147,3 +201,82 @@ TEST(CliWrite, PngWithoutAnyConverterFails) {
               "or render to a .svg file instead (no extra tools needed).\n");
     EXPECT_FALSE(std::filesystem::exists(work.path() / "m.png"));
 }
+
+TEST(CliWrite, FileSizeLimitIsAWriteFailureThatKeepsTheOldFile) {
+    const std::string old = "<svg>the old picture</svg>";
+    const rlim_t limit = keepSvg().size() / 2;
+    ASSERT_GT(limit, old.size());
+    for (const std::string name : {"m.svg", "m.png"}) {
+        TempFolder work;
+        writeFileBytes(work.path() / name, old);
+        const auto r = runWithFileSizeLimit({keep, name}, work.path(), limit);
+        EXPECT_EQ(r.status, 1) << r.err;
+        if (name == "m.svg") {
+            EXPECT_EQ(r.err, "Cannot write m.svg: File too large\n");
+        }
+        EXPECT_EQ(r.err.find("Written to"), std::string::npos) << r.err;
+        EXPECT_EQ(readFileBytes(work.path() / name), old);
+        EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{name});
+    }
+}
+
+TEST(CliWrite, LinkedOutputUpdatesTheFileItNames) {
+    TempFolder work;
+    std::filesystem::create_directories(work.path() / "real");
+    std::filesystem::create_directories(work.path() / "links");
+    writeFileBytes(work.path() / "real/map.svg", "old");
+    std::filesystem::create_symlink("../real/map.svg", work.path() / "links/map.svg");
+    std::filesystem::create_symlink("links/map.svg", work.path() / "m.svg");
+    std::filesystem::create_symlink("real/fresh.svg", work.path() / "fresh.svg");  // nothing there yet
+    for (const std::string name : {"m.svg", "fresh.svg"}) {
+        const auto r = runQuorvel({keep, name}, {.workDir = work.path()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "Written to " + name + "\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(work.path() / name));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(work.path() / "links/map.svg"));
+    EXPECT_EQ(readFileBytes(work.path() / "real/map.svg"), keepSvg());
+    EXPECT_EQ(readFileBytes(work.path() / "real/fresh.svg"), keepSvg());
+    EXPECT_EQ(namesIn(work.path() / "real"), (std::vector<std::string>{"fresh.svg", "map.svg"}));
+    EXPECT_EQ(namesIn(work.path() / "links"), std::vector<std::string>{"map.svg"});
+}
+
+TEST(CliWrite, ReplacedFileKeepsItsPermissionBitsAndANewOneFollowsTheUmask) {
+    TempFolder work;
+    writeFileBytes(work.path() / "old.svg", "old");
+    ::chmod((work.path() / "old.svg").c_str(), 0640);
+    const mode_t saved = ::umask(027);
+    const auto replaced = runQuorvel({keep, "old.svg"}, {.workDir = work.path()});
+    const auto created = runQuorvel({keep, "new.svg"}, {.workDir = work.path()});
+    ::umask(002);
+    const auto shared = runQuorvel({keep, "shared.svg"}, {.workDir = work.path()});
+    ::umask(saved);
+    for (const auto& r : {replaced, created, shared}) EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(modeOf(work.path() / "old.svg"), 0640u);
+    EXPECT_EQ(modeOf(work.path() / "new.svg"), 0640u);
+    EXPECT_EQ(modeOf(work.path() / "shared.svg"), 0664u);
+    EXPECT_EQ(readFileBytes(work.path() / "old.svg"), keepSvg());
+}
+
+TEST(CliWrite, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
+    TempFolder work;
+    const auto fifo = work.path() / "pipe.svg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readFileBytes(fifo); });
+    const auto r = runQuorvel({keep, "pipe.svg"}, {.workDir = work.path()});
+    if (int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); unblock >= 0) ::close(unblock);  // a reader left waiting
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Written to pipe.svg\n");
+    EXPECT_EQ(received, keepSvg());
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // Standard output is a file here: /dev/stdout writes into the open file, as it always did.
+    const auto out = runQuorvel({keep, "/dev/stdout"}, {.workDir = work.path()});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.err, "Written to /dev/stdout\n");
+    EXPECT_EQ(out.out, keepSvg());
+    EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"pipe.svg"});
+}
+

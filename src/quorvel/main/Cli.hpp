@@ -29,7 +29,8 @@ public:
     static std::string decodeStandardInput(std::string_view bytes);
 
     // Standard output when no path is given, a PNG conversion for a ".png" path, else the SVG file;
-    // "Written to <path>" follows a written file. Failures are RunFailures.
+    // "Written to <path>" follows a written file. A file is replaced only once its new content is complete,
+    // so a failed write leaves the old one as it was. Failures are RunFailures.
     static void writeOutput(const std::string& svg, const std::optional<std::string>& path);
 };
 

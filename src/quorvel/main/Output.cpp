@@ -4,6 +4,7 @@
 #include "quorvel/main/PngExporter.hpp"
 #include "quorvel/main/RunFailure.hpp"
 #include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/OutputFile.hpp"
 #include "quorvel/platform/System.hpp"
 
 namespace quorvel::main {
@@ -17,7 +18,7 @@ void Cli::writeOutput(const std::string& svg, const std::optional<std::string>& 
     }
     if (cli::CliArgs::isPng(*path)) {
         if (auto exported = PngExporter::exportPng(svg, *path); !exported) throw RunFailure(exported.error());
-    } else if (auto written = platform::writeTextFile(*path, svg); !written) throw RunFailure(written.error());
+    } else if (auto written = platform::writeOutputFile(*path, svg); !written) throw RunFailure(written.error());
     reportLine("Written to " + *path);
 }
 

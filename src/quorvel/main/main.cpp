@@ -7,6 +7,7 @@
 namespace {
 
 extern "C" void ignorePipeSignal(int) {}
+extern "C" void ignoreFileSizeSignal(int) {}
 
 } // namespace
 
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
     action.sa_handler = ignorePipeSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGPIPE, &action, nullptr);
+    // Likewise a file-size limit (ulimit -f) passed while writing an output: the write fails with EFBIG
+    // and the old file stays, instead of the process dying over a partial new one.
+    struct sigaction fileSize {};
+    fileSize.sa_handler = ignoreFileSizeSignal;
+    sigemptyset(&fileSize.sa_mask);
+    sigaction(SIGXFSZ, &fileSize, nullptr);
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
