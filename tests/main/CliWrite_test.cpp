@@ -16,6 +16,12 @@ namespace {
 
 const std::string keep = dataFile("keep.txt");
 
+const std::string noConverterWorked =
+    "Could not render PNG \u2014 none of these worked: rsvg-convert, inkscape, google-chrome, "
+    "google-chrome-stable, chromium, chromium-browser. Install rsvg-convert, Inkscape, or a "
+    "Chromium-family browser (Chrome/Chromium/Edge, on PATH or in its standard install location), "
+    "or render to a .svg file instead (no extra tools needed).\n";
+
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -64,6 +70,12 @@ RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const 
     }
     result.err += readFileBytes(errPath);
     return result;
+}
+
+// A stand-in converter first on PATH: the script body runs with the arguments it was given.
+void stubConverter(const std::filesystem::path& bin, const std::string& name, const std::string& body) {
+    writeFileBytes(bin / name, "#!/bin/sh\n" + body);
+    ::chmod((bin / name).c_str(), 0755);
 }
 
 std::string keepSvg() {
@@ -278,5 +290,18 @@ TEST(CliWrite, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
     EXPECT_EQ(out.err, "Written to /dev/stdout\n");
     EXPECT_EQ(out.out, keepSvg());
     EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"pipe.svg"});
+}
+
+TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {
+    TempFolder work, bin;
+    // Each converter empties or starts its output, then fails.
+    stubConverter(bin.path(), "rsvg-convert", ": > \"$2\"\nexit 1\n");
+    stubConverter(bin.path(), "inkscape", "printf partial > \"${3#--export-filename=}\"\nexit 1\n");
+    writeFileBytes(work.path() / "old.png", "old picture");
+    const auto r = runQuorvel({keep, "old.png"}, {.workDir = work.path(), .extraEnv = {"PATH=" + bin.path().string()}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, noConverterWorked);
+    EXPECT_EQ(readFileBytes(work.path() / "old.png"), "old picture");
+    EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"old.png"});
 }
 

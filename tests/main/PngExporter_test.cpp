@@ -71,6 +71,13 @@ protected:
             lines.push_back(text->substr(start, end - start));
         return lines;
     }
+    // New files the exporter left beside its output.
+    Strings leftovers() {
+        Strings names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with(".quorvel-")) names.push_back(entry.path().string());
+        return names;
+    }
     std::string svgInTmp() {
         for (const auto& entry : std::filesystem::directory_iterator(tmp)) return entry.path().string();
         return "";
@@ -155,8 +162,11 @@ TEST_F(PngTest, FirstConverterThatWorksEndsTheSearch) {
     ASSERT_TRUE(PngExporter::exportPng(svg640, png));
     EXPECT_EQ(readFile(png).value(), "png");
     ASSERT_EQ(calls().size(), 1u);
-    EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + png + " " + tmp + "/quorvel-", 0), 0u) << calls()[0];
+    // The converter draws a new file beside the PNG, named so that it can tell the format.
+    EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / ".quorvel-", 0), 0u) << calls()[0];
+    EXPECT_NE(calls()[0].find(".png " + tmp + "/quorvel-"), std::string::npos) << calls()[0];
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_TRUE(leftovers().empty());
 }
 
 TEST_F(PngTest, LaterConvertersGetTheirExactCommandLines) {
@@ -178,12 +188,76 @@ TEST_F(PngTest, LaterConvertersGetTheirExactCommandLines) {
     EXPECT_EQ(std::filesystem::path(svgFile).parent_path(), std::filesystem::path(tmp));
     std::string name = std::filesystem::path(svgFile).filename().string();
     EXPECT_TRUE(name.starts_with("quorvel-") && name.ends_with(".svg")) << name;
+    const std::string head = "rsvg-convert -o ";
+    std::string newPng = got[0].substr(head.size(), got[0].rfind(' ') - head.size());
+    EXPECT_EQ(std::filesystem::path(newPng).parent_path(), dir.path());
+    std::string pngName = std::filesystem::path(newPng).filename().string();
+    EXPECT_TRUE(pngName.starts_with(".quorvel-") && pngName.ends_with(".png")) << pngName;
     std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
-    std::string browserArgs = " --headless --disable-gpu" + sandbox + " --window-size=640,480 --screenshot=" + png +
-                              " file://" + svgFile;
-    EXPECT_EQ(got, (Strings{"rsvg-convert -o " + png + " " + svgFile,
-                            "inkscape " + svgFile + " --export-type=png --export-filename=" + png,
+    std::string browserArgs = " --headless --disable-gpu" + sandbox + " --window-size=640,480 --screenshot=" +
+                              newPng + " file://" + svgFile;
+    EXPECT_EQ(got, (Strings{"rsvg-convert -o " + newPng + " " + svgFile,
+                            "inkscape " + svgFile + " --export-type=png --export-filename=" + newPng,
                             "google-chrome" + browserArgs, "chromium" + browserArgs}));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PngTest, FailedConversionsLeaveTheOldPngAsItWas) {
+    // Each stub starts its picture, or empties its output, and then fails; the last one draws a picture
+    // but reports failure all the same.
+    stub("rsvg-convert", ": > \"$2\"\nexit 1\n");
+    stub("inkscape", "printf partial > \"${3#--export-filename=}\"\nexit 1\n");
+    stub("chromium",
+         "for a; do case $a in --screenshot=*) printf png > \"${a#--screenshot=}\";; esac; done\nkill -SEGV $$\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(writeTextFile(png, "old picture"));
+    ::chmod(png.c_str(), 0640);
+    auto result = PngExporter::exportPng(svg640, png);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // What a failed converter left is not taken for the work of a later one that writes nothing.
+    stub("rsvg-convert", "printf partial > \"$2\"\nexit 1\n");
+    stub("inkscape", "exit 0\n");
+    EXPECT_FALSE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    EXPECT_TRUE(leftovers().empty());
+
+    // The first converter that works replaces it; the file keeps its permission bits.
+    stub("inkscape", "exit 1\n");
+    stub("chromium-browser", "for a; do case $a in --screenshot=*) printf new > \"${a#--screenshot=}\";; esac; done\n");
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "new");
+    struct stat info{};
+    ASSERT_EQ(::stat(png.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PngTest, PngBehindALinkReplacesTheFileItNames) {
+    stub("rsvg-convert", "printf new > \"$2\"\n");
+    ScopedEnv path("PATH", bin);
+    std::filesystem::create_directories(dir / "real");
+    ASSERT_TRUE(writeTextFile(dir / "real/map.png", "old"));
+    std::filesystem::create_symlink("real/map.png", dir / "map.png");
+    ASSERT_TRUE(PngExporter::exportPng(svg640, dir / "map.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "map.png"));
+    EXPECT_EQ(readFile(dir / "real/map.png").value(), "new");
+    EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / "real/.quorvel-", 0), 0u) << calls()[0];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(PngTest, PngThatCannotBePutInPlaceIsARunFailure) {
+    ScopedEnv path("PATH", bin);
+    EXPECT_THROW(PngExporter::exportPng(svg640, dir / "missing/out.png"), std::runtime_error);
+    EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 

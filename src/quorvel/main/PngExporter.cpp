@@ -2,6 +2,7 @@
 
 #include "quorvel/main/RunFailure.hpp"
 #include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/OutputFile.hpp"
 #include "quorvel/platform/Process.hpp"
 #include "quorvel/platform/System.hpp"
 #include "quorvel/platform/TempFile.hpp"
@@ -9,37 +10,10 @@
 #include "quorvel/support/Regex.hpp"
 
 #include <charconv>
-#include <optional>
-#include <sys/stat.h>
 
 namespace quorvel::main {
 
 namespace {
-
-// What identifies one version of a file: a converter that exits 0 but leaves an older PNG in place
-// has not drawn anything.
-struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-};
-
-std::optional<FileState> stateOf(const std::string& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-}
-
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool rewritten(const std::optional<FileState>& before, const std::optional<FileState>& after) {
-    if (!after) return false;
-    if (!before) return true;
-    return before->device != after->device || before->inode != after->inode || before->size != after->size ||
-           !sameTime(before->modified, after->modified) || !sameTime(before->changed, after->changed);
-}
 
 int readDimension(std::string_view digits, const char* what) {
     int value = 0;
@@ -53,19 +27,24 @@ int readDimension(std::string_view digits, const char* what) {
 } // namespace
 
 std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath) {
+    // The converters draw into a new file beside the PNG, which replaces it only once a converter has
+    // succeeded and written something: a failed conversion leaves the old picture as it was.
+    auto png = platform::OutputFile::create(pngPath, ".png");
+    if (!png) throw RunFailure(png.error());
     auto temp = platform::TempFile::create("quorvel-", ".svg");
     if (!temp) throw RunFailure(temp.error());
-    // From here on the temporary file is deleted when `temp` goes away, whatever happens.
+    // From here on the temporary files are deleted when they go away, whatever happens.
     if (auto written = temp->write(svg); !written) throw RunFailure(written.error());
     if (auto closed = temp->close(); !closed) throw RunFailure(closed.error());
     Size size = svgSize(svg);
-    const std::vector<Attempt> all = attempts(temp->path(), pngPath, size.width, size.height);
-    const auto before = stateOf(pngPath);
+    const std::vector<Attempt> all = attempts(temp->path(), png->path(), size.width, size.height);
     for (const Attempt& attempt : all) {
+        if (auto cleared = png->clear(); !cleared) throw RunFailure(cleared.error());
         if (!succeeded(attempt.command)) continue;
         // The first converter that reports success decides; no later one is tried.
-        if (rewritten(before, stateOf(pngPath))) return {};
-        break;
+        if (!png->filled()) break;
+        if (auto placed = png->commit(); !placed) throw RunFailure(placed.error());
+        return {};
     }
     return std::unexpected(failureMessage(all));
 }

@@ -25,8 +25,10 @@ public:
 
     static constexpr std::string_view sizePattern = R"re(viewBox="[^"]*"\s+width="(\d+)"\s+height="(\d+)")re";
 
-    // Success, or the message naming every converter tried. A temporary file that cannot be created or
-    // written, or a picture size beyond an int, is a RunFailure. The temporary file never outlives the call.
+    // Success, or the message naming every converter tried. The converters write a new file beside the
+    // PNG, which replaces it only when one of them succeeded and wrote it; a failed conversion leaves the old
+    // PNG as it was. A temporary file that cannot be created or written, a PNG that cannot be put in place,
+    // or a picture size beyond an int, is a RunFailure. No temporary file outlives the call.
     static std::expected<void, std::string> exportPng(const std::string& svg, const std::string& pngPath);
 
     static std::string failureMessage(const std::vector<Attempt>& attempts);
