@@ -35,3 +35,18 @@ TEST(CliOutput, FileThatCannotBeWrittenIsAFailureWithoutWrittenTo) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
 }
+
+TEST(CliOutput, OutputOverTheInputIsRefused) {
+    TempFolder dir;
+    const auto input = (dir.path() / "map.txt").string();
+    writeFileBytes(input, "map dungeon\n");
+    try {
+        Cli::refuseOutputOverInput(input, input);
+        ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Output '" + input + "' is the input file; choose another output");
+    }
+    EXPECT_NO_THROW(Cli::refuseOutputOverInput(input, (dir.path() / "map.svg").string()));
+    EXPECT_NO_THROW(Cli::refuseOutputOverInput(std::nullopt, input));  // standard input
+    EXPECT_NO_THROW(Cli::refuseOutputOverInput(input, std::nullopt));  // standard output
+}

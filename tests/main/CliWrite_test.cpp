@@ -292,6 +292,40 @@ TEST(CliWrite, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
     EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"pipe.svg"});
 }
 
+TEST(CliWrite, OutputThatIsTheInputIsRefusedBeforeDrawing) {
+    const std::string description = readFileBytes(keep);
+    struct Form { std::vector<std::string> args; std::string output; };
+    const std::vector<Form> forms = {
+        {{"map.txt", "map.txt"}, "map.txt"},
+        {{"-i", "map.txt", "-o", "map.txt"}, "map.txt"},
+        {{"-o", "map.txt", "map.txt"}, "map.txt"},
+        {{"map.txt", "./map.txt"}, "./map.txt"},
+        {{"map.txt", "soft.txt"}, "soft.txt"},  // a link to the input
+        {{"map.txt", "hard.txt"}, "hard.txt"},  // another name of the same file
+        {{"--url", "map.txt", "map.txt"}, "map.txt"},  // stopped before the link too
+        {{"map.png", "map.png"}, "map.png"},
+    };
+    for (const auto& form : forms) {
+        TempFolder work;
+        writeFileBytes(work.path() / "map.txt", description);
+        writeFileBytes(work.path() / "map.png", description);
+        std::filesystem::create_symlink("map.txt", work.path() / "soft.txt");
+        std::filesystem::create_hard_link(work.path() / "map.txt", work.path() / "hard.txt");
+        const auto r = runQuorvel(form.args, {.workDir = work.path()});
+        EXPECT_EQ(r.status, 1) << form.output;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Output '" + form.output + "' is the input file; choose another output\n");
+        EXPECT_EQ(readFileBytes(work.path() / "map.txt"), description);
+        EXPECT_EQ(readFileBytes(work.path() / "map.png"), description);
+        EXPECT_TRUE(std::filesystem::is_symlink(work.path() / "soft.txt"));
+        EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"hard.txt", "map.png", "map.txt", "soft.txt"}));
+    }
+    // Standard input is never taken for the output.
+    TempFolder work;
+    const auto piped = runQuorvel({"-o", "map.svg"}, {.stdinBytes = description, .workDir = work.path()});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+}
+
 TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {
     TempFolder work, bin;
     // Each converter empties or starts its output, then fails.

@@ -60,6 +60,31 @@ TEST(Files, AtomicReplaceLeavesNoTemporaryBehind) {
     EXPECT_EQ(files, 1);
 }
 
+TEST(Files, SameFileSeesThroughNamesAndLinks) {
+    TestFolder dir;
+    ASSERT_TRUE(writeTextFile(dir / "map.txt", "map dungeon"));
+    ASSERT_TRUE(writeTextFile(dir / "other.txt", "map dungeon"));
+    std::filesystem::create_symlink("map.txt", dir.path() / "soft.txt");
+    std::filesystem::create_hard_link(dir.path() / "map.txt", dir.path() / "hard.txt");
+    const std::string map = dir / "map.txt";
+    const struct {
+        std::string output;
+        bool same;
+    } cases[] = {
+        {map, true},
+        {dir / "./map.txt", true},
+        {dir / "sub/../map.txt", true},  // resolved, though "sub" is not there
+        {dir / "soft.txt", true},
+        {dir / "hard.txt", true},
+        {dir / "other.txt", false},
+        {dir / "new.svg", false},
+        {dir.path().string(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sameFile(map, c.output), c.same) << c.output;
+    EXPECT_FALSE(sameFile(dir / "missing.txt", dir / "missing.txt"));
+    EXPECT_FALSE(sameFile("/dev/null", "/dev/null"));  // only a regular file can be lost
+}
+
 TEST(Files, FileUriIsAbsoluteAndEscaped) {
     EXPECT_EQ(fileUri("/tmp/quorvel-ab12.svg"), "file:///tmp/quorvel-ab12.svg");
     EXPECT_EQ(fileUri("/tmp/a b#%.svg"), "file:///tmp/a%20b%23%25.svg");

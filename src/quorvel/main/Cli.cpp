@@ -32,6 +32,8 @@ int run(const std::vector<std::string>& arguments) {
 
     const std::string text = Cli::readInput(args->input);
     const std::optional<std::string> title = dsl::MapKind::title(text);
+    const std::optional<std::string> output = cli::CliArgs::resolvedOutput(args->output, title);
+    Cli::refuseOutputOverInput(args->input, output);
 
     const auto svg = drawMap(text, setup.fetcher());
     if (!svg) {
@@ -43,7 +45,7 @@ int run(const std::vector<std::string>& arguments) {
         writeStdout(share::ShareLink::editorUrl(text, base) + platform::lineSeparator());
         if (!args->output) return 0;  // the link alone was asked for
     }
-    Cli::writeOutput(*svg, cli::CliArgs::resolvedOutput(args->output, title));
+    Cli::writeOutput(*svg, output);
     return 0;
 }
 

@@ -28,6 +28,10 @@ public:
     static std::string decodeFile(std::string_view bytes);
     static std::string decodeStandardInput(std::string_view bytes);
 
+    // Stops the run, before anything is drawn or written, when the output would replace the input file.
+    // A description read from standard input is not checked.
+    static void refuseOutputOverInput(const std::optional<std::string>& input, const std::optional<std::string>& output);
+
     // Standard output when no path is given, a PNG conversion for a ".png" path, else the SVG file;
     // "Written to <path>" follows a written file. A file is replaced only once its new content is complete,
     // so a failed write leaves the old one as it was. Failures are RunFailures.

@@ -9,6 +9,11 @@
 
 namespace quorvel::main {
 
+void Cli::refuseOutputOverInput(const std::optional<std::string>& input, const std::optional<std::string>& output) {
+    if (input && output && platform::sameFile(*input, *output))
+        throw RunFailure("Output '" + *output + "' is the input file; choose another output");
+}
+
 void Cli::writeOutput(const std::string& svg, const std::optional<std::string>& path) {
     if (!path) {
         std::string text = svg;

@@ -75,6 +75,17 @@ std::expected<void, std::string> createDirectories(const std::string& path) {
     return {};
 }
 
+bool sameFile(const std::string& input, const std::string& output) {
+    struct stat in{};
+    if (::stat(input.c_str(), &in) != 0 || !S_ISREG(in.st_mode)) return false;
+    struct stat out{};
+    if (::stat(output.c_str(), &out) == 0) return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+    std::error_code error, otherError;
+    const fs::path a = fs::weakly_canonical(input, error);
+    const fs::path b = fs::weakly_canonical(output, otherError);
+    return !error && !otherError && a == b;
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);

@@ -19,6 +19,10 @@ std::expected<void, std::string> replaceFileAtomically(const std::string& path, 
 // Creates the folder and any missing parents; an existing folder is success.
 std::expected<void, std::string> createDirectories(const std::string& path);
 
+// True when writing to `output` would write over the regular file `input`: the same file (device and
+// inode, so links of both kinds count) or, when the output cannot be looked at, the same path once resolved.
+bool sameFile(const std::string& input, const std::string& output);
+
 bool exists(const std::string& path);
 bool isRegularFile(const std::string& path);
 
