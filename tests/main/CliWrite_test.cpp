@@ -339,3 +339,38 @@ TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {
     EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"old.png"});
 }
 
+TEST(CliWrite, PathsStartingWithADashReachConvertersAsPaths) {
+    // The stand-in refuses, as a real converter would misread them, paths that look like options.
+    TempFolder work, bin;
+    stubConverter(bin.path(), "rsvg-convert",
+                  "printf '%s\\n' \"$@\" > \"" + (bin.path() / "args").string() + "\"\n"
+                  "[ \"$1\" = -o ] || exit 2\n"
+                  "case $2 in -*) exit 2;; esac\n"
+                  "case $3 in -*) exit 2;; esac\n"
+                  "printf png > \"$2\"\n");
+    std::filesystem::create_directories(work.path() / "-tmp");
+    writeFileBytes(work.path() / "in.txt", "map dungeon \"-Map\"\nroom a 3x3\n");
+    const auto r = runQuorvel({"in.txt", "-o", ".png"},
+                              {.workDir = work.path(), .extraEnv = {"PATH=" + bin.path().string(), "TMPDIR=-tmp"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Written to -Map.png\n");
+    EXPECT_EQ(readFileBytes(work.path() / "-Map.png"), "png");
+    const std::string args = readFileBytes(bin.path() / "args");
+    EXPECT_TRUE(args.starts_with("-o\n./.quorvel-")) << args;
+    EXPECT_NE(args.find(".png\n./-tmp/quorvel-"), std::string::npos) << args;
+    EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"-Map.png", "-tmp", "in.txt"}));
+    EXPECT_TRUE(std::filesystem::is_empty(work.path() / "-tmp"));
+}
+
+TEST(CliWrite, TitleStartingWithADashMakesItsPng) {
+    if (!std::filesystem::exists("/usr/bin/rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    // The real rsvg-convert alone on PATH: it reads "-o -Map.png" as options and fails.
+    TempFolder work, bin;
+    std::filesystem::create_symlink("/usr/bin/rsvg-convert", bin.path() / "rsvg-convert");
+    writeFileBytes(work.path() / "in.txt", "map dungeon \"-Map\"\nroom a 3x3\n");
+    const auto r = runQuorvel({"in.txt", "-o", ".png"},
+                              {.workDir = work.path(), .extraEnv = {"PATH=" + bin.path().string()}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Written to -Map.png\n");
+    EXPECT_EQ(readFileBytes(work.path() / "-Map.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}

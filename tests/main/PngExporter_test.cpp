@@ -261,6 +261,26 @@ TEST_F(PngTest, PngThatCannotBePutInPlaceIsARunFailure) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
+TEST(PngExporterAttempts, PathsAreNeverReadAsOptions) {
+    const struct {
+        std::string path;
+        std::string argument;
+    } cases[] = {
+        {"-Map.png", "./-Map.png"}, {"-dir/.quorvel-x.png", "./-dir/.quorvel-x.png"}, {"--", "./--"},
+        {"Map.png", "Map.png"},     {"./-Map.png", "./-Map.png"},                     {"/tmp/-x.svg", "/tmp/-x.svg"},
+        {"a-b.png", "a-b.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PngExporter::pathArgument(c.path), c.argument) << c.path;
+
+    auto list = PngExporter::attempts("-tmp/quorvel-x.svg", "-Map.png", 640, 480);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].command, (Strings{"rsvg-convert", "-o", "./-Map.png", "./-tmp/quorvel-x.svg"}));
+    EXPECT_EQ(list[1].command,
+              (Strings{"inkscape", "./-tmp/quorvel-x.svg", "--export-type=png", "--export-filename=./-Map.png"}));
+    EXPECT_EQ(list[2], PngExporter::browserCommand(640, 480, "./-Map.png", "./-tmp/quorvel-x.svg", "google-chrome",
+                                                   ::geteuid() == 0));
+}
+
 TEST_F(PngTest, NothingWorksGivesTheMessageNamingEveryConverter) {
     stub("rsvg-convert", "exit 1\n");
     stub("chromium", "kill -SEGV $$\n");

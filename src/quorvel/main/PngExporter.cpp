@@ -68,8 +68,14 @@ PngExporter::Size PngExporter::svgSize(std::string_view svg) {
     return Size{readDimension(match->view(1), "width"), readDimension(match->view(2), "height")};
 }
 
-std::vector<PngExporter::Attempt> PngExporter::attempts(const std::string& svgFile, const std::string& pngPath,
+std::string PngExporter::pathArgument(const std::string& path) {
+    return path.starts_with('-') ? "./" + path : path;
+}
+
+std::vector<PngExporter::Attempt> PngExporter::attempts(const std::string& svgPath, const std::string& pngTarget,
                                                         int width, int height) {
+    const std::string svgFile = pathArgument(svgPath);
+    const std::string pngPath = pathArgument(pngTarget);
     std::vector<Attempt> list{
         {"rsvg-convert", {"rsvg-convert", "-o", pngPath, svgFile}},
         {"inkscape", {"inkscape", svgFile, "--export-type=png", "--export-filename=" + pngPath}},

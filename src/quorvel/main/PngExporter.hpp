@@ -33,6 +33,10 @@ public:
 
     static std::string failureMessage(const std::vector<Attempt>& attempts);
     static Size svgSize(std::string_view svg);
+    // A path as a converter's argument: a relative path starting with "-" gets "./" in front, so that no
+    // converter can read it as one of its options.
+    static std::string pathArgument(const std::string& path);
+    // The converters in order, reading svgFile and writing pngPath (both handed over as pathArgument).
     static std::vector<Attempt> attempts(const std::string& svgFile, const std::string& pngPath, int width,
                                          int height);
     // noSandbox: only for a browser running as root, which refuses to start otherwise.
