@@ -206,6 +206,7 @@ TEST(OutputFile, FailuresNameTheOutput) {
         std::string reason;
     } cases[] = {
         {dir / "missing/m.svg", "No such file or directory"},
+        {"", "No such file or directory"},
         {dir / "folder", "Is a directory"},
         {dir / "file/m.svg", "Not a directory"},
         {"/dev/full", "No space left on device"},

@@ -56,6 +56,7 @@ struct Destination {
 
 // Where writing to `path` lands, or the errno of why it cannot.
 std::expected<Destination, int> destinationOf(const std::string& path) {
+    if (path.empty()) return std::unexpected(ENOENT);
     struct stat info{};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) return std::unexpected(EISDIR);
