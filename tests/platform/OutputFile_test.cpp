@@ -137,6 +137,20 @@ TEST(OutputFile, PermissionBitsOfTheReplacedFileOrOfAnOrdinaryNewFile) {
     }
 }
 
+TEST(OutputFile, ReplacedFileKeepsItsOwnerWhenWeMayGiveItAway) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user gives files away";
+    TestFolder dir;
+    const std::string target = dir / "m.svg";
+    ASSERT_TRUE(writeTextFile(target, "old"));
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(writeOutputFile(target, "new"));
+    struct stat info{};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(readFile(target).value(), "new");
+}
+
 TEST(OutputFile, ReadOnlyFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes every file";
     TestFolder dir;

@@ -191,7 +191,8 @@ std::expected<void, std::string> OutputFile::commit() {
     if (fd_ < 0) return std::unexpected(cannotWrite(target_, errno));
     // Owner first: changing it may clear mode bits. Both are best effort, as after an ordinary write the
     // content is what counts; someone else's file keeps its owner only when we may give it away.
-    if (owner_ && ::fchown(fd_, owner_->user, owner_->group) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), owner_->group);
+    if (owner_ && ::fchown(fd_, owner_->user, owner_->group) != 0)
+        (void)::fchown(fd_, static_cast<uid_t>(-1), owner_->group);
     (void)::fchmod(fd_, mode_);
     // Delayed write errors (a full disk on some file systems) only show here.
     if (::fsync(fd_) != 0) {
