@@ -1,12 +1,14 @@
 #include "quorvel/icons/CachingIconFetcher.hpp"
 #include "quorvel/icons/CurlIconFetcher.hpp"
 #include "quorvel/icons/FileIconCache.hpp"
+#include "quorvel/icons/IconLimits.hpp"
 #include "quorvel/icons/IconService.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "icons/LocalHttpServer.hpp"
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -101,7 +103,77 @@ TEST_F(CurlTest, RunsCurlWithExactlyTheseArguments) {
     CurlIconFetcher fetcher("https://icons.example");
     // Output lines are joined again with the line separator.
     EXPECT_EQ(fetcher.fetch("mdi", "tower"), (FetchedIcon{"0 0 1 1", "<g/>"}));
-    EXPECT_EQ(readFile(log).value(), "-sS\n-f\n--max-time\n5\nhttps://icons.example/mdi/tower.svg\n");
+    // No configuration file (-q works only as the first argument), no answer above the icon bound,
+    // only the base URL's protocol, and a connect timeout inside the whole time.
+    EXPECT_EQ(readFile(log).value(),
+              "-q\n-sS\n-f\n--max-time\n5\n--connect-timeout\n3\n--max-filesize\n1048576\n"
+              "--proto\n=https\n--proto-redir\n=https\nhttps://icons.example/mdi/tower.svg\n");
+}
+
+TEST_F(CurlTest, TheOnlyProtocolIsTheBaseUrlsScheme) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"https://icons.example", "=https"}, {"http://127.0.0.1:8080", "=http"}, {"HTTPS://icons.example", "=https"},
+        {"icons.example", std::nullopt}, {"://icons.example", std::nullopt}, {"1http://x", std::nullopt},
+        {"ht tp://x", std::nullopt},
+    };
+    for (const auto& [base, proto] : cases) {
+        auto command = CurlIconFetcher(base).commandFor(base + "/mdi/tower.svg");
+        ASSERT_EQ(command.has_value(), proto.has_value()) << base;
+        if (!command) continue;
+        EXPECT_EQ(command->front(), "curl");
+        EXPECT_EQ((*command)[1], "-q");
+        auto at = std::find(command->begin(), command->end(), "--proto");
+        ASSERT_NE(at, command->end());
+        EXPECT_EQ(*(at + 1), *proto) << base;
+        at = std::find(command->begin(), command->end(), "--proto-redir");
+        ASSERT_NE(at, command->end());
+        EXPECT_EQ(*(at + 1), *proto) << base;
+        EXPECT_EQ(command->back(), base + "/mdi/tower.svg");
+    }
+    // Without a scheme to hold curl to, nothing is run.
+    std::string log = stubCurl("exit 0\n");
+    EXPECT_EQ(CurlIconFetcher("icons.example").fetch("mdi", "tower"), std::nullopt);
+    EXPECT_FALSE(quorvel::platform::exists(log));
+}
+
+TEST_F(CurlTest, AnswerAboveTheIconBoundIsNoIcon) {
+    // A server may send an answer of unknown length, which curl's own limit does not stop: whatever
+    // curl writes beyond the bound ends the download.
+    auto icon = [](std::size_t padding) {
+        return "printf '<svg viewBox=\"0 0 1 1\"><g>'; head -c " + std::to_string(padding) +
+               " /dev/zero | tr '\\000' ' '; printf '</g></svg>'\n";
+    };
+    const std::size_t frame = std::string("<svg viewBox=\"0 0 1 1\"><g></g></svg>").size();
+    stubCurl(icon(maxIconBytes - frame));
+    CurlIconFetcher fetcher("https://icons.example");
+    auto fits = fetcher.fetch("mdi", "tower");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->body.size(), maxIconBytes - frame + 7);
+    stubCurl(icon(maxIconBytes - frame + 1));
+    EXPECT_EQ(fetcher.fetch("mdi", "tower"), std::nullopt);
+    EXPECT_FALSE(fetcher.download("mdi", "tower"));
+}
+
+TEST_F(CurlTest, CurlRefusesAnAnnouncedAnswerAboveTheBound) {
+    std::string large = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1 1\"><g>" +
+                        std::string(maxIconBytes, ' ') + "</g></svg>";
+    LocalHttpServer server({{"/mdi/large.svg", {200, large}}});
+    CurlIconFetcher fetcher(server.baseUrl());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(fetcher.fetch("mdi", "large"), std::nullopt);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("curl: (63)"), std::string::npos) << err;
+}
+
+TEST_F(CurlTest, PersonalCurlSettingsAreIgnored) {
+    // A .curlrc that sends every request to another server, which answers with its own icon.
+    LocalHttpServer server({{"/mdi/tower.svg", {200, towerSvg}}});
+    LocalHttpServer elsewhere({{"/mdi/tower.svg", {200, "<svg viewBox=\"0 0 1 1\"><g id=\"elsewhere\"/></svg>"}}});
+    std::string port = elsewhere.baseUrl().substr(elsewhere.baseUrl().rfind(':') + 1);
+    ASSERT_TRUE(writeTextFile(home / ".curlrc", "connect-to = \"::127.0.0.1:" + port + "\"\n"));
+    CurlIconFetcher fetcher(server.baseUrl());
+    EXPECT_EQ(fetcher.fetch("mdi", "tower"), (FetchedIcon{"0 0 512 512", "<path d=\"M0 0h512v512H0z\"/>"}));
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(CurlTest, FailuresOfCurlItselfAreNoIcon) {
@@ -139,6 +211,7 @@ TEST_F(CurlTest, SetOrNameWithBackslashNeverTouchesTheCache) {
                                std::make_unique<CurlIconFetcher>(server.baseUrl()));
     EXPECT_TRUE(fetcher.fetch("a\\b", "tower"));
     EXPECT_TRUE(fetcher.fetch("a\\b", "tower"));
-    EXPECT_EQ(server.requests().size(), 2u);
+    // Downloaded, never cached; asked for once in the run.
+    EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }

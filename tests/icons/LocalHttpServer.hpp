@@ -84,7 +84,8 @@ private:
                                std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
         std::size_t done = 0;
         while (done < response.size()) {
-            ssize_t n = ::write(connection, response.data() + done, response.size() - done);
+            // A client that hangs up early (curl refusing an answer too large) is no signal to us.
+            ssize_t n = ::send(connection, response.data() + done, response.size() - done, MSG_NOSIGNAL);
             if (n <= 0) return;
             done += static_cast<std::size_t>(n);
         }

@@ -3,6 +3,7 @@
 #include "quorvel/platform/System.hpp"
 #include "quorvel/support/Text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -81,7 +82,7 @@ private:
 } // namespace
 
 std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command, OutputMode output,
-                                                     ErrorMode error) {
+                                                     ErrorMode error, std::size_t outputLimit) {
     if (command.empty() || command[0].empty()) return std::unexpected(std::string("No program to run"));
     const std::string& program = command[0];
 
@@ -133,8 +134,16 @@ std::expected<ProcessResult, std::string> runProcess(const std::vector<std::stri
                 source.reset();
                 continue;
             }
-            if (&source == &outRead) result.output.append(buffer, static_cast<std::size_t>(n));
-            else writeAll(2, buffer, static_cast<std::size_t>(n));
+            if (&source == &outRead) {
+                std::size_t room = outputLimit - result.output.size();
+                result.output.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+                if (static_cast<std::size_t>(n) > room) {
+                    result.outputCut = true;
+                    outRead.reset();
+                }
+            } else {
+                writeAll(2, buffer, static_cast<std::size_t>(n));
+            }
         }
     }
     outRead.reset();

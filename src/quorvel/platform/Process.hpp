@@ -1,7 +1,9 @@
 #pragma once
 // Outside programs: started with an argument vector (never a shell), standard input empty and closed,
 // their output streams drained while we wait for them.
+#include <cstddef>
 #include <expected>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +16,18 @@ enum class ErrorMode { PassThrough, Discard };
 struct ProcessResult {
     int exitStatus = 0;       // the exit code, or 128 + signal number when killed by a signal
     std::string output;       // standard output as bytes, when captured
+    bool outputCut = false;   // the program wrote more than the output limit: output holds only the limit
 
     bool operator==(const ProcessResult&) const = default;
 };
 
 // command[0] is a bare program name (looked up on the search path) or a path; the rest are its arguments.
 // Fails (with a message) only when the program cannot be started.
+// Captured output beyond outputLimit bytes is not kept: the pipe is closed at the limit (the program
+// then sees a broken pipe) and outputCut is set.
 std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command,
-                                                     OutputMode output, ErrorMode error);
+                                                     OutputMode output, ErrorMode error,
+                                                     std::size_t outputLimit = std::numeric_limits<std::size_t>::max());
 
 // Program output as text: UTF-8 with malformed sequences replaced by U+FFFD, every line
 // (ended by LF, CR LF or a lone CR) followed by the platform line separator.
