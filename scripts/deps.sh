@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages quorvel needs to build, test and draw.
+# Installs the Debian packages a task needs. Usage: scripts/deps.sh draw|test|pictures
+#   draw      build quorvel and draw maps (SVG, PNG through rsvg-convert, icons through curl)
+#   test      everything "draw" needs, and the test and benchmark tools
+#   pictures  everything "draw" needs, and pngquant to keep the guide's pictures small
 # As root it installs what is missing; otherwise it prints the apt-get line to run.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libre2-dev libicu-dev libxml2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev curl librsvg2-bin python3 ca-certificates)
+task=${1:-}
+draw=(g++ cmake make pkg-config libre2-dev libicu-dev libxml2-dev curl ca-certificates librsvg2-bin)
+case "$task" in
+  draw) packages=("${draw[@]}") ;;
+  # inkscape: one test converts to PNG with the real Inkscape.
+  test) packages=("${draw[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 inkscape) ;;
+  pictures) packages=("${draw[@]}" pngquant) ;;
+  *) echo "usage: $0 draw|test|pictures" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # node and npm run the reference LZ-String package in the tests; a machine may have them from elsewhere.
-command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+if [ "$task" = test ]; then command -v npm >/dev/null 2>&1 || missing+=(nodejs npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
@@ -17,6 +27,6 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 else
   echo "quorvel needs these packages; run as root:" >&2
-  echo "  apt-get install -y ${missing[*]}" >&2
+  echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi

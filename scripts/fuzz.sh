@@ -19,7 +19,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "fuzzing needs: apt-get install -y ${missing[*]}" >&2; exit 1
   fi
 fi
-./scripts/deps.sh
+./scripts/deps.sh draw
 CXX=clang++-16 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_FUZZ=ON \
   -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)"

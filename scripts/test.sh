@@ -2,7 +2,7 @@
 # Builds quorvel and runs every test suite. Usage: scripts/test.sh [build-dir] [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh test
 # The reference LZ-String package for the editor-link tests; without it those comparisons are skipped.
 if command -v npm >/dev/null 2>&1; then
   npm ci --prefix tests/share/lzstring --no-audit --no-fund --silent >/dev/null 2>&1 ||

@@ -1,0 +1,138 @@
+// The guides cannot drift from the program: every description they show and every description a
+// picture is drawn from goes through the built quorvel, every error they show is the message the
+// program prints, and every link between them leads somewhere.
+#include "GuideText.hpp"
+#include "main/RunQuorvel.hpp"
+
+#include <libxml/parser.h>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSvgDocument(const std::string& text) {
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "picture.svg", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const bool ok = doc != nullptr && xmlDocGetRootElement(doc) != nullptr &&
+                    std::string(reinterpret_cast<const char*>(xmlDocGetRootElement(doc)->name)) == "svg";
+    xmlFreeDoc(doc);
+    return ok;
+}
+
+// A run that never reaches the network: with nothing on the search path there is no curl, so
+// icons are drawn as placeholders at once and nothing is printed for them.
+RunResult draw(const std::string& description) {
+    return runQuorvel({}, {.stdinBytes = description, .extraEnv = {"PATH=/nonexistent"}});
+}
+
+std::string where(const fs::path& guide, const guide::Block& block) {
+    return guide.filename().string() + ":" + std::to_string(block.line);
+}
+
+} // namespace
+
+TEST(Guides, EveryDescriptionShownDraws) {
+    int seen = 0;
+    for (const fs::path& path : guide::guides()) {
+        for (const guide::Block& block : guide::blocks(guide::readText(path))) {
+            if (block.info != "quorvel") continue;
+            ++seen;
+            const RunResult r = draw(block.text);
+            EXPECT_EQ(r.status, 0) << where(path, block) << ": " << r.err;
+            EXPECT_EQ(r.err, "") << where(path, block);
+            EXPECT_TRUE(isSvgDocument(r.out)) << where(path, block);
+        }
+    }
+    EXPECT_GE(seen, 20);
+}
+
+TEST(Guides, EveryErrorShownIsTheMessagePrinted) {
+    // A block marked quorvel-error is a description that fails; the block after it is what the
+    // program prints.
+    int seen = 0;
+    for (const fs::path& path : guide::guides()) {
+        const std::vector<guide::Block> blocks = guide::blocks(guide::readText(path));
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].info != "quorvel-error") continue;
+            ++seen;
+            ASSERT_LT(i + 1, blocks.size()) << where(path, blocks[i]) << ": no message follows";
+            const RunResult r = draw(blocks[i].text);
+            EXPECT_EQ(r.status, 1) << where(path, blocks[i]);
+            EXPECT_EQ(r.out, "") << where(path, blocks[i]);
+            EXPECT_EQ(r.err, blocks[i + 1].text) << where(path, blocks[i]);
+        }
+    }
+    EXPECT_GE(seen, 2);
+}
+
+TEST(Guides, EveryPictureDescriptionDrawsAndHasItsPicture) {
+    const std::vector<std::string> names = guide::exampleNames();
+    EXPECT_GE(names.size(), 10u);
+    for (const std::string& name : names) {
+        const RunResult r = draw(guide::readText(guide::sourceDir() / "docs" / "examples" / (name + ".txt")));
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << name;
+        EXPECT_TRUE(isSvgDocument(r.out)) << name;
+        EXPECT_TRUE(fs::is_regular_file(guide::sourceDir() / "docs" / "images" / (name + ".png")))
+            << name << ": run scripts/docs-pictures.sh";
+    }
+}
+
+TEST(Guides, EveryPictureShowsTheDescriptionBesideIt) {
+    // A picture is shown in a guide, and the guide shows its description word for word or links
+    // to it; so what the reader sees is what the picture was drawn from.
+    std::set<std::string> pictured;
+    for (const fs::path& path : guide::guides()) {
+        const std::string text = guide::readText(path);
+        std::set<std::string> shownDescriptions;
+        for (const guide::Block& block : guide::blocks(text))
+            if (block.info == "quorvel") shownDescriptions.insert(block.text);
+        const std::vector<std::string> targets = guide::linkTargets(text);
+        for (const std::string& target : targets) {
+            if (!target.starts_with("images/") || !target.ends_with(".png")) continue;
+            const std::string name = target.substr(7, target.size() - 11);
+            const fs::path source = guide::sourceDir() / "docs" / "examples" / (name + ".txt");
+            ASSERT_TRUE(fs::is_regular_file(source)) << path.filename() << ": " << target << " has no description";
+            pictured.insert(name);
+            const bool linked = std::find(targets.begin(), targets.end(), "examples/" + name + ".txt") != targets.end();
+            EXPECT_TRUE(linked || shownDescriptions.contains(guide::readText(source)))
+                << path.filename() << ": the description of " << target << " differs from docs/examples/" << name
+                << ".txt";
+        }
+    }
+    for (const std::string& name : guide::exampleNames())
+        EXPECT_TRUE(pictured.contains(name)) << "docs/examples/" << name << ".txt is shown in no guide";
+}
+
+TEST(Guides, EveryLinkLeadsSomewhere) {
+    std::vector<fs::path> pages = guide::guides();
+    pages.push_back(guide::sourceDir() / "README.md");
+    for (const fs::path& page : pages) {
+        for (const std::string& target : guide::linkTargets(guide::readText(page))) {
+            if (target.starts_with("http://") || target.starts_with("https://")) continue;
+            const std::size_t hash = target.find('#');
+            const std::string file = target.substr(0, hash);
+            const fs::path resolved = file.empty() ? page : page.parent_path() / file;
+            EXPECT_TRUE(fs::exists(resolved)) << page.filename() << ": " << target;
+            if (hash == std::string::npos || !fs::is_regular_file(resolved)) continue;
+            EXPECT_TRUE(guide::anchors(guide::readText(resolved)).contains(target.substr(hash + 1)))
+                << page.filename() << ": " << target << " names no heading";
+        }
+    }
+}
+
+TEST(GuideText, FindsBlocksLinksAndAnchors) {
+    const std::string text = "# Title: One\nSee [a](b.md#c-d) and ![p](images/x.png).\n"
+                             "```quorvel\nmap dungeon\n[no](link.md)\n```\n## Where rooms go, by hand\n```text\nx\n";
+    const auto found = guide::blocks(text);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].info, "quorvel");
+    EXPECT_EQ(found[0].text, "map dungeon\n[no](link.md)\n");
+    EXPECT_EQ(found[0].line, 3);
+    EXPECT_EQ(found[1].text, "x\n");
+    EXPECT_EQ(guide::linkTargets(text), (std::vector<std::string>{"b.md#c-d", "images/x.png"}));
+    EXPECT_EQ(guide::anchors(text), (std::set<std::string>{"title-one", "where-rooms-go-by-hand"}));
+}
