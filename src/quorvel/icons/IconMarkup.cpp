@@ -72,6 +72,7 @@ struct RootTags {
     bool seen = false;
     bool closed = false;
     bool unreliable = false;      // the parser decoded the text, so its positions are not ours
+    bool declares = false;        // the document type declares something
 };
 
 // The parser's position in the text. libxml2 converts a text whose first bytes say UTF-16 or
@@ -107,6 +108,28 @@ void endElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, cons
     }
 }
 
+// A document type that declares anything is refused: stop reading at its first declaration, before
+// any entity is stored or expanded.
+void refuseDeclaration(void* ctx) {
+    auto* context = static_cast<xmlParserCtxt*>(ctx);
+    static_cast<RootTags*>(context->_private)->declares = true;
+    xmlStopParser(context);
+}
+void entityDeclaration(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { refuseDeclaration(ctx); }
+void attributeDeclaration(void* ctx, const xmlChar*, const xmlChar*, int, int, const xmlChar*, xmlEnumerationPtr tree) {
+    xmlFreeEnumeration(tree); // ours to free
+    refuseDeclaration(ctx);
+}
+void elementDeclaration(void* ctx, const xmlChar*, int, xmlElementContentPtr) { refuseDeclaration(ctx); }
+void notationDeclaration(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { refuseDeclaration(ctx); }
+void unparsedEntityDeclaration(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+    refuseDeclaration(ctx);
+}
+
+// Problems reach us through the context's state (wellFormed, errNo); nothing is printed. Validity
+// reports (a bad xml:id, say) would otherwise go to standard error even with XML_PARSE_NOERROR.
+void ignoreError(void*, xmlErrorPtr) {}
+
 // The markup between the root's tags as written, or nothing when the positions do not fit the text.
 std::optional<std::string_view> bodyAsWritten(std::string_view text, const RootTags& tags) {
     if (!tags.seen || !tags.closed || tags.unreliable) return std::nullopt;
@@ -134,10 +157,13 @@ public:
         judgeAttributes();
         if (!declareOutsidePrefixes()) return false;
         auto copies = IconExpansion::referencedCopies(graph_, tops_, Allow::maxReferencedCopies);
-        return copies && *copies <= Allow::maxReferencedCopies;
+        if (!copies || *copies > Allow::maxReferencedCopies) return false;
+        copies_ = *copies;
+        return true;
     }
 
     bool changed() const { return changed_; }
+    std::uint64_t copies() const { return copies_; }
 
 private:
     void drop(xmlNode* node) {
@@ -279,6 +305,7 @@ private:
     xmlDoc* doc_;
     xmlNode* root_;
     bool changed_ = false;
+    std::uint64_t copies_ = 0;
     std::vector<xmlNode*> elements_;
     std::vector<IconExpansion::Element> graph_;
     std::vector<std::size_t> tops_;
@@ -314,6 +341,12 @@ std::optional<IconDocument> read(std::string_view text) {
     context->_private = &tags;
     context->sax->startElementNs = startElement;
     context->sax->endElementNs = endElement;
+    context->sax->serror = ignoreError;
+    context->sax->entityDecl = entityDeclaration;
+    context->sax->attributeDecl = attributeDeclaration;
+    context->sax->elementDecl = elementDeclaration;
+    context->sax->notationDecl = notationDeclaration;
+    context->sax->unparsedEntityDecl = unparsedEntityDeclaration;
     // No network, no DTD loading, no entity expansion (an entity other than the five predefined ones
     // is an error), so the markup cannot pull in files or grow without bound. The text is UTF-8
     // whatever its declaration says; CDATA sections are read as the text they hold.
@@ -323,7 +356,8 @@ std::optional<IconDocument> read(std::string_view text) {
         xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
     // An entity reference the parser could not resolve is only an error, not a failure, when the
     // document names an outside DTD: refuse every error.
-    if (!doc || !context->wellFormed || !context->nsWellFormed || context->errNo != XML_ERR_OK) return std::nullopt;
+    if (tags.declares || !doc || !context->wellFormed || !context->nsWellFormed || context->errNo != XML_ERR_OK)
+        return std::nullopt;
     // A document type may declare nothing: entities could hide markup, and attribute defaults would
     // add attributes and namespaces that the body as written does not show.
     if (context->hasPErefs || (doc->intSubset && doc->intSubset->children)) return std::nullopt;
@@ -339,6 +373,7 @@ std::optional<IconDocument> read(std::string_view text) {
 
     Cleaner cleaner(doc.get(), root);
     if (!cleaner.run()) return std::nullopt;
+    icon.referencedCopies = cleaner.copies();
     if (!cleaner.changed()) {
         icon.body = std::string(support::trimControlAndSpace(*asWritten));
         return icon;

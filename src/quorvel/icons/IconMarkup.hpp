@@ -2,6 +2,7 @@
 // Downloaded icon markup is code from outside: check it is XML and keep only what IconAllowList allows,
 // so that the body can be pasted into a map without reaching out, running anything or breaking the
 // map's own markup.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace quorvel::icons::IconMarkup {
 struct IconDocument {
     std::optional<std::string> viewBox; // the root's viewBox attribute, as the XML parser gives it
     std::string body;                   // what goes inside the map's own svg element, trimmed
+    // How many elements the body draws through its references beyond those it writes out (at most
+    // IconAllowList::maxReferencedCopies). A map that embeds or uses the icon many times multiplies it.
+    std::uint64_t referencedCopies = 0;
 
     bool operator==(const IconDocument&) const = default;
 };
