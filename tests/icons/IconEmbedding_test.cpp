@@ -1,5 +1,6 @@
 // Downloaded icons as the maps embed them: whatever the icon document holds, the picture is
 // namespace-well-formed XML that reaches nothing outside itself, and rsvg-convert draws it.
+#include "quorvel/icons/IconAllowList.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/main/Roads.hpp"
@@ -119,6 +120,14 @@ std::string useChain(int levels, int uses, const std::string& href = "xlink:href
     return chain + "</defs><use " + href + "=\"#l" + std::to_string(levels) + "\"/>";
 }
 
+std::string nested(std::size_t depth) {
+    std::string body;
+    for (std::size_t i = 1; i < depth; ++i) body += "<g>";
+    body += "<rect width=\"9\" height=\"9\"/>";
+    for (std::size_t i = 1; i < depth; ++i) body += "</g>";
+    return body;
+}
+
 const std::string xlinkRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                               "width=\"1em\" height=\"1em\" viewBox=\"0 0 24 24\">";
 
@@ -162,6 +171,9 @@ TEST(IconEmbedding, EveryPictureIsWellFormedAndSelfContained) {
         {"ten levels of nine uses", xlinkRoot + useChain(10, 9) + "</svg>", false},
         {"ten levels of nine plain uses", xlinkRoot + useChain(10, 9, "href") + "</svg>", false},
         {"three levels of three uses", xlinkRoot + useChain(3, 3) + "</svg>", true},
+        {"groups nested as deep as allowed", xlinkRoot + nested(icons::IconAllowList::maxNesting) + "</svg>", true},
+        // Deep enough for the icon's own document, too deep once the map holds it.
+        {"groups nested 250 levels deep", xlinkRoot + nested(250) + "</svg>", false},
     };
     for (const auto& download : downloads) {
         const auto icon = icons::IconSvgParser::parse(download.document);

@@ -1,5 +1,7 @@
 #include "quorvel/icons/IconSvgParser.hpp"
 
+#include "quorvel/icons/IconAllowList.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace quorvel::icons;
@@ -210,6 +212,21 @@ TEST(IconSvgParser, DeepNestingDoesNotCrash) {
     for (int i = 0; i < 100000; ++i) body += "</g>";
     // Deeper than the XML parser's own limit: refused, never a stack overflow.
     EXPECT_EQ(IconSvgParser::parse(root + body + "</svg>"), std::nullopt);
+}
+
+TEST(IconSvgParser, NestingBeyondTheBoundIsNoIcon) {
+    auto nested = [](std::size_t depth) {
+        std::string body;
+        for (std::size_t i = 1; i < depth; ++i) body += "<g>";
+        body += "<path/>";
+        for (std::size_t i = 1; i < depth; ++i) body += "</g>";
+        return body;
+    };
+    const std::string deepest = nested(IconAllowList::maxNesting);
+    EXPECT_EQ(IconSvgParser::parse(root + deepest + "</svg>"), (FetchedIcon{"0 0 24 24", deepest}));
+    EXPECT_EQ(IconSvgParser::parse(root + nested(IconAllowList::maxNesting + 1) + "</svg>"), std::nullopt);
+    // What is dropped does not count.
+    EXPECT_TRUE(IconSvgParser::parse(root + "<path/><metadata>" + nested(200) + "</metadata></svg>"));
 }
 
 TEST(IconSvgParser, PrefixDeclaredOnTheRootIsDeclaredWhereTheBodyUsesIt) {

@@ -12,7 +12,7 @@
 // - References: href and xlink:href only as "#id", every url(...) only as url(#id), where id names an
 //   element of the icon itself; otherwise the attribute (or the style declaration) goes. An icon that
 //   would copy more than maxReferencedCopies elements through its references, or whose references
-//   form a cycle, is refused.
+//   form a cycle, is refused, and so is one nested deeper than maxNesting.
 // - Values: no backslash (a CSS escape could spell a hidden url(), expression or @import), no CSS
 //   comment, and no function but the colour and transform functions and a local url().
 // - style: kept declaration by declaration, when the property is a presentation property and the
@@ -37,6 +37,11 @@ inline constexpr std::string_view xmlNamespace = "http://www.w3.org/XML/1998/nam
 // uses multiply: ten levels of nine is more than three thousand million copies, which makes
 // rsvg-convert refuse the whole picture; real icons copy a few dozen.
 inline constexpr std::uint64_t maxReferencedCopies = 4096;
+
+// How deeply the body's elements may nest (a top-level element is at depth 1). The map puts the body
+// a few levels down in its own markup, and rsvg-convert refuses any document deeper than 256 levels;
+// real icons nest a dozen at most.
+inline constexpr std::size_t maxNesting = 64;
 
 // The ids of an icon's elements.
 using Ids = std::set<std::string, std::less<>>;

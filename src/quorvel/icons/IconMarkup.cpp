@@ -149,11 +149,11 @@ class Cleaner {
 public:
     Cleaner(xmlDoc* doc, xmlNode* root) : doc_(doc), root_(root) {}
 
-    // False when the body holds what cannot be kept or mended (an entity reference, too many copies,
-    // a reference cycle).
+    // False when the body holds what cannot be kept or mended (an entity reference, too deep a nesting,
+    // too many copies, a reference cycle).
     bool run() {
         if (!dropElements()) return false;
-        collectElements();
+        if (!collectElements()) return false;
         judgeAttributes();
         if (!declareOutsidePrefixes()) return false;
         auto copies = IconExpansion::referencedCopies(graph_, tops_, Allow::maxReferencedCopies);
@@ -197,9 +197,11 @@ private:
         return true;
     }
 
-    // Numbers the kept elements in document order and notes the first element of each id.
-    void collectElements() {
+    // Numbers the kept elements in document order and notes the first element of each id; false when
+    // they nest too deeply.
+    bool collectElements() {
         std::unordered_map<const xmlNode*, std::size_t> indexOf;
+        std::vector<std::size_t> depth;
         for (xmlNode* node = root_->children; node;) {
             if (node->type != XML_ELEMENT_NODE) {
                 node = nextOutside(node, root_);
@@ -209,8 +211,15 @@ private:
             elements_.push_back(node);
             graph_.emplace_back();
             indexOf.emplace(node, index);
-            if (node->parent == root_) tops_.push_back(index);
-            else graph_[indexOf.at(node->parent)].children.push_back(index);
+            if (node->parent == root_) {
+                tops_.push_back(index);
+                depth.push_back(1);
+            } else {
+                const std::size_t parent = indexOf.at(node->parent);
+                graph_[parent].children.push_back(index);
+                depth.push_back(depth[parent] + 1);
+            }
+            if (depth.back() > Allow::maxNesting) return false;
             for (const xmlAttr* a = node->properties; a; a = a->next) {
                 if (a->ns || view(a->name) != "id") continue;
                 std::string id = valueOf(doc_, a);
@@ -221,6 +230,7 @@ private:
             }
             node = node->children ? node->children : nextOutside(node, root_);
         }
+        return true;
     }
 
     static Allow::AttributeSpace spaceOf(const xmlAttr* attribute) {

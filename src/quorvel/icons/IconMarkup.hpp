@@ -22,8 +22,9 @@ struct IconDocument {
 
 // Parsed without network, DTD loading or entity expansion. Nothing when the document is not
 // well-formed, namespace-well-formed XML; when its document type declares anything (entities,
-// attribute defaults); when its root is not an svg element; or when the body's references would draw
-// more than IconAllowList::maxReferencedCopies elements, or form a cycle.
+// attribute defaults); when its root is not an svg element; when the body nests deeper than
+// IconAllowList::maxNesting; or when the body's references would draw more than
+// IconAllowList::maxReferencedCopies elements, or form a cycle.
 //
 // The body is the markup between the root's tags, byte for byte, when nothing in it is dropped and it
 // needs no namespace declared by the root. Otherwise it is the kept markup written out again: each
