@@ -45,6 +45,7 @@ TEST(IconSvgParser, FindsViewBoxAndBody) {
         {"a tag end inside an attribute of the root",
          R"(<svg xmlns="http://www.w3.org/2000/svg" a=">" b="]]>" viewBox="0 0 8 8"><path d="M1 1"/></svg>)",
          FetchedIcon{"0 0 8 8", "<path d=\"M1 1\"/>"}},
+        {"blanks before the tags end", "<svg viewBox=\"0 0 1 1\"   \n >\n<path/></svg  \n>", FetchedIcon{"0 0 1 1", "<path/>"}},
         {"a view box written before the root is not the root's",
          "<!-- viewBox=\"0 0 9 9\" <svg> -->\n<svg viewBox=\"0 0 8 8\"><path/></svg>", FetchedIcon{"0 0 8 8", "<path/>"}},
         {"a view box on an inner element is not the root's", "<svg><svg viewBox=\"0 0 8 8\"/></svg>", std::nullopt},
