@@ -89,15 +89,17 @@ inline std::optional<std::string> checkHexParse(std::string_view text) {
     return std::nullopt;
 }
 
-// An icon that is accepted must be embeddable: its body inside an svg element is well-formed.
+// An icon that is accepted must be embeddable: its body inside an svg element is well-formed, with every
+// prefix it uses declared, and checking that document again (as the disk cache does) gives the same icon.
 inline std::optional<std::string> checkIconParse(std::string_view bytes) {
     auto icon = icons::IconSvgParser::parse(bytes);
     if (!icon) return std::nullopt;
     if (icon->viewBox.empty() || icon->body.empty()) return "an accepted icon without view box or body";
     const std::string element = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=")" + icon->viewBox + "\">" +
                                 icon->body + "</svg>";
-    if (!isWellFormedXml(element, false)) return "an accepted icon whose markup is not well-formed: " + element;
+    if (!isWellFormedXml(element)) return "an accepted icon whose markup is not well-formed: " + element;
     if (icons::IconSvgParser::parse(bytes) != icon) return "the icon parser gave two answers for one text";
+    if (icons::IconSvgParser::parse(element) != icon) return "an accepted icon that changes when checked again: " + element;
     return std::nullopt;
 }
 

@@ -7,12 +7,13 @@
 
 namespace quorvel::icons::IconSvgParser {
 
-inline constexpr std::string_view viewBoxPattern = R"re(viewBox="([^"]*)")re";
-inline constexpr std::string_view bodyPattern = R"re((?s)<svg[^>]*>(.*)</svg>)re";
-
-// Nothing when the view box is missing or not four numbers, the body is empty, or the markup is not
-// well-formed XML. Scripts, event handlers and outside references are dropped from the body; a body
-// with nothing to drop is kept byte for byte.
+// Nothing when the document is not well-formed XML with an svg root element (see IconMarkup::read),
+// when the root's view box is missing or not four numbers, or when the body is empty. The body keeps
+// only what IconAllowList allows; a body with nothing to drop, that needs no namespace declared by the
+// root, is kept byte for byte.
+//
+// What this gives is stable: the document <svg xmlns="http://www.w3.org/2000/svg" viewBox="VB">BODY</svg>
+// made from an icon it gave parses to that same icon.
 std::optional<FetchedIcon> parse(std::string_view text);
 
 } // namespace quorvel::icons::IconSvgParser

@@ -1,0 +1,203 @@
+// Downloaded icons as the maps embed them: whatever the icon document holds, the picture is
+// namespace-well-formed XML that reaches nothing outside itself, and rsvg-convert draws it.
+#include "quorvel/icons/IconAllowList.hpp"
+#include "quorvel/icons/IconFetcher.hpp"
+#include "quorvel/icons/IconSvgParser.hpp"
+#include "quorvel/main/Roads.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+// Answers every icon with the download given, checked as the curl fetcher checks it.
+class DownloadFetcher final : public icons::IconFetcher {
+public:
+    explicit DownloadFetcher(std::string document) : document_(std::move(document)) {}
+    std::optional<icons::FetchedIcon> fetch(const std::string&, const std::string&) override {
+        return icons::IconSvgParser::parse(document_);
+    }
+
+private:
+    std::string document_;
+};
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Why the picture is not namespace-well-formed XML, or what in it points outside the picture; empty
+// when all is well. Parsed with no network, no DTD and no entities.
+std::vector<std::string> faultsOf(const std::string& svg) {
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlCtxtReadMemory(context.get(), svg.data(), static_cast<int>(svg.size()), nullptr, "UTF-8",
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        &xmlFreeDoc);
+    if (!doc || !context->wellFormed) return {"not well-formed"};
+    if (!context->nsWellFormed) return {"not namespace-well-formed"};
+    std::vector<std::string> faults;
+    std::vector<xmlNode*> pending{xmlDocGetRootElement(doc.get())};
+    while (!pending.empty()) {
+        xmlNode* node = pending.back();
+        pending.pop_back();
+        if (node->type == XML_PI_NODE) faults.push_back("processing instruction");
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (node->ns && std::string(reinterpret_cast<const char*>(node->ns->href)) != "http://www.w3.org/2000/svg")
+            faults.push_back(std::string("foreign element ") + reinterpret_cast<const char*>(node->name));
+        for (xmlAttr* a = node->properties; a; a = a->next) {
+            const std::string name = reinterpret_cast<const char*>(a->name);
+            std::unique_ptr<xmlChar, decltype(xmlFree)> raw(xmlNodeListGetString(doc.get(), a->children, 1), xmlFree);
+            const std::string value = raw ? reinterpret_cast<const char*>(raw.get()) : "";
+            if (name == "href" && !value.starts_with("#")) faults.push_back("href=" + value);
+            if (lower(name).starts_with("on") || name == "src" || name == "data") faults.push_back(name + "=" + value);
+            const std::string folded = lower(value);
+            for (auto at = folded.find("url("); at != std::string::npos; at = folded.find("url(", at + 1)) {
+                auto inside = folded.find_first_not_of(" \t\n'\"", at + 4);
+                if (inside == std::string::npos || folded[inside] != '#') faults.push_back(name + "=" + value);
+            }
+            if (value.find('\\') != std::string::npos) faults.push_back(name + "=" + value);
+        }
+        for (xmlNode* child = node->children; child; child = child->next) pending.push_back(child);
+    }
+    return faults;
+}
+
+// True when rsvg-convert makes a PNG of the picture. Beside it lies sub/victim.svg, which a reference
+// to "sub/victim.svg" would reach.
+bool rsvgDraws(const std::string& svg) {
+    char pattern[] = "/tmp/quorvel-icon-embedding-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) return false;
+    const std::filesystem::path folder(made);
+    std::filesystem::create_directories(folder / "sub");
+    std::ofstream(folder / "sub" / "victim.svg", std::ios::binary)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"p\" width=\"9\" height=\"9\"/></svg>";
+    std::ofstream(folder / "map.svg", std::ios::binary) << svg;
+    const std::string command = "rsvg-convert -o '" + (folder / "map.png").string() + "' '" +
+                                (folder / "map.svg").string() + "' 2>/dev/null";
+    const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(folder / "map.png") &&
+                    std::filesystem::file_size(folder / "map.png") > 0;
+    std::filesystem::remove_all(folder);
+    return ok;
+}
+
+const std::string dungeon = "import sets/game as g\n"
+                            "map dungeon \"Icons\"\n"
+                            "room hall 4x4 pos: 0,0\n"
+                            "  g.star: 2x2\n"
+                            "  g.moon: 1x1 1,3\n";
+
+const std::string hexcrawl = "import sets/game as g\n"
+                             "map hexcrawl \"Icons\"\n"
+                             "hex 0,0\n"
+                             "  terrain: plains\n"
+                             "  g.star: 1\n"
+                             "hex 1,0\n"
+                             "  terrain: forest\n"
+                             "  g.moon: 1\n";
+
+std::string useChain(int levels, int uses, const std::string& href = "xlink:href") {
+    std::string chain = "<defs><path id=\"l0\" d=\"M0 0h1\"/>";
+    for (int level = 1; level <= levels; ++level) {
+        chain += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < uses; ++i) chain += "<use " + href + "=\"#l" + std::to_string(level - 1) + "\"/>";
+        chain += "</g>";
+    }
+    return chain + "</defs><use " + href + "=\"#l" + std::to_string(levels) + "\"/>";
+}
+
+std::string nested(std::size_t depth) {
+    std::string body;
+    for (std::size_t i = 1; i < depth; ++i) body += "<g>";
+    body += "<rect width=\"9\" height=\"9\"/>";
+    for (std::size_t i = 1; i < depth; ++i) body += "</g>";
+    return body;
+}
+
+const std::string xlinkRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                              "width=\"1em\" height=\"1em\" viewBox=\"0 0 24 24\">";
+
+} // namespace
+
+TEST(IconEmbedding, EveryPictureIsWellFormedAndSelfContained) {
+    const struct {
+        const char* what;
+        std::string document;
+        bool drawn; // whether the icon is accepted (otherwise the map draws its placeholder)
+    } downloads[] = {
+        {"a use with the xlink prefix of the icon's root",
+         xlinkRoot + "<defs><path id=\"a\" d=\"M2 2h20v20H2z\"/></defs><use xlink:href=\"#a\" fill=\"red\"/>"
+                     "<g><use xlink:href=\"#a\" x=\"1\"/></g></svg>",
+         true},
+        {"a tag end inside an attribute of the root",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" a=">" b="]]>" viewBox="0 0 24 24"><path d="M2 2h20v20H2z"/></svg>)",
+         true},
+        {"references to a file beside the picture",
+         xlinkRoot + "<?xml-stylesheet href=\"sub/x.css\"?><marker id=\"m\"><rect width=\"9\" height=\"9\"/></marker>"
+                     "<path d=\"M2 2h20\" stroke=\"black\" fill=\"url(sub/victim.svg#p)\" filter=\"url(sub/victim.svg#f)\" "
+                     "mask=\"url(sub/victim.svg#m)\" clip-path=\"url(sub/victim.svg#c)\" marker-start=\"url(sub/victim.svg#m)\" "
+                     "marker-mid=\"url(#m)\" style=\"marker-end:url(sub/victim.svg#m);fill:url(sub/victim.svg#p)\"/>"
+                     "<use xlink:href=\"sub/victim.svg#p\"/><use href=\"sub/victim.svg#p\"/><image href=\"sub/victim.svg\"/>"
+                     "<rect width=\"4\" height=\"4\"><set attributeName=\"fill\" to=\"url(sub/victim.svg#p)\"/>"
+                     "<set attributeName=\"onclick\" to=\"alert(1)\"/></rect>"
+                     "<use><set attributeName=\"href\" to=\"sub/victim.svg#p\"/></use>"
+                     "<rect src=\"sub/victim.svg\" data=\"sub/victim.svg\" width=\"1\" height=\"1\"/>"
+                     "<handler>alert(1)</handler><foreignObject><iframe xmlns=\"http://www.w3.org/1999/xhtml\" "
+                     "src=\"sub/victim.svg\"/></foreignObject></svg>",
+         true},
+        {"an Inkscape document",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:svg=\"http://www.w3.org/2000/svg\" "
+         "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+         "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" "
+         "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" viewBox=\"0 0 24 24\">"
+         "<sodipodi:namedview pagecolor=\"#fff\" inkscape:zoom=\"2\"/><metadata><rdf:RDF/></metadata>"
+         "<svg:g inkscape:label=\"Layer 1\" inkscape:groupmode=\"layer\"><svg:path sodipodi:nodetypes=\"cc\" "
+         "d=\"M2 2h20\" style=\"fill:none;stroke:#000;-inkscape-stroke:none\"/></svg:g></svg>",
+         true},
+        {"ten levels of nine uses", xlinkRoot + useChain(10, 9) + "</svg>", false},
+        {"ten levels of nine plain uses", xlinkRoot + useChain(10, 9, "href") + "</svg>", false},
+        {"three levels of three uses", xlinkRoot + useChain(3, 3) + "</svg>", true},
+        {"groups nested as deep as allowed", xlinkRoot + nested(icons::IconAllowList::maxNesting) + "</svg>", true},
+        // Deep enough for the icon's own document, too deep once the map holds it.
+        {"groups nested 250 levels deep", xlinkRoot + nested(250) + "</svg>", false},
+    };
+    for (const auto& download : downloads) {
+        const auto icon = icons::IconSvgParser::parse(download.document);
+        EXPECT_EQ(icon.has_value(), download.drawn) << download.what;
+        DownloadFetcher fetcher(download.document);
+        for (const std::string& description : {dungeon, hexcrawl}) {
+            const auto svg = main::drawMap(description, fetcher);
+            ASSERT_TRUE(svg) << svg.error();
+            if (icon) {
+                EXPECT_NE(svg->find(icon->body), std::string::npos) << download.what;
+            }
+            EXPECT_EQ(faultsOf(*svg), std::vector<std::string>()) << download.what << "\n" << *svg;
+            EXPECT_TRUE(rsvgDraws(*svg)) << download.what << "\n" << *svg;
+        }
+    }
+}
+
+TEST(IconEmbedding, FaultCheckSeesTheFaults) {
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    EXPECT_EQ(faultsOf(head + "<use xlink:href=\"#a\"/></svg>"), std::vector<std::string>{"not namespace-well-formed"});
+    EXPECT_EQ(faultsOf(head + "<g a=\"></svg>"), std::vector<std::string>{"not well-formed"});
+    EXPECT_EQ(faultsOf(head + "<path fill=\"url( 'x.svg#p')\"/></svg>"), std::vector<std::string>{"fill=url( 'x.svg#p')"});
+    EXPECT_EQ(faultsOf(head + "<use href=\"x.svg#p\"/><?pi?></svg>").size(), 2u);
+    EXPECT_TRUE(faultsOf(head + "<path fill=\"url(#p)\"/><use href=\"#p\"/></svg>").empty());
+    EXPECT_FALSE(rsvgDraws("<svg"));
+    EXPECT_TRUE(rsvgDraws(head + "<rect width=\"2\" height=\"2\"/></svg>"));
+}
