@@ -6,6 +6,7 @@
 #include "quorvel/dsl/HexDslLinks.hpp"
 #include "quorvel/dsl/HexDslParser.hpp"
 #include "quorvel/layout/HexGeometry.hpp"
+#include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -62,9 +63,15 @@ Hex hexFromLine(std::int32_t q, std::int32_t r, const HexDslParser::Props& props
     return hex;
 }
 
-std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> lines,
-                                    const HexDslParser::Context& context, HexDslParser::Document& doc,
-                                    HexDslParser::Body& out);
+std::optional<ParseError> parseInto(HexDslParser::Cursor& cursor, const HexDslParser::Context& context,
+                                    HexDslParser::Document& doc, HexDslParser::Body& out);
+
+std::optional<ParseError> parseBlockInto(std::span<const HexDslParser::BodyLine> lines,
+                                         const HexDslParser::Context& context, HexDslParser::Document& doc,
+                                         HexDslParser::Body& out) {
+    HexDslParser::Cursor cursor(lines);
+    return parseInto(cursor, context, doc, out);
+}
 
 std::optional<ParseError> hexDeclaration(const support::Match& m, const HexDslParser::BodyLine& line,
                                          std::string_view trimmed, HexDslParser::Cursor& cursor,
@@ -130,7 +137,7 @@ std::optional<ParseError> countryBlock(std::string_view captured, const HexDslPa
     }
     block.resize(kept);
     const HexDslParser::Context inner{HexDslParser::countryOf(countryName), context.layer, context.depth + 1};
-    return parseInto(block, inner, doc, out);
+    return parseBlockInto(block, inner, doc, out);
 }
 
 std::optional<ParseError> layerBlock(std::string_view captured, const HexDslParser::BodyLine& line,
@@ -154,21 +161,19 @@ std::optional<ParseError> layerBlock(std::string_view captured, const HexDslPars
     if (opacityText) opacity = HexDslLinks::parseOpacity(*opacityText).value_or(1.0);
     doc.layers.push_back(LayerSpec{layerName, opacity});
     const HexDslParser::Context inner{context.country, layerName, context.depth + 1};
-    return parseInto(block, inner, doc, out);
+    return parseBlockInto(block, inner, doc, out);
 }
 
-std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> lines,
-                                    const HexDslParser::Context& context, HexDslParser::Document& doc,
-                                    HexDslParser::Body& out) {
+std::optional<ParseError> parseInto(HexDslParser::Cursor& cursor, const HexDslParser::Context& context,
+                                    HexDslParser::Document& doc, HexDslParser::Body& out) {
     static const support::Regex hexPattern(R"(^hex\s+(-?\d+)\s*,\s*(-?\d+)$)", hexSpaces);
     static const support::Regex zonePattern(R"(^zone\s+(.+)$)", hexSpaces);
     static const support::Regex routePattern(R"(^(road|river|path):\s*(.+)$)", hexSpaces);
     static const support::Regex countryPattern(R"(^country:\s*(.+)$)", hexSpaces);
     static const support::Regex layerPattern(R"(^layer(?:\s*:\s*|\s+)(.+?)\s*$)", hexSpaces);
 
-    HexDslParser::Cursor cursor(lines);
     while (!cursor.empty()) {
-        const HexDslParser::BodyLine& line = cursor.next();
+        const HexDslParser::BodyLine line = cursor.next();
         if (support::isBlank(line.text)) continue;
         const std::string_view trimmed = support::trim(line.text);
         if (trimmed.starts_with('#')) continue;
@@ -207,9 +212,36 @@ std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> line
 
 std::expected<HexDslParser::Body, ParseError> HexDslParser::parseBody(std::span<const BodyLine> lines,
                                                                       const Context& context, Document& doc) {
+    Cursor cursor(lines);
+    return parseBody(cursor, context, doc);
+}
+
+std::expected<HexDslParser::Body, ParseError> HexDslParser::parseBody(Cursor& cursor, const Context& context,
+                                                                      Document& doc) {
     Body body;
-    if (auto e = parseInto(lines, context, doc, body)) return std::unexpected(std::move(*e));
+    if (auto e = parseInto(cursor, context, doc, body)) return std::unexpected(std::move(*e));
     return body;
+}
+
+HexDslParser::Cursor::Cursor(std::span<const BodyLine> lines) : lines_(lines) { advance(); }
+
+HexDslParser::Cursor::Cursor(DescriptionLines& source) : source_(&source) { advance(); }
+
+HexDslParser::BodyLine HexDslParser::Cursor::next() {
+    BodyLine taken = head_;
+    advance();
+    return taken;
+}
+
+void HexDslParser::Cursor::advance() {
+    if (source_ == nullptr) {
+        hasHead_ = pos_ < lines_.size();
+        if (hasHead_) head_ = lines_[pos_++];
+        return;
+    }
+    std::int64_t place = 0;
+    hasHead_ = source_->next(head_.text, place);
+    if (hasHead_) head_.line = support::clampToInt32(place + 1);
 }
 
 bool HexDslParser::continuesBlock(const Cursor& cursor) {
@@ -238,7 +270,7 @@ void HexDslParser::dedentBlock(std::vector<BodyLine>& lines) {
 std::expected<HexDslParser::Props, ParseError> HexDslParser::parseProps(Cursor& cursor) {
     Props props;
     while (continuesBlock(cursor)) {
-        const BodyLine& line = cursor.next();
+        const BodyLine line = cursor.next();
         const std::string_view t = support::trim(line.text);
         if (t.empty() || t.starts_with('#')) continue;
         const std::size_t colon = t.find(':');

@@ -1,0 +1,137 @@
+// The lines both parsers read: blank lines and comments that decide nothing are left out, every other
+// line keeps its place; a description of many such lines costs no memory for them.
+#include "quorvel/dsl/DescriptionLines.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dsl/DslParserTestSupport.hpp"
+#include "dsl/HexDslParserTest.hpp"
+
+// Bytes asked of operator new while counting is on: the whole test program allocates through these.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> allocated{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocated.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// g++ takes the pair of these with operator new for a mismatch; they are the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace quorvel::dsl {
+namespace {
+
+using Lines = std::vector<std::pair<std::string, std::int64_t>>;
+
+Lines handedOn(std::string_view text, DescriptionLines::ImportLines imports) {
+    // Spaces count twice, a tab after them once: the dungeon parser's order.
+    DescriptionLines source(text, imports, [](std::string_view line) {
+        std::size_t n = line.find_first_not_of(' ');
+        return 2 * n + (line[n] == '\t' ? 1 : 0);
+    });
+    Lines out;
+    std::string_view line;
+    std::int64_t place = 0;
+    while (source.next(line, place)) out.emplace_back(std::string(line), place);
+    return out;
+}
+
+TEST(DescriptionLines, BlankLinesAndImportsAreLeftOutWithTheirPlacesKept) {
+    const std::string text = "map dungeon\r\n\r\n  \t\n\xE2\x80\xA8\nimport a/b as c\n  room a 1x1\rimport\n";
+    // The dungeon parser takes import lines out before it counts; a malformed one is no import.
+    EXPECT_EQ(handedOn(text, DescriptionLines::ImportLines::Uncounted),
+              (Lines{{"map dungeon", 0}, {"  room a 1x1", 4}, {"import", 5}}));
+    // The hexcrawl parser counts them as blank lines.
+    EXPECT_EQ(handedOn(text, DescriptionLines::ImportLines::Blank),
+              (Lines{{"map dungeon", 0}, {"  room a 1x1", 5}, {"import", 6}}));
+    EXPECT_EQ(handedOn("", DescriptionLines::ImportLines::Blank), Lines{});
+}
+
+TEST(DescriptionLines, OnlyCommentsIndentedLessThanTheRestOfTheirRunAreKept) {
+    const std::string text = "    # a\n\n      # deeper: left out\n  \t# b\n  # c\n  # same as c: left out\n"
+                             "\t# d\n# e\n    # left out\nroom a 1x1\n    # f\n";
+    EXPECT_EQ(handedOn(text, DescriptionLines::ImportLines::Blank),
+              (Lines{{"    # a", 0}, {"  \t# b", 3}, {"  # c", 4}, {"\t# d", 6}, {"# e", 7}, {"room a 1x1", 9},
+                     {"    # f", 10}}));
+}
+
+// Where comment lines do decide something, the dungeon parser reads what it always read.
+TEST(DescriptionLines, CommentsThatEndBlocksOrSetTheirIndentationStillDoSo) {
+    using namespace test;
+    // A less indented comment after a deeper one ends the room block, in either order.
+    const ParseError ended{"'label:' is indented but has no declaration above it", 0, 6, 1, "label"};
+    EXPECT_EQ(failed(body({"room r 2x2", "  label: A", "    # deeper", "# top", "  label: B"})), ended);
+    EXPECT_EQ(failed(body({"room r 2x2", "  label: A", "# top", "    # deeper", "  label: B"})), ended);
+    // A comment's spaces count in the indentation a layer block loses.
+    EXPECT_EQ(failed(body({"layer A", "    room r 2x2", "  # note", "    label: X"})),
+              (ParseError{"indented line with no declaration above it: room r 2x2", 0, 3, 1, ""}));
+    // After the layer's two spaces, a tab still indents; nothing else does.
+    EXPECT_EQ(manual(parsed(body({"layer A", "  room r 2x2", "  \t# tab", "    label: X"}))).rooms.at(0).label, "X");
+    EXPECT_EQ(failed(body({"layer A", "  room r 2x2", "  # plain", "  \t# tab", "    label: X"})).line, 6);
+    EXPECT_EQ(failed(body({"layer A", "  room r 2x2", "  \t# tab", "  # plain", "    label: X"})).line, 6);
+}
+
+TEST(DescriptionLines, HexcrawlCommentsThatEndBlocksOrSetTheirIndentationStillDoSo) {
+    using namespace hextest;
+    // A comment at the block's own indentation ends the hex's properties.
+    EXPECT_EQ(errorOf(withHeader("country: C\n  hex 1,1\n    # deep\n  # here\n    terrain: forest\n")),
+              at("indented line with no declaration above it: terrain: forest", 6, "terrain: forest"));
+    EXPECT_EQ(mapOf(withHeader("country: C\n  hex 1,1\n    # deep\n    terrain: forest\n")).hexes.at(0).terrain,
+              Terrain::Forest);
+}
+
+// Each allocation of a parse of the description, in bytes.
+template <class Parse>
+std::size_t allocatedBy(Parse parse) {
+    allocated = 0;
+    counting = true;
+    parse();
+    counting = false;
+    return allocated;
+}
+
+TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
+    const std::size_t lines = 1 << 18;
+    // The parsers' patterns are compiled on first use: not counted.
+    (void)DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
+    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n", {});
+    for (const std::string filler : {"\n", "   \r\n", "# note\n", "  # a\n# b\n"}) {
+        std::string fill;
+        fill.reserve(lines * filler.size());
+        for (std::size_t i = 0; i < lines; ++i) fill += filler;
+        const std::string dungeon = "map dungeon\nroom a 3x3\n" + fill + "room b 3x3\n  label: B\n";
+        const std::string hexcrawl = "map hexcrawl\nhex 0,0\n" + fill + "hex 1,1\n  terrain: forest\n";
+        const std::size_t small = allocatedBy([] { (void)DslParser::parse("map dungeon\nroom a 3x3\nroom b 3x3\n"); });
+        const std::size_t smallHex = allocatedBy([] { (void)HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n", {}); });
+        const std::size_t big = allocatedBy([&] {
+            auto map = DslParser::parse(dungeon);
+            ASSERT_TRUE(map);
+            EXPECT_EQ(map->source.get<DungeonMapSource::Manual>().rooms.at(1).label, "B");
+        });
+        const std::size_t bigHex = allocatedBy([&] {
+            auto map = HexDslParser::parse(hexcrawl, {});
+            ASSERT_TRUE(map);
+            EXPECT_EQ(map->hexes.at(1).terrain, Terrain::Forest);
+        });
+        // What the lines between the rooms or hexes add: a few bytes at most, never some per line.
+        EXPECT_LT(big, small + 4096) << filler;
+        EXPECT_LT(bigHex, smallHex + 4096) << filler;
+    }
+}
+
+} // namespace
+} // namespace quorvel::dsl
