@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,22 +16,30 @@
 #include "dsl/DslParserTestSupport.hpp"
 #include "dsl/HexDslParserTest.hpp"
 
-// Bytes asked of operator new while counting is on: the whole test program allocates through these.
+// The heap bytes this test program holds, and their peak since it was last reset: every allocation
+// goes through these.
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<std::size_t> allocated{0};
+std::atomic<std::size_t> held{0};
+std::atomic<std::size_t> peak{0};
 } // namespace
 
 void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocated.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) throw std::bad_alloc();
+    const std::size_t now = held.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+    for (std::size_t top = peak.load(); now > top;)
+        if (peak.compare_exchange_weak(top, now)) break;
+    return p;
 }
 // g++ takes the pair of these with operator new for a mismatch; they are the pair.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    held.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 #pragma GCC diagnostic pop
 
 namespace quorvel::dsl {
@@ -94,14 +104,13 @@ TEST(DescriptionLines, HexcrawlCommentsThatEndBlocksOrSetTheirIndentationStillDo
               Terrain::Forest);
 }
 
-// Each allocation of a parse of the description, in bytes.
+// The most heap a parse holds beyond what was held before it, in bytes.
 template <class Parse>
-std::size_t allocatedBy(Parse parse) {
-    allocated = 0;
-    counting = true;
+std::size_t peakOf(Parse parse) {
+    const std::size_t before = held.load();
+    peak = before;
     parse();
-    counting = false;
-    return allocated;
+    return peak.load() - before;
 }
 
 TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
@@ -115,14 +124,14 @@ TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
         for (std::size_t i = 0; i < lines; ++i) fill += filler;
         const std::string dungeon = "map dungeon\nroom a 3x3\n" + fill + "room b 3x3\n  label: B\n";
         const std::string hexcrawl = "map hexcrawl\nhex 0,0\n" + fill + "hex 1,1\n  terrain: forest\n";
-        const std::size_t small = allocatedBy([] { (void)DslParser::parse("map dungeon\nroom a 3x3\nroom b 3x3\n"); });
-        const std::size_t smallHex = allocatedBy([] { (void)HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n", {}); });
-        const std::size_t big = allocatedBy([&] {
+        const std::size_t small = peakOf([] { (void)DslParser::parse("map dungeon\nroom a 3x3\nroom b 3x3\n"); });
+        const std::size_t smallHex = peakOf([] { (void)HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n", {}); });
+        const std::size_t big = peakOf([&] {
             auto map = DslParser::parse(dungeon);
             ASSERT_TRUE(map);
             EXPECT_EQ(map->source.get<DungeonMapSource::Manual>().rooms.at(1).label, "B");
         });
-        const std::size_t bigHex = allocatedBy([&] {
+        const std::size_t bigHex = peakOf([&] {
             auto map = HexDslParser::parse(hexcrawl, {});
             ASSERT_TRUE(map);
             EXPECT_EQ(map->hexes.at(1).terrain, Terrain::Forest);
@@ -131,6 +140,26 @@ TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
         EXPECT_LT(big, small + 4096) << filler;
         EXPECT_LT(bigHex, smallHex + 4096) << filler;
     }
+}
+
+TEST(DescriptionLines, ALongBlockOfRepeatedPropertiesKeepsOneValue) {
+    std::string dungeon = "map dungeon\nroom a 3x3\n";
+    std::string hexcrawl = "map hexcrawl\nhex 0,0\n";
+    for (int i = 0; i < 1 << 16; ++i) {
+        const std::string line = "  label: a label too long to be kept inside its string " + std::to_string(i) + "\n";
+        dungeon += line;
+        hexcrawl += line;
+    }
+    (void)DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
+    const std::size_t held = peakOf([&] {
+        auto map = DslParser::parse(dungeon);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->source.get<DungeonMapSource::Manual>().rooms.at(0).label,
+                  "a label too long to be kept inside its string 65535");
+    });
+    EXPECT_LT(held, std::size_t{64} << 10);
+    const std::size_t heldHex = peakOf([&] { ASSERT_TRUE(HexDslParser::parse(hexcrawl, {})); });
+    EXPECT_LT(heldHex, std::size_t{64} << 10);
 }
 
 } // namespace

@@ -122,6 +122,10 @@ struct RoomProps {
     std::map<std::string, int, std::less<>> firstLines;
 };
 
+bool givesFeatures(std::string_view key) {
+    return key != "label" && key != "shape" && key != "layer" && key != "label-style";
+}
+
 // `reportContourLimits`: whether a contour beyond the limits is an error (outline rooms drop their contour).
 std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, bool reportContourLimits) {
     RoomProps out;
@@ -156,7 +160,12 @@ std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, bool reportCon
         }
         if (!roomKeys().contains(key) && key.find('.') == std::string::npos)
             return std::unexpected(unknownPropertyError("room", key, roomKeys(), counter, true));
-        out.properties[key].push_back(std::string(unquoteValue(raw)));
+        std::vector<std::string>& values = out.properties[key];
+        std::string value(unquoteValue(raw));
+        // Of a key that gives no features only the last value is read: a long block of such lines
+        // keeps one.
+        if (!values.empty() && !givesFeatures(key)) values.back() = std::move(value);
+        else values.push_back(std::move(value));
         out.firstLines.emplace(key, counter);
     }
     return out;
