@@ -180,5 +180,24 @@ TEST(DescriptionLines, ALongBlockOfRepeatedPropertiesKeepsOneValue) {
     EXPECT_LT(heldHex, std::size_t{64} << 10);
 }
 
+TEST(DescriptionLines, KeysNoReaderLooksAtAreNotKept) {
+    // Any key of a hexcrawl property block that is neither read nor an icon is ignored.
+    std::string text = "import sets/runes as rune\nmap hexcrawl\n  blur: off\n";
+    for (int i = 0; i < 1 << 16; ++i) text += "  unread key number " + std::to_string(i) + ": a value\n";
+    text += "hex 1,1\n";
+    for (int i = 0; i < 1 << 16; ++i) text += "  other key " + std::to_string(i) + ": a value\n";
+    text += "  terrain: hills\n  rune.tower: 2\n";
+    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n", {});
+    const std::size_t held = peakOf([&] {
+        auto map = HexDslParser::parse(text, {});
+        ASSERT_TRUE(map);
+        EXPECT_FALSE(map->blur);
+        ASSERT_EQ(map->hexes.size(), 1u);
+        EXPECT_EQ(map->hexes[0].terrain, Terrain::Hills);
+        EXPECT_EQ(map->hexes[0].icons, (std::vector<HexIcon>{{"runes", "tower", FeatureSize{2, 2}}}));
+    });
+    EXPECT_LT(held, std::size_t{64} << 10);
+}
+
 } // namespace
 } // namespace quorvel::dsl

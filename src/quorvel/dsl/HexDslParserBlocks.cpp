@@ -18,6 +18,20 @@ constexpr support::RegexOptions hexSpaces{.spaces = support::Spaces::Hexcrawl};
 
 std::string first40(std::string_view text) { return std::string(support::firstCodePoints(text, 40)); }
 
+// The keys some reader of a property block looks at: the header's, a hex's, a zone's and a route's,
+// and every key with a dot (an icon). Any other key is ignored wherever it stands, so it is not kept:
+// a block of many different such keys costs nothing.
+bool isReadKey(std::string_view key) {
+    static constexpr std::string_view named[] = {"blur",  "coords",  "topology", "turn",         "line-width",
+                                                 "text-size", "compass", "scale", "terrain",  "label",
+                                                 "country", "layer", "name", "color", "axis",
+                                                 "hide-terrain", "hide-poi", "hide-paths"};
+    if (key.find('.') != std::string_view::npos) return true;
+    for (std::string_view n : named)
+        if (key == n) return true;
+    return false;
+}
+
 bool startsIndented(std::string_view text) { return !text.empty() && (text[0] == ' ' || text[0] == '\t'); }
 
 // The first n characters dropped; a shorter line becomes empty. Never cuts inside a character.
@@ -277,6 +291,7 @@ std::expected<HexDslParser::Props, ParseError> HexDslParser::parseProps(Cursor& 
         if (colon == std::string_view::npos)
             return std::unexpected(error("expected 'key: value' but got: " + first40(t), line.line, std::string(t)));
         std::string key(support::trim(t.substr(0, colon)));
+        if (!isReadKey(key)) continue;
         const std::string_view raw = support::trim(t.substr(colon + 1));
         props.values.insert_or_assign(key, std::string(support::unquote(raw)));
         props.locations.insert_or_assign(std::move(key), Location{line.line, std::string(raw)});
