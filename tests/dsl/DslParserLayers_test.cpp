@@ -37,6 +37,18 @@ TEST(DslParserLayers, NestedErrorsKeepTheirLines) {
     EXPECT_EQ(failed(body({"layer A", "  layer B", "", "    bogus"})), (ParseError{"Unexpected: bogus", 0, 5, 1, ""}));
 }
 
+TEST(DslParserLayers, BlankLinesOfWideWhiteSpaceStayBlankInsideBlocks) {
+    // A line of one line separator (three bytes) used to lose the layer's two leading bytes and read
+    // as the malformed text "\xA8" at line 1.
+    for (std::string_view blank : {"\xE2\x80\xA8", "\xE3\x80\x80 ", " \xE2\x80\x83"}) {
+        DungeonMap map = parsed(body({"layer A", "  room a 2x2", blank, "  connect:", "    from: a", blank, "    to: b",
+                                      "  room b 2x2"}));
+        EXPECT_EQ(manual(map).rooms.size(), 2u);
+        EXPECT_EQ(manual(map).connections.size(), 1u);
+        EXPECT_EQ(failed(body({"layer A", "  room a 2x2", blank, "  bogus"})), (ParseError{"Unexpected: bogus", 0, 5, 1, ""}));
+    }
+}
+
 TEST(DslParserLayers, DeepNestingIsBoundedWithoutCopies) {
     std::string text = "map dungeon\n";
     for (int i = 0; i < 40; ++i) text += std::string(i, ' ') + "layer L" + std::to_string(i) + "\n";

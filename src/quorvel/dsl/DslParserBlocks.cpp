@@ -5,6 +5,7 @@
 
 #include "quorvel/dsl/DslText.hpp"
 #include "quorvel/dsl/Imports.hpp"
+#include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
 
 namespace quorvel::dsl::DslParser {
@@ -39,6 +40,53 @@ std::optional<ParseError> Site::checkIcons(const std::vector<std::string>& names
     return makeError(*message, line());
 }
 
+// ---- lines and cursors ----
+
+Lines::Lines(std::initializer_list<std::string_view> texts) {
+    int place = 0;
+    for (std::string_view text : texts) {
+        if (!support::isBlank(text)) add(text, place);
+        ++place;
+    }
+}
+
+void Lines::add(std::string_view text, int place) {
+    items_.push_back(Item{text.data(), static_cast<std::uint32_t>(text.size()), place});
+}
+
+bool Lines::operator==(const Lines& other) const {
+    if (size() != other.size()) return false;
+    for (std::size_t i = 0; i < size(); ++i)
+        if ((*this)[i] != other[i] || place(i) != other.place(i)) return false;
+    return true;
+}
+
+Cursor::Cursor(const Lines& lines) : lines_(&lines) { advance(); }
+
+Cursor::Cursor(DescriptionLines& source) : source_(&source) { advance(); }
+
+std::string_view Cursor::next() {
+    const std::string_view taken = head_;
+    count = headPlace_;
+    advance();
+    return taken;
+}
+
+void Cursor::advance() {
+    if (lines_ != nullptr) {
+        hasHead_ = pos_ < lines_->size();
+        if (hasHead_) {
+            head_ = (*lines_)[pos_];
+            headPlace_ = lines_->place(pos_);
+            ++pos_;
+        }
+        return;
+    }
+    std::int64_t place = 0;
+    hasHead_ = source_->next(head_, place);
+    headPlace_ = support::clampToInt32(place);
+}
+
 // ---- line numbers ----
 
 Occurrence Locator::nextOccurrence(std::string_view line) {
@@ -49,9 +97,11 @@ Occurrence Locator::nextOccurrence(std::string_view line) {
 
 int Locator::lineOf(const Occurrence& occurrence) const {
     int seen = 0;
-    for (std::size_t i = 0; i < lines_->size(); ++i) {
-        if (support::trim((*lines_)[i]) != occurrence.text) continue;
-        if (seen++ == occurrence.index) return static_cast<int>(i) + 1;
+    support::LineReader reader(text_);
+    for (std::string_view line; reader.next(line);) {
+        // Trimming only shortens a line.
+        if (line.size() < occurrence.text.size() || support::trim(line) != occurrence.text) continue;
+        if (seen++ == occurrence.index) return support::clampToInt32(static_cast<std::int64_t>(reader.taken()));
     }
     return 1;
 }
@@ -86,20 +136,24 @@ bool isBlockLine(std::string_view line) { return isIndented(line) || support::is
 
 Lines takeBlock(Cursor& cursor, bool (*rule)(std::string_view)) {
     Lines block;
-    while (cursor.hasNext() && rule(cursor.head())) block.push_back(cursor.next());
+    // The block's places count from the line after the one last taken.
+    const int start = cursor.count + 1;
+    while (cursor.hasNext() && rule(cursor.head())) {
+        std::string_view line = cursor.next();
+        block.add(line, cursor.count - start);
+    }
     return block;
 }
 
 Lines dedent(const Lines& lines) {
     std::size_t m = std::string_view::npos;
-    for (std::string_view line : lines) {
-        if (support::isBlank(line)) continue;
-        m = std::min(m, leadingSpaces(line));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (support::isBlank(lines[i])) continue;
+        m = std::min(m, leadingSpaces(lines[i]));
     }
     if (m == std::string_view::npos) m = 0;
     Lines out;
-    out.reserve(lines.size());
-    for (std::string_view line : lines) out.push_back(line.substr(std::min(m, line.size())));
+    for (std::size_t i = 0; i < lines.size(); ++i) out.add(lines[i].substr(std::min(m, lines[i].size())), lines.place(i));
     return out;
 }
 
@@ -112,7 +166,7 @@ std::expected<PropertyMap, BlockErr> parseKeyedBlock(const Lines& lines, int bas
                                                      const KeySet& keys) {
     PropertyMap props;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        int offset = static_cast<int>(i) + baseOffset;
+        int offset = lines.place(i) + baseOffset;
         auto kind = classifyLine(lines[i]);
         if (!kind) continue;
         if (auto* prop = std::get_if<Line::Prop>(&*kind)) {

@@ -186,11 +186,13 @@ std::expected<std::optional<DoorSpec>, BlockErr> parseDoorBlock(const Lines& lin
     auto m = keyValuePattern().fullMatch(trimmed);
     if (!m || support::trim(m->view(1)) != "door") {
         return std::unexpected(BlockErr{"Expected a 'door:' sub-block but got: " + std::string(first40(trimmed)),
-                                        static_cast<int>(d), m ? std::string(support::trim(m->view(1))) : ""});
+                                        lines.place(d), m ? std::string(support::trim(m->view(1))) : ""});
     }
     static const KeySet doorKeys{"wall", "type", "swing", "position", "leaves"};
-    Lines rest(lines.begin() + static_cast<std::ptrdiff_t>(d + 1), lines.end());
-    auto props = parseKeyedBlock(rest, static_cast<int>(d) + 1, "door", doorKeys);
+    const int restStart = lines.place(d) + 1;
+    Lines rest;
+    for (std::size_t k = d + 1; k < lines.size(); ++k) rest.add(lines[k], lines.place(k) - restStart);
+    auto props = parseKeyedBlock(rest, restStart, "door", doorKeys);
     if (!props) return std::unexpected(props.error());
 
     DoorSpec door;

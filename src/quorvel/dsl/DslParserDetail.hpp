@@ -2,6 +2,7 @@
 // The inner steps of the dungeon parser, shared by its source files and open to tests.
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,14 +13,38 @@
 #include <variant>
 #include <vector>
 
+#include "quorvel/dsl/DescriptionLines.hpp"
 #include "quorvel/dsl/DslLimits.hpp"
 #include "quorvel/dsl/DungeonMap.hpp"
 #include "quorvel/dsl/ParseError.hpp"
 
 namespace quorvel::dsl::DslParser {
 
-// Lines are views into the description text, which outlives the parse.
-using Lines = std::vector<std::string_view>;
+// The lines of a block: views into the description text, which outlives the parse, each with its
+// place, its 0-based index in the block counting the blank and comment lines the description reader
+// leaves out (DescriptionLines). Block offsets of errors are places, so they count every line.
+class Lines {
+public:
+    Lines() = default;
+    // Each text at its own place, from 0; blank texts are left out as the description reader does.
+    Lines(std::initializer_list<std::string_view> texts);
+
+    void add(std::string_view text, int place);
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    std::string_view operator[](std::size_t i) const { return {items_[i].data, items_[i].size}; }
+    int place(std::size_t i) const { return items_[i].place; }
+    bool operator==(const Lines& other) const;
+
+private:
+    // Sixteen bytes a line: descriptions are far below 4 GiB.
+    struct Item {
+        const char* data;
+        std::uint32_t size;
+        std::int32_t place;
+    };
+    std::vector<Item> items_;
+};
 using Aliases = std::map<std::string, std::string, std::less<>>;
 using KeySet = std::set<std::string, std::less<>>;
 
@@ -114,21 +139,26 @@ struct PropEntry {
 };
 using PropertyMap = std::map<std::string, PropEntry, std::less<>>;
 
-// Reads a list of lines front to back; count is the 0-based index of the line last taken.
+// Reads lines front to back, from a block or straight from the description; count is the place of
+// the line last taken (-1 before the first).
 class Cursor {
 public:
-    explicit Cursor(const Lines& lines) : lines_(&lines) {}
-    bool hasNext() const { return pos_ < lines_->size(); }
-    std::string_view head() const { return (*lines_)[pos_]; }
-    std::string_view next() {
-        ++count;
-        return (*lines_)[pos_++];
-    }
+    explicit Cursor(const Lines& lines);
+    explicit Cursor(DescriptionLines& source);
+    bool hasNext() const { return hasHead_; }
+    std::string_view head() const { return head_; }
+    std::string_view next();
     int count = -1;
 
 private:
-    const Lines* lines_;
+    void advance();
+
+    const Lines* lines_ = nullptr;
     std::size_t pos_ = 0;
+    DescriptionLines* source_ = nullptr;
+    bool hasHead_ = false;
+    std::string_view head_;
+    int headPlace_ = 0;
 };
 
 // (trimmed text, number of earlier registrations of that text).
@@ -137,16 +167,17 @@ struct Occurrence {
     int index = 0;
 };
 
-// Recovers document lines from registered occurrences of trimmed line texts.
+// Recovers document lines from registered occurrences of trimmed line texts. The document's lines
+// (import lines included) are read again from its text when a line is asked for, which happens for
+// the header and for an error.
 class Locator {
 public:
-    explicit Locator(const Lines& documentLines) : lines_(&documentLines) {}
+    explicit Locator(std::string_view text) : text_(text) {}
     Occurrence nextOccurrence(std::string_view line);
     int lineOf(const Occurrence& occurrence) const;
-    const Lines& lines() const { return *lines_; }
 
 private:
-    const Lines* lines_;
+    std::string_view text_;
     // Only looked up, never iterated, so its order cannot reach any result.
     std::unordered_map<std::string_view, int> counts_;
 };
@@ -188,9 +219,8 @@ const KeySet& roomKeys();
 const KeySet& itemKeys();
 const KeySet& connectKeys();
 
-// Driver.
-std::expected<DungeonMap, ParseError> parseLines(const Lines& lines);
-std::expected<DungeonMap, ParseError> parseDocument(const Lines& lines, ParseState& state);
+// Driver. The document is read from a cursor straight on the description.
+std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& state);
 std::expected<Stmts, ParseError> parseBody(const Lines& lines, ParseState& state);
 std::expected<Stmts, ParseError> parseStatements(Cursor& cursor, ParseState& state);
 std::expected<Stmts, ParseError> parseStatement(const LineKind& kind, Cursor& cursor, const Site& site);
@@ -260,10 +290,11 @@ std::expected<Stmts, ParseError> parseLayerBlock(const std::string& name, Cursor
 Stmt inLayer(Stmt statement, const std::string& name);
 std::expected<Line::GenerateDecl, std::string> parseGenerateLine(std::string_view p);
 
-// Validation.
-std::expected<DungeonMap, ParseError> validateMap(DungeonMap map, const Lines& lines);
-int roomLineOf(const Lines& lines, std::string_view id, int n);
-int connectLineOf(const Lines& lines, const Connection& connection, int n);
+// Validation. The lines of declarations are found in the text afterwards, counting every document
+// line (import lines included); 1 when there is none.
+std::expected<DungeonMap, ParseError> validateMap(DungeonMap map, std::string_view text);
+int roomLineOf(std::string_view text, std::string_view id, int n);
+int connectLineOf(std::string_view text, const Connection& connection, int n);
 
 // Limits shared by the readers: a message when a point lies too far out, or a path would push the
 // description's squares beyond the budget.

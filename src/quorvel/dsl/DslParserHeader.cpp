@@ -42,7 +42,7 @@ std::expected<MapMeta, ParseError> parseHeaderBlock(const Lines& blockLines, int
     PropertyMap props;
     for (std::size_t i = 0; i < blockLines.size(); ++i) {
         if (!isContentLine(blockLines[i])) continue;
-        int offset = static_cast<int>(i) + 1;
+        int offset = blockLines.place(i) + 1;
         auto kind = classifyLine(blockLines[i]);
         auto* prop = kind ? std::get_if<Line::Prop>(&*kind) : nullptr;
         if (!prop) {

@@ -18,14 +18,16 @@ std::expected<Stmts, ParseError> parseLayerBlock(const std::string& name, Cursor
         return std::unexpected(site.error("layer '" + name + "': layer blocks nest at most " +
                                           std::to_string(maxLayerDepth) + " deep"));
     Lines block = dedent(takeBlock(cursor, isBlockLine));
+    // The opacity lines are taken out: the lines after each move up by one.
     Lines rest;
-    rest.reserve(block.size());
+    int removed = 0;
     std::optional<std::string_view> opacityText;
-    for (std::string_view line : block) {
-        if (auto m = opacityPattern.fullMatch(line)) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (auto m = opacityPattern.fullMatch(block[i])) {
             opacityText = unquoteValue(m->view(2));
+            ++removed;
         } else {
-            rest.push_back(line);
+            rest.add(block[i], block.place(i) - removed);
         }
     }
     std::optional<double> opacity;

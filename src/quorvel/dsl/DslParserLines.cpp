@@ -130,48 +130,52 @@ std::expected<Stmts, ParseError> parseBody(const Lines& lines, ParseState& state
 
 // ---- the parse ----
 
-std::expected<DungeonMap, ParseError> parse(std::string_view text) { return parseLines(support::splitLines(text)); }
+namespace {
 
-std::expected<DungeonMap, ParseError> parseLines(const Lines& lines) {
-    // A malformed import anywhere wins over every other error.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (auto err = Imports::invalidImport(lines[i], i)) return std::unexpected(*err);
-    }
-    Aliases aliases;
-    Lines rest;
-    rest.reserve(lines.size());
-    for (std::string_view line : lines) {
-        if (auto import = Imports::parseImport(line)) {
-            aliases[import->alias] = import->iconSet;
-        } else {
-            rest.push_back(line);
-        }
-    }
-    Locator locator(lines);
-    ParseState state{aliases, locator};
-    auto map = parseDocument(rest, state);
-    if (!map) return std::unexpected(map.error());
-    return validateMap(std::move(*map), lines);
+// How far a comment line reaches in, as blocks compare it: a block goes on while its lines, less the
+// spaces its enclosing blocks dropped, begin with a space or a tab, and drops the smallest count of
+// leading spaces. Two units a space, one more for a tab after them.
+std::size_t commentIndent(std::string_view line) {
+    const std::size_t spaces = leadingSpaces(line);
+    return 2 * spaces + (spaces < line.size() && line[spaces] == '\t' ? 1 : 0);
 }
 
-std::expected<DungeonMap, ParseError> parseDocument(const Lines& lines, ParseState& state) {
-    std::size_t h = 0;
-    while (h < lines.size() && !isContentLine(lines[h])) ++h;
-    if (h == lines.size()) return std::unexpected(makeError("Empty document", 1));
+} // namespace
 
-    Occurrence headerOccurrence = state.locator.nextOccurrence(lines[h]);
+std::expected<DungeonMap, ParseError> parse(std::string_view text) {
+    // A malformed import anywhere wins over every other error.
+    Aliases aliases;
+    support::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        if (auto err = Imports::invalidImport(line, reader.taken() - 1)) return std::unexpected(*err);
+        if (!support::trimStart(line).starts_with("import")) continue;
+        if (auto import = Imports::parseImport(line)) aliases[import->alias] = import->iconSet;
+    }
+    Locator locator(text);
+    ParseState state{aliases, locator};
+    // The parser reads the text without its import lines.
+    DescriptionLines source(text, DescriptionLines::ImportLines::Uncounted, commentIndent);
+    Cursor cursor(source);
+    auto map = parseDocument(cursor, state);
+    if (!map) return std::unexpected(map.error());
+    return validateMap(std::move(*map), text);
+}
+
+std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& state) {
+    while (cursor.hasNext() && !isContentLine(cursor.head())) cursor.next();
+    if (!cursor.hasNext()) return std::unexpected(makeError("Empty document", 1));
+
+    std::string_view header = cursor.next();
+    Occurrence headerOccurrence = state.locator.nextOccurrence(header);
     int headerLine = state.locator.lineOf(headerOccurrence);
-    auto meta = parseHeaderLine(lines[h], headerLine);
+    auto meta = parseHeaderLine(header, headerLine);
     if (!meta) return std::unexpected(meta.error());
 
-    std::size_t b = h + 1;
-    while (b < lines.size() && isBlockLine(lines[b])) ++b;
-    Lines block(lines.begin() + static_cast<std::ptrdiff_t>(h + 1), lines.begin() + static_cast<std::ptrdiff_t>(b));
+    Lines block = takeBlock(cursor, isBlockLine);
     auto full = parseHeaderBlock(block, headerLine, std::move(*meta));
     if (!full) return std::unexpected(full.error());
 
-    Lines body(lines.begin() + static_cast<std::ptrdiff_t>(b), lines.end());
-    auto statements = parseBody(body, state);
+    auto statements = parseStatements(cursor, state);
     if (!statements) return std::unexpected(statements.error());
     return assembleMap(std::move(*full), *statements);
 }

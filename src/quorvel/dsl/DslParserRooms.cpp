@@ -122,14 +122,20 @@ struct RoomProps {
     std::map<std::string, int, std::less<>> firstLines;
 };
 
+bool givesFeatures(std::string_view key) {
+    return key != "label" && key != "shape" && key != "layer" && key != "label-style";
+}
+
 // `reportContourLimits`: whether a contour beyond the limits is an error (outline rooms drop their contour).
-std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, int& counter, bool reportContourLimits) {
+std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, bool reportContourLimits) {
     RoomProps out;
+    // Offsets count from the room's own line, the line last taken.
+    const int roomPlace = cursor.count;
     while (cursor.hasNext()) {
         std::string_view head = cursor.head();
         if (!isIndented(head) && !support::isBlank(head)) break;
         std::string_view line = cursor.next();
-        ++counter;
+        const int counter = cursor.count - roomPlace;
         if (!isContentLine(line)) continue;
         std::string_view trimmed = support::trim(line);
         auto m = keyValuePattern().fullMatch(trimmed);
@@ -139,7 +145,6 @@ std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, int& counter, 
         if (key == "contour" && support::isBlank(raw)) {
             Lines sub = takeBlock(cursor, isBlockLine);
             int contourLine = counter;
-            counter += static_cast<int>(sub.size());
             auto segments = parsePathSegments(dedent(sub));
             if (segments) {
                 out.contour = std::move(*segments);
@@ -155,7 +160,12 @@ std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, int& counter, 
         }
         if (!roomKeys().contains(key) && key.find('.') == std::string::npos)
             return std::unexpected(unknownPropertyError("room", key, roomKeys(), counter, true));
-        out.properties[key].push_back(std::string(unquoteValue(raw)));
+        std::vector<std::string>& values = out.properties[key];
+        std::string value(unquoteValue(raw));
+        // Of a key that gives no features only the last value is read: a long block of such lines
+        // keeps one.
+        if (!values.empty() && !givesFeatures(key)) values.back() = std::move(value);
+        else values.push_back(std::move(value));
         out.firstLines.emplace(key, counter);
     }
     return out;
@@ -172,8 +182,7 @@ std::expected<RoomProps, ParseError> readRoomBlock(const std::string& id, Cursor
                                                    bool keepContour) {
     if (++site.state->rooms > maxElements)
         return std::unexpected(site.error("room '" + id + "': a map holds at most " + std::to_string(maxElements) + " rooms"));
-    int counter = 0;
-    auto props = parseRoomProps(cursor, counter, keepContour);
+    auto props = parseRoomProps(cursor, keepContour);
     if (!props) return std::unexpected(site.toParseError(props.error()));
     std::vector<std::string> names;
     for (const auto& [key, values] : props->properties) names.push_back(key);
@@ -288,8 +297,10 @@ std::expected<PathSegment, BlockErr> parsePathSegment(std::string_view line, Cur
                                         std::string(lengthText), true});
 
     Lines sub;
-    while (cursor.hasNext() && (support::isBlank(cursor.head()) || leadingSpaces(cursor.head()) > indent))
-        sub.push_back(cursor.next());
+    while (cursor.hasNext() && (support::isBlank(cursor.head()) || leadingSpaces(cursor.head()) > indent)) {
+        std::string_view next = cursor.next();
+        sub.add(next, cursor.count - (a + 1));
+    }
     static const KeySet widthKey{"width"};
     auto props = parseKeyedBlock(sub, a + 1, "path segment", widthKey);
     if (!props) return std::unexpected(props.error());

@@ -2,6 +2,7 @@
 
 #include "quorvel/dsl/DslValues.hpp"
 #include "quorvel/render/LocaleFree.hpp"
+#include "quorvel/support/Text.hpp"
 
 namespace quorvel::dsl::HexDslLinks {
 
@@ -11,7 +12,15 @@ std::optional<ParseError> invalidImport(std::string_view line, std::size_t index
 
 bool isImport(std::string_view line) { return Imports::isImport(line); }
 
-AliasMap aliases(std::span<const std::string_view> lines) { return Imports::extract(lines).aliases; }
+AliasMap aliases(std::string_view text) {
+    AliasMap out;
+    support::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        if (!support::trimStart(line).starts_with("import")) continue;
+        if (auto import = Imports::parseImport(line)) out.insert_or_assign(std::move(import->alias), std::move(import->iconSet));
+    }
+    return out;
+}
 
 std::optional<std::string> unresolved(const std::vector<std::string>& names, const AliasMap& aliases) {
     return Imports::unresolved(names, aliases);

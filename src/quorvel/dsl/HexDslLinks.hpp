@@ -22,7 +22,8 @@ using AliasMap = Imports::Aliases;
 // The error of a malformed import line (index counts from 0), or none.
 std::optional<ParseError> invalidImport(std::string_view line, std::size_t index);
 bool isImport(std::string_view line);
-AliasMap aliases(std::span<const std::string_view> lines);
+// The aliases of every import line of the text, a later import of an alias replacing an earlier one.
+AliasMap aliases(std::string_view text);
 // The message about the first name (in string order) whose alias no import declares, or none.
 std::optional<std::string> unresolved(const std::vector<std::string>& names, const AliasMap& aliases);
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvel/dsl/DescriptionLines.hpp"
 #include "quorvel/dsl/HexAliasIndex.hpp"
 #include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/dsl/HexcrawlMap.hpp"
@@ -51,19 +52,24 @@ public:
         bool operator==(const BodyLine&) const = default;
     };
 
-    // Lines looked at one ahead; blocks and the body loop consume from the same cursor.
+    // Lines looked at one ahead, from a block or straight from the description; blocks and the body
+    // loop consume from the same cursor.
     class Cursor {
     public:
-        explicit Cursor(std::span<const BodyLine> lines) : lines_(lines) {}
-        bool empty() const { return pos_ >= lines_.size(); }
-        const BodyLine& peek() const { return lines_[pos_]; }
-        const BodyLine& next() { return lines_[pos_++]; }
-        std::span<const BodyLine> rest() const { return lines_.subspan(pos_); }
-        void skipAll() { pos_ = lines_.size(); }
+        explicit Cursor(std::span<const BodyLine> lines);
+        explicit Cursor(DescriptionLines& source);
+        bool empty() const { return !hasHead_; }
+        const BodyLine& peek() const { return head_; }
+        BodyLine next();
 
     private:
+        void advance();
+
         std::span<const BodyLine> lines_;
         std::size_t pos_ = 0;
+        DescriptionLines* source_ = nullptr;
+        bool hasHead_ = false;
+        BodyLine head_;
     };
 
     struct Location {
@@ -126,6 +132,7 @@ public:
 
     static std::expected<Body, ParseError> parseBody(std::span<const BodyLine> lines, const Context& context,
                                                      Document& doc);
+    static std::expected<Body, ParseError> parseBody(Cursor& cursor, const Context& context, Document& doc);
     static std::expected<Props, ParseError> parseProps(Cursor& cursor);
     static bool continuesBlock(const Cursor& cursor);
     static std::vector<BodyLine> collectBlock(Cursor& cursor);

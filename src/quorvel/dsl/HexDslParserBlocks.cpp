@@ -6,6 +6,7 @@
 #include "quorvel/dsl/HexDslLinks.hpp"
 #include "quorvel/dsl/HexDslParser.hpp"
 #include "quorvel/layout/HexGeometry.hpp"
+#include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -16,6 +17,20 @@ namespace {
 constexpr support::RegexOptions hexSpaces{.spaces = support::Spaces::Hexcrawl};
 
 std::string first40(std::string_view text) { return std::string(support::firstCodePoints(text, 40)); }
+
+// The keys some reader of a property block looks at: the header's, a hex's, a zone's and a route's,
+// and every key with a dot (an icon). Any other key is ignored wherever it stands, so it is not kept:
+// a block of many different such keys costs nothing.
+bool isReadKey(std::string_view key) {
+    static constexpr std::string_view named[] = {"blur",  "coords",  "topology", "turn",         "line-width",
+                                                 "text-size", "compass", "scale", "terrain",  "label",
+                                                 "country", "layer", "name", "color", "axis",
+                                                 "hide-terrain", "hide-poi", "hide-paths"};
+    if (key.find('.') != std::string_view::npos) return true;
+    for (std::string_view n : named)
+        if (key == n) return true;
+    return false;
+}
 
 bool startsIndented(std::string_view text) { return !text.empty() && (text[0] == ' ' || text[0] == '\t'); }
 
@@ -62,9 +77,15 @@ Hex hexFromLine(std::int32_t q, std::int32_t r, const HexDslParser::Props& props
     return hex;
 }
 
-std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> lines,
-                                    const HexDslParser::Context& context, HexDslParser::Document& doc,
-                                    HexDslParser::Body& out);
+std::optional<ParseError> parseInto(HexDslParser::Cursor& cursor, const HexDslParser::Context& context,
+                                    HexDslParser::Document& doc, HexDslParser::Body& out);
+
+std::optional<ParseError> parseBlockInto(std::span<const HexDslParser::BodyLine> lines,
+                                         const HexDslParser::Context& context, HexDslParser::Document& doc,
+                                         HexDslParser::Body& out) {
+    HexDslParser::Cursor cursor(lines);
+    return parseInto(cursor, context, doc, out);
+}
 
 std::optional<ParseError> hexDeclaration(const support::Match& m, const HexDslParser::BodyLine& line,
                                          std::string_view trimmed, HexDslParser::Cursor& cursor,
@@ -130,7 +151,7 @@ std::optional<ParseError> countryBlock(std::string_view captured, const HexDslPa
     }
     block.resize(kept);
     const HexDslParser::Context inner{HexDslParser::countryOf(countryName), context.layer, context.depth + 1};
-    return parseInto(block, inner, doc, out);
+    return parseBlockInto(block, inner, doc, out);
 }
 
 std::optional<ParseError> layerBlock(std::string_view captured, const HexDslParser::BodyLine& line,
@@ -154,21 +175,19 @@ std::optional<ParseError> layerBlock(std::string_view captured, const HexDslPars
     if (opacityText) opacity = HexDslLinks::parseOpacity(*opacityText).value_or(1.0);
     doc.layers.push_back(LayerSpec{layerName, opacity});
     const HexDslParser::Context inner{context.country, layerName, context.depth + 1};
-    return parseInto(block, inner, doc, out);
+    return parseBlockInto(block, inner, doc, out);
 }
 
-std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> lines,
-                                    const HexDslParser::Context& context, HexDslParser::Document& doc,
-                                    HexDslParser::Body& out) {
+std::optional<ParseError> parseInto(HexDslParser::Cursor& cursor, const HexDslParser::Context& context,
+                                    HexDslParser::Document& doc, HexDslParser::Body& out) {
     static const support::Regex hexPattern(R"(^hex\s+(-?\d+)\s*,\s*(-?\d+)$)", hexSpaces);
     static const support::Regex zonePattern(R"(^zone\s+(.+)$)", hexSpaces);
     static const support::Regex routePattern(R"(^(road|river|path):\s*(.+)$)", hexSpaces);
     static const support::Regex countryPattern(R"(^country:\s*(.+)$)", hexSpaces);
     static const support::Regex layerPattern(R"(^layer(?:\s*:\s*|\s+)(.+?)\s*$)", hexSpaces);
 
-    HexDslParser::Cursor cursor(lines);
     while (!cursor.empty()) {
-        const HexDslParser::BodyLine& line = cursor.next();
+        const HexDslParser::BodyLine line = cursor.next();
         if (support::isBlank(line.text)) continue;
         const std::string_view trimmed = support::trim(line.text);
         if (trimmed.starts_with('#')) continue;
@@ -207,9 +226,36 @@ std::optional<ParseError> parseInto(std::span<const HexDslParser::BodyLine> line
 
 std::expected<HexDslParser::Body, ParseError> HexDslParser::parseBody(std::span<const BodyLine> lines,
                                                                       const Context& context, Document& doc) {
+    Cursor cursor(lines);
+    return parseBody(cursor, context, doc);
+}
+
+std::expected<HexDslParser::Body, ParseError> HexDslParser::parseBody(Cursor& cursor, const Context& context,
+                                                                      Document& doc) {
     Body body;
-    if (auto e = parseInto(lines, context, doc, body)) return std::unexpected(std::move(*e));
+    if (auto e = parseInto(cursor, context, doc, body)) return std::unexpected(std::move(*e));
     return body;
+}
+
+HexDslParser::Cursor::Cursor(std::span<const BodyLine> lines) : lines_(lines) { advance(); }
+
+HexDslParser::Cursor::Cursor(DescriptionLines& source) : source_(&source) { advance(); }
+
+HexDslParser::BodyLine HexDslParser::Cursor::next() {
+    BodyLine taken = head_;
+    advance();
+    return taken;
+}
+
+void HexDslParser::Cursor::advance() {
+    if (source_ == nullptr) {
+        hasHead_ = pos_ < lines_.size();
+        if (hasHead_) head_ = lines_[pos_++];
+        return;
+    }
+    std::int64_t place = 0;
+    hasHead_ = source_->next(head_.text, place);
+    if (hasHead_) head_.line = support::clampToInt32(place + 1);
 }
 
 bool HexDslParser::continuesBlock(const Cursor& cursor) {
@@ -238,13 +284,14 @@ void HexDslParser::dedentBlock(std::vector<BodyLine>& lines) {
 std::expected<HexDslParser::Props, ParseError> HexDslParser::parseProps(Cursor& cursor) {
     Props props;
     while (continuesBlock(cursor)) {
-        const BodyLine& line = cursor.next();
+        const BodyLine line = cursor.next();
         const std::string_view t = support::trim(line.text);
         if (t.empty() || t.starts_with('#')) continue;
         const std::size_t colon = t.find(':');
         if (colon == std::string_view::npos)
             return std::unexpected(error("expected 'key: value' but got: " + first40(t), line.line, std::string(t)));
         std::string key(support::trim(t.substr(0, colon)));
+        if (!isReadKey(key)) continue;
         const std::string_view raw = support::trim(t.substr(colon + 1));
         props.values.insert_or_assign(key, std::string(support::unquote(raw)));
         props.locations.insert_or_assign(std::move(key), Location{line.line, std::string(raw)});

@@ -49,38 +49,34 @@ std::expected<Header, ParseError> readHeader(const HexDslParser::Props& props, i
     return h;
 }
 
-int lineNumber(std::size_t index) { return support::clampToInt32(static_cast<std::int64_t>(index) + 1); }
+// How far a comment line reaches in: blocks go on while lines begin with a space or a tab and lose the
+// smallest count of leading spaces and tabs.
+std::size_t commentIndent(std::string_view line) {
+    const std::size_t n = line.find_first_not_of(" \t");
+    return n == std::string_view::npos ? line.size() : n;
+}
 
 } // namespace
 
 std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text, const HexParseCache& cache) {
     static const support::Regex headerPattern(R"(^map\s+hexcrawl(?:\s+(.*))?$)", {.spaces = support::Spaces::Hexcrawl});
 
-    const std::vector<std::string_view> raw = support::splitLines(text);
     // A malformed import anywhere comes first, even before a missing or wrong header.
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (auto e = HexDslLinks::invalidImport(raw[i], i))
-            return std::unexpected(std::move(*e));
+    support::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        if (auto e = HexDslLinks::invalidImport(line, reader.taken() - 1)) return std::unexpected(std::move(*e));
     }
-    const AliasMap aliases = HexDslLinks::aliases(raw);
+    const AliasMap aliases = HexDslLinks::aliases(text);
 
-    // Import lines read as blank lines from here on; numbers stay those of the file.
-    std::vector<BodyLine> lines;
-    lines.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i)
-        lines.push_back({HexDslLinks::isImport(raw[i]) ? std::string_view() : raw[i], lineNumber(i)});
-
-    std::size_t header = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view t = support::trim(lines[i].text);
-        if (!t.empty() && !t.starts_with('#')) {
-            header = i;
-            break;
-        }
-    }
-    if (header == lines.size()) return std::unexpected(error("Empty document", 1));
-    const int headerLine = lines[header].line;
-    const std::string_view headerText = support::trim(lines[header].text);
+    // Import lines read as blank lines from here on; numbers stay those of the file. The lines are
+    // read straight from the text, blank lines and comments that decide nothing left out.
+    DescriptionLines source(text, DescriptionLines::ImportLines::Blank, commentIndent);
+    Cursor cursor(source);
+    while (!cursor.empty() && isCommentLine(cursor.peek().text)) cursor.next();
+    if (cursor.empty()) return std::unexpected(error("Empty document", 1));
+    const BodyLine header = cursor.next();
+    const int headerLine = header.line;
+    const std::string_view headerText = support::trim(header.text);
     const auto match = headerPattern.fullMatch(headerText);
     if (!match)
         return std::unexpected(error("Expected 'map hexcrawl' but got: " +
@@ -92,14 +88,13 @@ std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text
         if (!rest.empty()) title = std::string(support::unquote(rest));
     }
 
-    Cursor cursor(std::span<const BodyLine>(lines).subspan(header + 1));
     const auto props = parseProps(cursor);
     if (!props) return std::unexpected(props.error());
     const auto values = readHeader(*props, headerLine);
     if (!values) return std::unexpected(values.error());
 
     Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, cache, {}};
-    auto body = parseBody(cursor.rest(), Context{}, doc);
+    auto body = parseBody(cursor, Context{}, doc);
     if (!body) return std::unexpected(body.error());
 
     HexcrawlMap map;

@@ -33,7 +33,8 @@ std::vector<std::string_view> splitWords(std::string_view line, std::size_t limi
 namespace MapKind {
 
 std::optional<std::string> headerLine(std::string_view text) {
-    for (std::string_view line : support::splitLines(text)) {
+    support::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
         const std::string_view t = support::trim(line);
         if (t.empty() || t.front() == '#' || Imports::isImport(t)) continue;
         return std::string(t);

@@ -7,7 +7,11 @@
 #include "quorvel/layout/LayoutConstants.hpp"
 #include "quorvel/layout/Passages.hpp"
 
+#include "quorvel/support/Numbers.hpp"
+
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quorvel::layout::LayoutEngine {
@@ -51,11 +55,17 @@ std::optional<RenderedNote> renderNote(const RoomsById& roomsByName, const dsl::
     return RenderedNote{*room, note.side, note.text};
 }
 
-RenderedMap fitBounds(RenderedMap map) {
-    if (map.rooms.empty()) return map;
-    double minX = map.rooms.front().x - MapMargin, maxX = minX;
-    double minY = map.rooms.front().y - MapMargin, maxY = minY;
-    for (const RenderedRoom& r : map.rooms) {
+namespace {
+
+struct Bounds {
+    double x, y, width, height;
+};
+
+// Over the rooms (at least one), each grown by the map margin.
+Bounds roomBounds(const std::vector<RenderedRoom>& rooms) {
+    double minX = rooms.front().x - MapMargin, maxX = minX;
+    double minY = rooms.front().y - MapMargin, maxY = minY;
+    for (const RenderedRoom& r : rooms) {
         for (double v : {r.x - MapMargin, r.x + r.width + MapMargin}) {
             minX = std::min(minX, v);
             maxX = std::max(maxX, v);
@@ -65,16 +75,73 @@ RenderedMap fitBounds(RenderedMap map) {
             maxY = std::max(maxY, v);
         }
     }
-    map.x = minX;
-    map.y = minY;
-    map.width = maxX - minX;
-    map.height = maxY - minY;
+    return Bounds{minX, minY, maxX - minX, maxY - minY};
+}
+
+// The squares a corridor between two rooms adds at the least, whatever shape it is routed in: its
+// pieces reach across the gaps between the rooms' boxes, along x and along y, but for a piece of a
+// pixel or less that is left out on each side.
+std::int64_t leastCorridorSquares(const RenderedRoom& a, const RenderedRoom& b) {
+    constexpr double slack = 4.0;
+    const double gapX = std::max({0.0, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    const double gapY = std::max({0.0, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    const double px = std::max(0.0, gapX - slack) + std::max(0.0, gapY - slack);
+    return support::saturateToInt64(std::floor(px / CellSize));
+}
+
+// Placement routes every corridor between two pinned rooms before any room is drawn. Those rooms and
+// corridors stay as they are in the finished map, so the rooms, their bounds and the least squares of
+// those corridors count no more than the finished map will: beyond the limit, nothing is routed.
+bool pinnedWithin(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
+                  DrawnExtent extent) {
+    std::unordered_map<std::string, int> idCount;
+    for (const dsl::Room& r : rooms) ++idCount[r.id];
+    std::vector<RenderedRoom> pinned;
+    std::unordered_map<std::string, std::size_t> pinnedById;
+    for (const dsl::Room& r : rooms) {
+        if (!r.position) continue;
+        // A repeated id may take another room's place: only rooms of their own id count.
+        if (idCount[r.id] == 1) pinnedById.emplace(r.id, pinned.size());
+        pinned.push_back(roomRect(r, gridToCentre(r, *r.position)));
+    }
+    if (pinned.empty()) return true;
+    const Bounds bounds = roomBounds(pinned);
+    extent.add(bounds.width, bounds.height);
+    for (const RenderedRoom& r : pinned) extent.add(r.width, r.height);
+    for (const dsl::Connection& c : connections) {
+        if (extent.exceeded()) return false;
+        const auto a = pinnedById.find(c.from), b = pinnedById.find(c.to);
+        // A corridor along a path goes where its path says.
+        if (a == pinnedById.end() || b == pinnedById.end() || !c.path.empty()) continue;
+        extent.addSquares(leastCorridorSquares(pinned[a->second], pinned[b->second]));
+    }
+    return !extent.exceeded();
+}
+
+} // namespace
+
+RenderedMap fitBounds(RenderedMap map) {
+    if (map.rooms.empty()) return map;
+    const Bounds b = roomBounds(map.rooms);
+    map.x = b.x;
+    map.y = b.y;
+    map.width = b.width;
+    map.height = b.height;
     return map;
 }
 
-RenderedMap placeAndRoute(const std::vector<dsl::Room>& givenRooms, const std::vector<dsl::Connection>& connections,
+RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
                           dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
                           std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes) {
+    DrawnExtent unbounded(INT64_MAX);
+    return *placeAndRoute(rooms, connections, mapType, labels, background, notes, unbounded);
+}
+
+std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRooms,
+                                         const std::vector<dsl::Connection>& connections, dsl::MapType mapType,
+                                         std::optional<dsl::LabelStyle> labels,
+                                         std::optional<dsl::BackgroundStyle> background,
+                                         const std::vector<dsl::Note>& notes, DrawnExtent& extent) {
     const bool building = mapType == dsl::MapType::Building;
     RenderedMap base = EmptyRenderedMap;
     base.mapType = mapType;
@@ -97,10 +164,16 @@ RenderedMap placeAndRoute(const std::vector<dsl::Room>& givenRooms, const std::v
         numbers.push_back(static_cast<int>(std::min<std::size_t>(i, 2147483647)));
     }
 
+    if (!pinnedWithin(rooms, kept, extent)) return std::nullopt;
     const std::map<std::string, Vec2> centres = placeRooms(rooms, kept);
     std::vector<RenderedRoom> rendered;
     rendered.reserve(rooms.size());
     for (const dsl::Room& r : rooms) rendered.push_back(roomRect(r, centres.at(r.id)));
+    // The map's final bounds hold those of its rooms, so these count no more than the whole map will.
+    const Bounds bounds = roomBounds(rendered);
+    extent.add(bounds.width, bounds.height);
+    for (const RenderedRoom& r : rendered) extent.add(r.width, r.height);
+    if (extent.exceeded()) return std::nullopt;
     const RoomsById roomsByName(rendered);
     FixedIds fixedIds;
     for (const dsl::Room& r : rooms)
@@ -108,8 +181,11 @@ RenderedMap placeAndRoute(const std::vector<dsl::Room>& givenRooms, const std::v
 
     std::vector<RenderedCorridor> corridors;
     corridors.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
+    for (std::size_t i = 0; i < kept.size(); ++i) {
         corridors.push_back(renderCorridor(kept[i], numbers[i], roomsByName, fixedIds));
+        for (const CorridorRect& piece : corridors.back().rects) extent.add(piece.w, piece.h);
+        if (extent.exceeded()) return std::nullopt;
+    }
     std::vector<RenderedDoor> doors;
     doors.reserve(kept.size() * 2);
     for (std::size_t i = 0; i < kept.size(); ++i)
@@ -244,6 +320,11 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
 }
 
 RenderedMap layout(const dsl::DungeonMap& map) {
+    DrawnExtent unbounded(INT64_MAX);
+    return *layout(map, unbounded);
+}
+
+std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent) {
     dsl::DungeonMapSource::Manual manual;
     if (const auto* m = map.source.getIf<dsl::DungeonMapSource::Manual>())
         manual = *m;
@@ -251,9 +332,10 @@ RenderedMap layout(const dsl::DungeonMap& map) {
         const auto& g = map.source.get<dsl::DungeonMapSource::Generated>();
         manual = generate::DungeonGenerator::generate(g.rooms, g.seed);
     }
-    RenderedMap placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType, map.meta.labels,
-                                       map.meta.background, map.notes);
-    return addExtras(std::move(placed), map);
+    std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
+                                                      map.meta.labels, map.meta.background, map.notes, extent);
+    if (!placed) return std::nullopt;
+    return addExtras(std::move(*placed), map);
 }
 
 } // namespace quorvel::layout::LayoutEngine

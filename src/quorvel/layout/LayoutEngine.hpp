@@ -6,6 +6,7 @@
 #include "quorvel/dsl/DungeonMap.hpp"
 #include "quorvel/dsl/GridPoint.hpp"
 #include "quorvel/dsl/ModelEnums.hpp"
+#include "quorvel/layout/DrawnExtent.hpp"
 #include "quorvel/layout/LayoutConstants.hpp"
 #include "quorvel/layout/RenderedMap.hpp"
 #include "quorvel/layout/RoomTable.hpp"
@@ -44,9 +45,18 @@ using Accept = std::function<bool(Vec2)>;
 // ---- Driver and output assembly ----
 
 RenderedMap layout(const dsl::DungeonMap& map);
+// The same, adding the rooms, their bounds and each corridor's pieces to `extent` as they are laid
+// out: nothing as soon as the total passes its limit, before any further corridor or door is routed.
+// A map that is laid out whole is the one `layout` gives.
+std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent);
 RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
                           dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
                           std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes);
+std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& rooms,
+                                         const std::vector<dsl::Connection>& connections, dsl::MapType mapType,
+                                         std::optional<dsl::LabelStyle> labels,
+                                         std::optional<dsl::BackgroundStyle> background,
+                                         const std::vector<dsl::Note>& notes, DrawnExtent& extent);
 // Bounds over the rooms (at least one), each grown by the map margin.
 RenderedMap fitBounds(RenderedMap map);
 RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source);

@@ -22,7 +22,7 @@ int run(const std::vector<std::string>& arguments) {
     const auto args = cli::CliArgs::parse(arguments);
     if (!args) {
         reportLine(args.error());
-        reportLine(cli::CliArgs::usage());
+        reportVerbatim(cli::CliArgs::usage());
         return 1;
     }
     if (args->help) {

@@ -16,9 +16,11 @@ int cli(const std::vector<std::string>& arguments);
 
 class Cli {
 public:
-    // Larger descriptions are refused before decoding: far beyond any map, and it keeps every
-    // character offset of the text helpers inside 32 bits.
-    static constexpr std::size_t maxInputBytes = std::size_t{1} << 30;
+    // Larger descriptions are refused before decoding. The fullest description the parsers' other
+    // limits let through is a hexcrawl of a million hexes declared one by one with the whole 64 MiB
+    // of label text, about 107 MB (a dungeon at every counted limit is some 30 MB); a description of
+    // blank lines and comments this large is read in little more than its own size.
+    static constexpr std::size_t maxInputBytes = std::size_t{128} << 20;
 
     // The whole description: from the file, malformed UTF-8 becoming U+FFFD; from standard input
     // (no input named), malformed UTF-8 is a RunFailure. Nothing else is changed.

@@ -5,15 +5,12 @@
 #include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/dsl/MapKind.hpp"
 #include "quorvel/generate/DungeonGenerator.hpp"
-#include "quorvel/layout/LayoutConstants.hpp"
+#include "quorvel/layout/DrawnExtent.hpp"
 #include "quorvel/layout/LayoutEngine.hpp"
 #include "quorvel/render/HexSvgRenderer.hpp"
 #include "quorvel/render/ShapeCache.hpp"
 #include "quorvel/render/SvgStringRenderer.hpp"
-#include "quorvel/support/Numbers.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace quorvel::main {
@@ -32,26 +29,22 @@ std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, ic
 std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& fetcher) {
     auto parsed = dsl::DslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
-    const layout::RenderedMap rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)));
-    if (drawnSpan(rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
-    return render::SvgStringRenderer::render(rendered, fetcher, std::nullopt, false);
+    // The layout stops as soon as the rooms and corridors pass the limit; the whole map is checked once more.
+    layout::DrawnExtent extent(maxDrawnSpan);
+    const auto rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)), extent);
+    if (!rendered || drawnSpan(*rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
+    return render::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
 }
 
 } // namespace
 
 std::int64_t drawnSpan(const layout::RenderedMap& map) {
-    std::int64_t sum = 0;
-    // Squares of one box's width plus height; NaN counts as nothing, infinity as the most.
-    auto add = [&sum](double width, double height) {
-        const double squares = std::ceil((std::fabs(width) + std::fabs(height)) / layout::LayoutConstants::CellSize);
-        sum += std::min(support::saturateToInt64(squares), maxDrawnSpan + 1);
-        sum = std::min(sum, maxDrawnSpan + 1);
-    };
-    add(map.width, map.height);
-    for (const auto& room : map.rooms) add(room.width, room.height);
+    layout::DrawnExtent extent(maxDrawnSpan);
+    extent.add(map.width, map.height);
+    for (const auto& room : map.rooms) extent.add(room.width, room.height);
     for (const auto& corridor : map.corridors)
-        for (const auto& piece : corridor.rects) add(piece.w, piece.h);
-    return sum;
+        for (const auto& piece : corridor.rects) extent.add(piece.w, piece.h);
+    return extent.total();
 }
 
 std::string tooLargeMessage() {

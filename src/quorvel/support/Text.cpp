@@ -8,17 +8,25 @@ namespace quorvel::support {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    LineReader reader(text);
+    for (std::string_view line; reader.next(line);) lines.push_back(line);
     return lines;
+}
+
+bool LineReader::next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const char* begin = text_.data() + pos_;
+    const char* end = text_.data() + text_.size();
+    const char* p = begin;
+    while (p != end && *p != '\n' && *p != '\r') ++p;
+    line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    pos_ = static_cast<std::size_t>(p - text_.data());
+    if (p != end) {
+        ++pos_;
+        if (*p == '\r' && p + 1 != end && p[1] == '\n') ++pos_;
+    }
+    ++taken_;
+    return true;
 }
 
 bool isWhiteSpace(char32_t c) {

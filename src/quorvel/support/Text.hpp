@@ -11,6 +11,22 @@ namespace quorvel::support {
 // An empty text has no lines.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// The same lines one at a time, front to back, without a list of them: a description of many short
+// lines is walked in constant memory.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    // The next line; false after the last one.
+    bool next(std::string_view& line);
+    // Lines handed out so far, so the line last handed out has the 0-based index taken() - 1.
+    std::size_t taken() const { return taken_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t taken_ = 0;
+};
+
 // The Unicode white-space test used for trimming, blank tests and splitting: tab, LF, VT, FF, CR,
 // U+001C..U+001F and the Unicode space/line/paragraph separators except U+00A0, U+2007, U+202F.
 // Not the regex \s.
