@@ -2,7 +2,9 @@
 // namespace-well-formed XML that reaches nothing outside itself, and rsvg-convert draws it.
 #include "quorvel/icons/IconAllowList.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
+#include "quorvel/icons/IconIds.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
+#include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/main/Roads.hpp"
 
 #include <libxml/parser.h>
@@ -13,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,21 @@ std::vector<std::string> faultsOf(const std::string& svg) {
         for (xmlNode* child = node->children; child; child = child->next) pending.push_back(child);
     }
     return faults;
+}
+
+// The ids the picture gives more than one element. A renderer resolves such an id to one of them, so
+// the others' references go astray (the same icon drawn twice repeats identical elements, which is
+// harmless).
+std::vector<std::string> repeatedIds(const std::string& svg) {
+    std::vector<std::string> repeated;
+    std::set<std::string> seen;
+    const std::string mark = " id=\"";
+    for (auto at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+        const auto start = at + mark.size();
+        const std::string id = svg.substr(start, svg.find('"', start) - start);
+        if (!seen.insert(id).second) repeated.push_back(id);
+    }
+    return repeated;
 }
 
 // True when rsvg-convert makes a PNG of the picture. Beside it lies sub/victim.svg, which a reference
@@ -183,7 +202,9 @@ TEST(IconEmbedding, EveryPictureIsWellFormedAndSelfContained) {
             const auto svg = main::drawMap(description, fetcher);
             ASSERT_TRUE(svg) << svg.error();
             if (icon) {
-                EXPECT_NE(svg->find(icon->body), std::string::npos) << download.what;
+                const auto own = icons::forPicture("game", "star", *icon);
+                ASSERT_TRUE(own) << download.what;
+                EXPECT_NE(svg->find(own->icon.body), std::string::npos) << download.what;
             }
             EXPECT_EQ(faultsOf(*svg), std::vector<std::string>()) << download.what << "\n" << *svg;
             EXPECT_TRUE(rsvgDraws(*svg)) << download.what << "\n" << *svg;
@@ -198,6 +219,140 @@ TEST(IconEmbedding, FaultCheckSeesTheFaults) {
     EXPECT_EQ(faultsOf(head + "<path fill=\"url( 'x.svg#p')\"/></svg>"), std::vector<std::string>{"fill=url( 'x.svg#p')"});
     EXPECT_EQ(faultsOf(head + "<use href=\"x.svg#p\"/><?pi?></svg>").size(), 2u);
     EXPECT_TRUE(faultsOf(head + "<path fill=\"url(#p)\"/><use href=\"#p\"/></svg>").empty());
+    EXPECT_EQ(repeatedIds(head + "<g id=\"a\"/><path id=\"b\"/><path id=\"a\"/></svg>"), std::vector<std::string>{"a"});
     EXPECT_FALSE(rsvgDraws("<svg"));
     EXPECT_TRUE(rsvgDraws(head + "<rect width=\"2\" height=\"2\"/></svg>"));
+}
+
+namespace {
+
+// Answers each icon name with its own download; names it does not know are missing.
+class NamedFetcher final : public icons::IconFetcher {
+public:
+    explicit NamedFetcher(std::map<std::string, std::string> documents) : documents_(std::move(documents)) {}
+    std::optional<icons::FetchedIcon> fetch(const std::string&, const std::string& name) override {
+        const auto it = documents_.find(name);
+        if (it == documents_.end()) return std::nullopt;
+        return icons::IconSvgParser::parse(it->second);
+    }
+
+private:
+    std::map<std::string, std::string> documents_;
+};
+
+std::string iconDocument(const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">" + body + "</svg>";
+}
+
+std::string uses(int count, const std::string& id) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "<use href=\"#" + id + "\"/>";
+    return text;
+}
+
+// A dungeon room and a hexcrawl that draw each listed icon name at a place of its own.
+std::string dungeonOf(const std::vector<std::string>& names) {
+    std::string text = "import sets/game as g\nmap dungeon \"Icons\"\nroom hall 16x16 pos: 0,0\n";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += "  g." + names[i] + ": 1x1 " + std::to_string(i % 16) + "," + std::to_string(i / 16) + "\n";
+    return text;
+}
+
+std::string hexcrawlOf(const std::vector<std::string>& names) {
+    std::string text = "import sets/game as g\nmap hexcrawl \"Icons\"\n";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += "hex " + std::to_string(i % 16) + "," + std::to_string(i / 16) + "\n  terrain: plains\n  g." + names[i] +
+                ": 1\n";
+    return text;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The picture as it would be with every icon's ids as the icon wrote them.
+std::string withoutOwnIds(std::string svg, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string prefix = icons::IconIds::prefixFor("game", name);
+        for (auto at = svg.find(prefix); at != std::string::npos; at = svg.find(prefix, at)) svg.erase(at, prefix.size());
+    }
+    return svg;
+}
+
+} // namespace
+
+TEST(IconEmbedding, IconsOfOnePictureNeverShareIds) {
+    // "big" holds a group x of 4000 uses; "many" uses its own small x 4000 times. Sharing one id
+    // space, the later icon's uses would each draw the earlier one's group: 16 million copies.
+    const std::string big = iconDocument("<defs><path id=\"p\" d=\"M0 0h24v24H0z\"/><g id=\"x\">" + uses(4000, "p") +
+                                         "</g></defs><rect width=\"24\" height=\"24\"/>");
+    const std::string many = iconDocument("<defs><path id=\"x\" d=\"M0 0h2v2H0z\"/></defs>" + uses(4000, "x"));
+    // Two icons of one set whose gradients are both "a": each keeps its own colour.
+    const std::string red = iconDocument(
+        "<defs><linearGradient id=\"a\"><stop stop-color=\"red\"/></linearGradient></defs>"
+        "<rect width=\"24\" height=\"24\" fill=\"url(#a)\"/>");
+    const std::string blue = iconDocument(
+        "<defs><linearGradient id=\"a\"><stop stop-color=\"blue\"/></linearGradient></defs>"
+        "<rect width=\"24\" height=\"24\" style=\"fill:url(#a)\"/>");
+    // An icon may name its elements as the map names its own.
+    const std::string door = iconDocument("<path id=\"door-open\" d=\"M0 0h24v24H0z\"/><use href=\"#feat-ladder\"/>");
+    ASSERT_TRUE(icons::IconSvgParser::parse(big) && icons::IconSvgParser::parse(many));
+    NamedFetcher fetcher({{"big", big}, {"many", many}, {"red", red}, {"blue", blue}, {"door", door}});
+    const std::vector<std::string> names{"big", "many", "red", "blue", "door"};
+    for (const std::string& description : {dungeonOf(names), hexcrawlOf(names)}) {
+        const auto svg = main::drawMap(description, fetcher);
+        ASSERT_TRUE(svg) << svg.error();
+        EXPECT_EQ(faultsOf(*svg), std::vector<std::string>());
+        EXPECT_EQ(repeatedIds(*svg), std::vector<std::string>());
+        EXPECT_TRUE(rsvgDraws(*svg));
+        const std::string redA = icons::IconIds::prefixFor("game", "red") + "a";
+        const std::string blueA = icons::IconIds::prefixFor("game", "blue") + "a";
+        EXPECT_EQ(occurrences(*svg, "id=\"" + redA + "\""), 1u);
+        EXPECT_EQ(occurrences(*svg, "fill=\"url(#" + redA + ")\""), 1u);
+        EXPECT_EQ(occurrences(*svg, "id=\"" + blueA + "\""), 1u);
+        EXPECT_EQ(occurrences(*svg, "style=\"fill:url(#" + blueA + ")\""), 1u);
+        // The icon's "door-open" is its own, and its use of the map's ladder reaches nothing.
+        EXPECT_EQ(occurrences(*svg, "href=\"#feat-ladder\""), 0u);
+        // Every icon is drawn: no placeholder.
+        EXPECT_EQ(occurrences(*svg, "stroke-dasharray=\"3,2\""), 0u);
+        // The fixture is real: with the icons' ids as written, rsvg-convert refuses the picture.
+        EXPECT_FALSE(rsvgDraws(withoutOwnIds(*svg, names)));
+    }
+}
+
+TEST(IconEmbedding, OnePictureDrawsNoMoreIconCopiesThanItsBudget) {
+    // 4000 copies is within what one icon may draw; 125 uses of it are over a million elements.
+    const std::string heavy = iconDocument("<defs><path id=\"x\" d=\"M0 0h2v2H0z\"/></defs>" + uses(4000, "x"));
+    const std::string light = iconDocument("<defs><path id=\"x\" d=\"M0 0h2v2H0z\"/></defs>" + uses(3, "x"));
+    NamedFetcher fetcher({{"heavy", heavy}, {"light", light}});
+    const std::vector<std::string> heavies(125, "heavy"), lights(125, "light");
+    const auto heavyIcon = icons::forPicture("game", "heavy", *icons::IconSvgParser::parse(heavy));
+    ASSERT_TRUE(heavyIcon);
+    const std::uint64_t inlineCost = 1 + heavyIcon->written + heavyIcon->referenced;
+    const struct {
+        const char* what;
+        std::string description;
+        std::size_t drawn; // heavy icons drawn; the others are placeholders
+    } cases[] = {
+        // The dungeon writes the body out at each use, so uses are drawn until the budget is spent.
+        {"dungeon", dungeonOf(heavies), static_cast<std::size_t>(icons::maxIconCopiesPerPicture / inlineCost)},
+        // The hexcrawl draws one symbol at every use: the budget cannot cover all of them, so none.
+        {"hexcrawl", hexcrawlOf(heavies), 0},
+    };
+    for (const auto& c : cases) {
+        const auto svg = main::drawMap(c.description, fetcher);
+        ASSERT_TRUE(svg) << svg.error();
+        EXPECT_EQ(faultsOf(*svg), std::vector<std::string>()) << c.what;
+        EXPECT_TRUE(rsvgDraws(*svg)) << c.what;
+        EXPECT_EQ(occurrences(*svg, ">heavy</text>"), 125 - c.drawn) << c.what;
+    }
+    // An ordinary icon is drawn at every use.
+    for (const std::string& description : {dungeonOf(lights), hexcrawlOf(lights)}) {
+        const auto svg = main::drawMap(description, fetcher);
+        ASSERT_TRUE(svg) << svg.error();
+        EXPECT_EQ(occurrences(*svg, ">light</text>"), 0u);
+        EXPECT_TRUE(rsvgDraws(*svg));
+    }
 }

@@ -2,6 +2,8 @@
 // failed download only leaves the icon out.
 #include "RunQuorvel.hpp"
 
+#include "quorvel/icons/IconIds.hpp"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -55,7 +57,10 @@ TEST(CliIcons, CachedIconIsEmbeddedWithoutADownload) {
     const auto r = runQuorvel({}, {.stdinBytes = description, .home = home.path(),
                                    .extraEnv = {"PATH=" + bin.path().string() + ":/usr/bin:/bin"}});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("viewBox=\"0 0 24 24\"><path id=\"cached-tower\" d=\"M0 0h24v24H0z\"/></svg>"), std::string::npos);
+    // Drawn with ids of its own; the cache keeps the icon as stored.
+    const std::string own = quorvel::icons::IconIds::prefixFor("game-icons", "tower");
+    EXPECT_NE(r.out.find("viewBox=\"0 0 24 24\"><path id=\"" + own + "cached-tower\" d=\"M0 0h24v24H0z\"/></svg>"),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(calls));
 }
 
@@ -142,7 +147,8 @@ TEST(CliIcons, PlantedCacheFileIsReplacedByTheDownload) {
                                    .extraEnv = {"PATH=" + bin.path().string() + ":/usr/bin:/bin"}});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string id = "https---api-iconify-design-game-icons-tower-svg";
-    EXPECT_NE(r.out.find("viewBox=\"0 0 1 1\"><path id=\"" + id + "\"/></svg>"), std::string::npos);
+    const std::string own = quorvel::icons::IconIds::prefixFor("game-icons", "tower");
+    EXPECT_NE(r.out.find("viewBox=\"0 0 1 1\"><path id=\"" + own + id + "\"/></svg>"), std::string::npos);
     EXPECT_EQ(r.out.find("onload"), std::string::npos);
     EXPECT_EQ(readFileBytes(cache / "game-icons__tower.svg"), "0 0 1 1\n<path id=\"" + id + "\"/>");
     EXPECT_EQ(lineCount(readFileBytes(urls)), 1u);
@@ -166,7 +172,9 @@ TEST(CliIcons, TwoIconsNeverShareACacheFile) {
     EXPECT_EQ(r.status, 0) << r.err;
     // "a" + "b__c" gets its own picture and keeps the plain cache name; "a__b" + "c", which the cache
     // cannot tell apart from it, is no icon.
-    EXPECT_NE(r.out.find("<path id=\"https---api-iconify-design-a-b--c-svg\"/>"), std::string::npos);
+    EXPECT_NE(r.out.find("<path id=\"" + quorvel::icons::IconIds::prefixFor("a", "b__c") +
+                         "https---api-iconify-design-a-b--c-svg\"/>"),
+              std::string::npos);
     EXPECT_EQ(r.out.find("https---api-iconify-design-a--b-c-svg"), std::string::npos);
     EXPECT_NE(r.out.find(">c</text>"), std::string::npos);
     EXPECT_EQ(readFileBytes(urls), "https://api.iconify.design/a/b__c.svg\n");

@@ -1,6 +1,7 @@
 // The hexcrawl document: pipeline, frame, defs, overlay order and layer groups.
 #include "quorvel/render/HexSvgRenderer.hpp"
 
+#include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/layout/HexGeometry.hpp"
 #include "quorvel/layout/HexWorld.hpp"
 #include "quorvel/render/HexSvgRendererConstants.hpp"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 
 namespace quorvel::render::HexSvgRenderer {
 namespace {
@@ -120,15 +123,29 @@ ViewBox computeViewBox(const HexcrawlMap& map) {
             support::saturateToInt32((maxY + k::viewMargin) - (minY - k::viewMargin) + topExtra + bottomExtra)};
 }
 
-IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, icons::IconFetcher& fetcher) {
+IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vector<const HexcrawlMap*>& drawn,
+                    icons::IconFetcher& fetcher) {
+    std::map<std::pair<std::string, std::string>, std::uint64_t> uses;
+    for (const HexcrawlMap* map : drawn)
+        for (const Hex& h : map->hexes)
+            for (const HexIcon& icon : h.icons) ++uses[{icon.set, icon.name}];
+    // Each icon is one symbol, drawn by a use at every hex that shows it: an icon the picture's budget
+    // cannot cover in full is left out, and every hex draws its placeholder instead.
+    icons::IconBudget budget;
     std::vector<IconEntry> found;
     std::set<std::pair<std::string, std::string>> asked;
     for (const HexcrawlMap* map : maps)
         for (const Hex& h : map->hexes)
             for (const HexIcon& icon : h.icons) {
                 if (!asked.insert({icon.set, icon.name}).second) continue;
-                if (auto fetched = fetcher.fetch(icon.set, icon.name))
-                    found.push_back({icon.set, icon.name, std::move(*fetched), ""});
+                auto fetched = fetcher.fetch(icon.set, icon.name);
+                if (!fetched) continue;
+                auto ready = icons::forPicture(icon.set, icon.name, *fetched);
+                if (!ready) continue;
+                const auto it = uses.find({icon.set, icon.name});
+                const std::uint64_t count = it == uses.end() ? 0 : it->second;
+                if (!budget.spend(icons::symbolCost(*ready, count))) continue;
+                found.push_back({icon.set, icon.name, std::move(ready->icon), ""});
             }
     return IconTable(std::move(found));
 }
@@ -231,7 +248,9 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
     // A hex merged over in the full map may still show its icon inside its own layer.
     std::vector<const HexcrawlMap*> iconMaps{&full};
     for (const LayerTriple& layer : layers) iconMaps.push_back(&layer.sub);
-    const IconTable icons = usedIcons(iconMaps, fetcher);
+    std::vector<const HexcrawlMap*> drawnMaps{&base};
+    for (const LayerTriple& layer : layers) drawnMaps.push_back(&layer.sub);
+    const IconTable icons = usedIcons(iconMaps, drawnMaps, fetcher);
 
     const std::string minX = std::to_string(box.minX), minY = std::to_string(box.minY);
     const std::string width = std::to_string(box.width), height = std::to_string(box.height);

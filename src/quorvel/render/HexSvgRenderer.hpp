@@ -93,8 +93,11 @@ std::vector<HexEdge> dedupeEdges(const std::vector<Hex>& hexes, const std::vecto
 std::vector<std::string> layerNames(const HexcrawlMap& map);
 LayerTriple layerMap(const HexcrawlMap& map, const std::map<std::string, double>& opacities, const std::string& name);
 ViewBox computeViewBox(const HexcrawlMap& map);
-// The icons of the maps' hexes, fetched once per (set, name), in first-use order.
-IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, icons::IconFetcher& icons);
+// The icons of the maps' hexes, fetched once per (set, name), in first-use order, each made ready for
+// the picture (icons::forPicture). drawn are the maps whose hexes draw them: an icon whose uses there
+// the picture's icon budget cannot cover is left out.
+IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vector<const HexcrawlMap*>& drawn,
+                    icons::IconFetcher& icons);
 
 // The drawing steps of one (sub-)map take its grid, built once per hex list by gridFor.
 HexGrid gridFor(const std::vector<Hex>& hexes);

@@ -1,6 +1,7 @@
 // The document frame: header, defs, background, layer groups, paint order and furniture.
 #include "quorvel/render/SvgStringRenderer.hpp"
 
+#include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/layout/LayoutConstants.hpp"
 #include "quorvel/render/SvgStringRendererText.hpp"
 #include "quorvel/support/Text.hpp"
@@ -98,7 +99,9 @@ std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, co
         "\"\r\n"
         "        |     width=\"" + w + "\" height=\"" + h + "\">\r\n"
         "        |");
-    const std::string content = body(m, icons, box, annotate);
+    // Icons drawn into this picture get ids of their own and share the picture's icon budget.
+    icons::PictureIconFetcher pictureIcons(icons);
+    const std::string content = body(m, pictureIcons, box, annotate);
     std::string out;
     out.reserve(header.size() + defs().size() + content.size() + 256);
     out += header;
