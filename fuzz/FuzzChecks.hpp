@@ -7,6 +7,7 @@
 #include "quorvel/dsl/HexParseCache.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
+#include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/main/Roads.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -100,6 +101,12 @@ inline std::optional<std::string> checkIconParse(std::string_view bytes) {
     if (!isWellFormedXml(element)) return "an accepted icon whose markup is not well-formed: " + element;
     if (icons::IconSvgParser::parse(bytes) != icon) return "the icon parser gave two answers for one text";
     if (icons::IconSvgParser::parse(element) != icon) return "an accepted icon that changes when checked again: " + element;
+    // Every accepted icon can go into a picture with ids of its own, and stays well-formed there.
+    const auto placed = icons::forPicture("set", "name", *icon);
+    if (!placed) return "an accepted icon that cannot be placed in a picture: " + element;
+    const std::string placedElement = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=")" +
+                                      placed->icon.viewBox + "\">" + placed->icon.body + "</svg>";
+    if (!isWellFormedXml(placedElement)) return "an icon whose ids made it ill-formed: " + placedElement;
     return std::nullopt;
 }
 
