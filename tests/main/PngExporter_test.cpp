@@ -3,6 +3,8 @@
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -230,4 +232,38 @@ TEST_F(PngTest, TemporaryFileThatCannotBeCreatedIsARunFailure) {
     ScopedEnv path("PATH", bin);
     EXPECT_THROW(PngExporter::exportPng(svg640, dir / "out.png"), std::runtime_error);
     EXPECT_TRUE(calls().empty());
+}
+
+namespace {
+
+// Gone, or ended and waiting only to be reaped by whoever inherited it.
+bool processGone(pid_t pid) {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
+    auto close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+// A killed process takes a moment to go; this waits for it, within a bound far above that moment.
+bool becomesGone(pid_t pid) {
+    for (int i = 0; i < 1000 && !processGone(pid); ++i) ::usleep(10000);
+    return processGone(pid);
+}
+
+} // namespace
+
+TEST_F(PngTest, AConverterThatNeverEndsIsKilledAndTheNextOneTried) {
+    // Short, but long enough for a loaded machine to start the stub and its child.
+    const auto limit = std::chrono::seconds(1);
+    stub("rsvg-convert", "sleep 1000 &\necho $! > '" + dir / "child" + "'\nwait\n");
+    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png, limit));
+    EXPECT_EQ(readFile(png).value(), "png");
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_TRUE(calls()[1].starts_with("inkscape ")) << calls()[1];
+    auto child = readFile(dir / "child");
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(becomesGone(static_cast<pid_t>(std::atol(child->c_str())))) << "the converter's child outlived it";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }

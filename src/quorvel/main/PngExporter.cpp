@@ -52,7 +52,8 @@ int readDimension(std::string_view digits, const char* what) {
 
 } // namespace
 
-std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath) {
+std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath,
+                                                        std::chrono::milliseconds timeLimit) {
     auto temp = platform::TempFile::create("quorvel-", ".svg");
     if (!temp) throw RunFailure(temp.error());
     // From here on the temporary file is deleted when `temp` goes away, whatever happens.
@@ -62,7 +63,7 @@ std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, 
     const std::vector<Attempt> all = attempts(temp->path(), pngPath, size.width, size.height);
     const auto before = stateOf(pngPath);
     for (const Attempt& attempt : all) {
-        if (!succeeded(attempt.command)) continue;
+        if (!succeeded(attempt.command, timeLimit)) continue;
         // The first converter that reports success decides; no later one is tried.
         if (rewritten(before, stateOf(pngPath))) return {};
         break;
@@ -155,14 +156,19 @@ std::vector<std::string> PngExporter::macBrowserPaths() {
 
 bool PngExporter::fileExists(const std::string& path) { return platform::exists(path); }
 
-std::expected<int, std::string> PngExporter::runQuietly(const std::vector<std::string>& command) {
-    auto result = platform::runProcess(command, platform::OutputMode::Discard, platform::ErrorMode::Discard);
+std::expected<int, std::string> PngExporter::runQuietly(const std::vector<std::string>& command,
+                                                        std::chrono::milliseconds timeLimit) {
+    // A group of its own: a browser's helper processes are killed with it.
+    const platform::ProcessOptions options{.timeLimit = timeLimit, .ownProcessGroup = true};
+    auto result =
+        platform::runProcess(command, platform::OutputMode::Discard, platform::ErrorMode::Discard, options);
     if (!result) return std::unexpected(result.error());
+    if (result->timedOut) return std::unexpected(command[0] + " did not finish in time");
     return result->exitStatus;
 }
 
-bool PngExporter::succeeded(const std::vector<std::string>& command) {
-    auto status = runQuietly(command);
+bool PngExporter::succeeded(const std::vector<std::string>& command, std::chrono::milliseconds timeLimit) {
+    auto status = runQuietly(command, timeLimit);
     return status && *status == 0;
 }
 

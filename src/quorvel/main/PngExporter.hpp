@@ -1,5 +1,6 @@
 #pragma once
 // PNG output: the SVG goes to a temporary file and the first outside converter that works draws it.
+#include <chrono>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -25,9 +26,15 @@ public:
 
     static constexpr std::string_view sizePattern = R"re(viewBox="[^"]*"\s+width="(\d+)"\s+height="(\d+)")re";
 
+    // How long one converter may run before it is killed (with everything it started) and counted as
+    // failed: a converter that hangs must not hang the run. Drawing a picture of 20 000 by 20 000 pixels
+    // takes well under a minute.
+    static constexpr std::chrono::milliseconds converterTimeLimit = std::chrono::minutes(5);
+
     // Success, or the message naming every converter tried. A temporary file that cannot be created or
-    // written, or a picture size beyond an int, is a RunFailure. The temporary file never outlives the call.
-    static std::expected<void, std::string> exportPng(const std::string& svg, const std::string& pngPath);
+    // written, or a picture size beyond an int, is a RunFailure. The temporary files never outlive the call.
+    static std::expected<void, std::string> exportPng(const std::string& svg, const std::string& pngPath,
+                                                      std::chrono::milliseconds timeLimit = converterTimeLimit);
 
     static std::string failureMessage(const std::vector<Attempt>& attempts);
     static Size svgSize(std::string_view svg);
@@ -42,9 +49,12 @@ public:
     static std::vector<std::string> browserPathsUnder(const std::string& folder);
     static std::vector<std::string> macBrowserPaths();
     static bool fileExists(const std::string& path);
-    // The exit status; a message when the command cannot be started. Output is thrown away.
-    static std::expected<int, std::string> runQuietly(const std::vector<std::string>& command);
-    static bool succeeded(const std::vector<std::string>& command);
+    // The exit status; a message when the command cannot be started or runs past the time limit.
+    // Output is thrown away. The command runs in a process group of its own.
+    static std::expected<int, std::string> runQuietly(const std::vector<std::string>& command,
+                                                      std::chrono::milliseconds timeLimit = converterTimeLimit);
+    static bool succeeded(const std::vector<std::string>& command,
+                          std::chrono::milliseconds timeLimit = converterTimeLimit);
 };
 
 } // namespace quorvel::main

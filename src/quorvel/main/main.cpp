@@ -1,4 +1,5 @@
 #include "quorvel/main/Cli.hpp"
+#include "quorvel/platform/SignalCleanup.hpp"
 
 #include <csignal>
 #include <string>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     action.sa_handler = ignorePipeSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGPIPE, &action, nullptr);
+
+    // Ctrl-C, a kill or a closed terminal must not leave temporary files or a converter behind.
+    quorvel::platform::installSignalCleanup();
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
