@@ -249,6 +249,20 @@ bool becomesGone(pid_t pid) {
     return processGone(pid);
 }
 
+// A logged call split at its spaces (the test paths have none).
+Strings words(const std::string& line) {
+    Strings list;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(' ', start)) != std::string::npos; start = end + 1)
+        list.push_back(line.substr(start, end - start));
+    list.push_back(line.substr(start));
+    return list;
+}
+
+const std::string svgWithUse =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\" width=\"8\" height=\"8\">"
+    "<defs><symbol id=\"door\"><rect width=\"2\" height=\"2\"/></symbol></defs><use href=\"#door\"/></svg>";
+
 } // namespace
 
 TEST_F(PngTest, AConverterThatNeverEndsIsKilledAndTheNextOneTried) {
@@ -265,5 +279,35 @@ TEST_F(PngTest, AConverterThatNeverEndsIsKilledAndTheNextOneTried) {
     auto child = readFile(dir / "child");
     ASSERT_TRUE(child);
     EXPECT_TRUE(becomesGone(static_cast<pid_t>(std::atol(child->c_str())))) << "the converter's child outlived it";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, OnlyInkscapeDrawsFromTheCopyWithXlinkReferences) {
+    // Each stub keeps the SVG it was given, then fails so that the next one runs.
+    stub("rsvg-convert", "cp \"$3\" '" + dir / "rsvg.svg" + "'\nexit 1\n");
+    stub("inkscape", "cp \"$1\" '" + dir / "inkscape.svg" + "'\nexit 1\n");
+    stub("chromium", "for a; do case $a in file://*) cp \"${a#file://}\" '" + dir / "chromium.svg" +
+                         "';; esac; done\nexit 1\n");
+    ScopedEnv path("PATH", bin);
+    EXPECT_FALSE(PngExporter::exportPng(svgWithUse, dir / "out.png"));
+    EXPECT_EQ(readFile(dir / "rsvg.svg").value_or(""), svgWithUse);
+    EXPECT_EQ(readFile(dir / "chromium.svg").value_or(""), svgWithUse);
+    std::string copy = readFile(dir / "inkscape.svg").value_or("");
+    EXPECT_NE(copy.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos) << copy;
+    EXPECT_NE(copy.find("<use href=\"#door\" xlink:href=\"#door\"/>"), std::string::npos) << copy;
+    Strings got = calls();
+    ASSERT_EQ(got.size(), 3u);
+    const std::string original = words(got[0]).back();
+    const std::string inkscapeFile = words(got[1])[1];
+    EXPECT_NE(inkscapeFile, original);
+    EXPECT_EQ(std::filesystem::path(inkscapeFile).parent_path(), std::filesystem::path(tmp));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // A picture without references needs no copy: Inkscape draws the same file as the others.
+    std::filesystem::remove(log);
+    EXPECT_FALSE(PngExporter::exportPng(svg640, dir / "out.png"));
+    got = calls();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1], "inkscape " + words(got[0]).back() + " --export-type=png --export-filename=" + dir / "out.png");
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }

@@ -1,5 +1,6 @@
 #include "quorvel/main/PngExporter.hpp"
 
+#include "quorvel/main/InkscapeSvg.hpp"
 #include "quorvel/main/RunFailure.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/Process.hpp"
@@ -41,6 +42,22 @@ bool rewritten(const std::optional<FileState>& before, const std::optional<FileS
            !sameTime(before->modified, after->modified) || !sameTime(before->changed, after->changed);
 }
 
+// Inkscape draws a <use> only through xlink:href: it gets a copy of the SVG that says both, made
+// only when Inkscape is reached. Where no copy is needed or none can be made, it draws the original.
+std::vector<std::string> inkscapeCommand(std::vector<std::string> command, const std::string& svg,
+                                         const std::string& svgFile, std::optional<platform::TempFile>& copy) {
+    auto withXlink = InkscapeSvg::withXlinkHrefs(svg);
+    if (!withXlink) return command;
+    auto temp = platform::TempFile::create("quorvel-", ".svg");
+    if (!temp) throw RunFailure(temp.error());
+    if (auto written = temp->write(*withXlink); !written) throw RunFailure(written.error());
+    if (auto closed = temp->close(); !closed) throw RunFailure(closed.error());
+    copy.emplace(std::move(*temp));
+    for (std::string& argument : command)
+        if (argument == svgFile) argument = copy->path();
+    return command;
+}
+
 int readDimension(std::string_view digits, const char* what) {
     int value = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -62,8 +79,12 @@ std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, 
     Size size = svgSize(svg);
     const std::vector<Attempt> all = attempts(temp->path(), pngPath, size.width, size.height);
     const auto before = stateOf(pngPath);
+    std::optional<platform::TempFile> inkscapeCopy;
     for (const Attempt& attempt : all) {
-        if (!succeeded(attempt.command, timeLimit)) continue;
+        if (!succeeded(attempt.label == "inkscape" ? inkscapeCommand(attempt.command, svg, temp->path(), inkscapeCopy)
+                                                   : attempt.command,
+                       timeLimit))
+            continue;
         // The first converter that reports success decides; no later one is tried.
         if (rewritten(before, stateOf(pngPath))) return {};
         break;
