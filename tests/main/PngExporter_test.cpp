@@ -4,6 +4,7 @@
 #include "platform/TestFolder.hpp"
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -95,6 +96,17 @@ TEST(PngExporterSize, ReadsWidthAndHeightAfterTheViewBox) {
     };
     for (const auto& c : cases) EXPECT_EQ(PngExporter::svgSize(c.svg), c.size) << c.svg;
     EXPECT_THROW(PngExporter::svgSize("<svg viewBox=\"\" width=\"99999999999\" height=\"1\">"), std::runtime_error);
+}
+
+TEST(PngExporterSize, ConvertersGetMoreTimeForLargerPictures) {
+    using std::chrono::seconds;
+    const auto base = PngExporter::converterBaseTimeLimit;
+    const auto perMegapixel = PngExporter::converterTimePerMegapixel;
+    EXPECT_EQ(PngExporter::converterTimeLimit({0, 0}), base);
+    EXPECT_EQ(PngExporter::converterTimeLimit({1000, 1000}), base + perMegapixel);
+    EXPECT_EQ(PngExporter::converterTimeLimit({1024, 768}), base + perMegapixel);
+    EXPECT_EQ(PngExporter::converterTimeLimit({20000, 20000}), base + perMegapixel * 400);
+    EXPECT_GT(PngExporter::converterTimeLimit({INT_MAX, INT_MAX}), PngExporter::converterTimeLimit({20000, 20000}));
 }
 
 TEST(PngExporterAttempts, CommandLinesInOrder) {

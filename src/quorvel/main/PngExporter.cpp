@@ -9,7 +9,9 @@
 #include "quorvel/render/LocaleFree.hpp"
 #include "quorvel/support/Regex.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <sys/stat.h>
 
@@ -43,7 +45,8 @@ bool rewritten(const std::optional<FileState>& before, const std::optional<FileS
 }
 
 // Inkscape draws a <use> only through xlink:href: it gets a copy of the SVG that says both, made
-// only when Inkscape is reached. Where no copy is needed or none can be made, it draws the original.
+// only when Inkscape is reached. Where the SVG needs no copy, or cannot be rewritten safely, it draws
+// the original.
 std::vector<std::string> inkscapeCommand(std::vector<std::string> command, const std::string& svg,
                                          const std::string& svgFile, std::optional<platform::TempFile>& copy) {
     auto withXlink = InkscapeSvg::withXlinkHrefs(svg);
@@ -70,26 +73,33 @@ int readDimension(std::string_view digits, const char* what) {
 } // namespace
 
 std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath,
-                                                        std::chrono::milliseconds timeLimit) {
+                                                        std::optional<std::chrono::milliseconds> timeLimit) {
     auto temp = platform::TempFile::create("quorvel-", ".svg");
     if (!temp) throw RunFailure(temp.error());
     // From here on the temporary file is deleted when `temp` goes away, whatever happens.
     if (auto written = temp->write(svg); !written) throw RunFailure(written.error());
     if (auto closed = temp->close(); !closed) throw RunFailure(closed.error());
     Size size = svgSize(svg);
+    const std::chrono::milliseconds limit = timeLimit.value_or(converterTimeLimit(size));
     const std::vector<Attempt> all = attempts(temp->path(), pngPath, size.width, size.height);
     const auto before = stateOf(pngPath);
     std::optional<platform::TempFile> inkscapeCopy;
     for (const Attempt& attempt : all) {
-        if (!succeeded(attempt.label == "inkscape" ? inkscapeCommand(attempt.command, svg, temp->path(), inkscapeCopy)
-                                                   : attempt.command,
-                       timeLimit))
-            continue;
+        const auto command = attempt.label == "inkscape"
+                                 ? inkscapeCommand(attempt.command, svg, temp->path(), inkscapeCopy)
+                                 : attempt.command;
+        if (!succeeded(command, limit)) continue;
         // The first converter that reports success decides; no later one is tried.
         if (rewritten(before, stateOf(pngPath))) return {};
         break;
     }
     return std::unexpected(failureMessage(all));
+}
+
+std::chrono::milliseconds PngExporter::converterTimeLimit(Size size) {
+    const std::int64_t pixels = std::int64_t{std::max(size.width, 0)} * std::max(size.height, 0);
+    const std::int64_t megapixels = (pixels + 999'999) / 1'000'000;
+    return converterBaseTimeLimit + converterTimePerMegapixel * megapixels;
 }
 
 std::string PngExporter::failureMessage(const std::vector<Attempt>& attempts) {

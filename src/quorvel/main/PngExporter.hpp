@@ -2,6 +2,7 @@
 // PNG output: the SVG goes to a temporary file and the first outside converter that works draws it.
 #include <chrono>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,20 @@ public:
     static constexpr std::string_view sizePattern = R"re(viewBox="[^"]*"\s+width="(\d+)"\s+height="(\d+)")re";
 
     // How long one converter may run before it is killed (with everything it started) and counted as
-    // failed: a converter that hangs must not hang the run. Drawing a picture of 20 000 by 20 000 pixels
-    // takes well under a minute.
-    static constexpr std::chrono::milliseconds converterTimeLimit = std::chrono::minutes(5);
+    // failed, so that a converter that hangs cannot hang the run: a base for every picture and an
+    // allowance per million pixels, since drawing time grows with the area. A plain 20 000 by 20 000
+    // pixel map takes rsvg-convert and Inkscape about 15 s; the hatched background of a dungeon is far
+    // slower in rsvg-convert (2 minutes at 5 000 by 5 000 pixels, 14 at 10 000 by 10 000, growing
+    // faster than the area), and the allowance leaves room for it at 20 000 by 20 000.
+    static constexpr std::chrono::seconds converterBaseTimeLimit{120};
+    static constexpr std::chrono::seconds converterTimePerMegapixel{30};
+    static std::chrono::milliseconds converterTimeLimit(Size size);
 
     // Success, or the message naming every converter tried. A temporary file that cannot be created or
     // written, or a picture size beyond an int, is a RunFailure. The temporary files never outlive the call.
+    // Each converter runs at most timeLimit, by default converterTimeLimit of the picture's size.
     static std::expected<void, std::string> exportPng(const std::string& svg, const std::string& pngPath,
-                                                      std::chrono::milliseconds timeLimit = converterTimeLimit);
+                                                      std::optional<std::chrono::milliseconds> timeLimit = {});
 
     static std::string failureMessage(const std::vector<Attempt>& attempts);
     static Size svgSize(std::string_view svg);
@@ -52,9 +59,9 @@ public:
     // The exit status; a message when the command cannot be started or runs past the time limit.
     // Output is thrown away. The command runs in a process group of its own.
     static std::expected<int, std::string> runQuietly(const std::vector<std::string>& command,
-                                                      std::chrono::milliseconds timeLimit = converterTimeLimit);
+                                                      std::chrono::milliseconds timeLimit = converterBaseTimeLimit);
     static bool succeeded(const std::vector<std::string>& command,
-                          std::chrono::milliseconds timeLimit = converterTimeLimit);
+                          std::chrono::milliseconds timeLimit = converterBaseTimeLimit);
 };
 
 } // namespace quorvel::main
