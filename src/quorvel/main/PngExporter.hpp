@@ -31,8 +31,8 @@ public:
     // failed, so that a converter that hangs cannot hang the run: a base for every picture and an
     // allowance per million pixels, since drawing time grows with the area. A plain 20 000 by 20 000
     // pixel map takes rsvg-convert and Inkscape about 15 s; the hatched background of a dungeon is far
-    // slower in rsvg-convert (2 minutes at 5 000 by 5 000 pixels, 14 at 10 000 by 10 000, growing
-    // faster than the area), and the allowance leaves room for it at 20 000 by 20 000.
+    // slower in rsvg-convert (2 minutes at 5 000 by 5 000 pixels, 14 at 10 000 by 10 000 and 84 at
+    // 20 000 by 20 000, growing faster than the area); the allowance gives it 3 hours at that size.
     static constexpr std::chrono::seconds converterBaseTimeLimit{120};
     static constexpr std::chrono::seconds converterTimePerMegapixel{30};
     static std::chrono::milliseconds converterTimeLimit(Size size);
