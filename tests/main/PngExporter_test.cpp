@@ -3,6 +3,9 @@
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -100,6 +103,17 @@ TEST(PngExporterSize, ReadsWidthAndHeightAfterTheViewBox) {
     };
     for (const auto& c : cases) EXPECT_EQ(PngExporter::svgSize(c.svg), c.size) << c.svg;
     EXPECT_THROW(PngExporter::svgSize("<svg viewBox=\"\" width=\"99999999999\" height=\"1\">"), std::runtime_error);
+}
+
+TEST(PngExporterSize, ConvertersGetMoreTimeForLargerPictures) {
+    using std::chrono::seconds;
+    const auto base = PngExporter::converterBaseTimeLimit;
+    const auto perMegapixel = PngExporter::converterTimePerMegapixel;
+    EXPECT_EQ(PngExporter::converterTimeLimit({0, 0}), base);
+    EXPECT_EQ(PngExporter::converterTimeLimit({1000, 1000}), base + perMegapixel);
+    EXPECT_EQ(PngExporter::converterTimeLimit({1024, 768}), base + perMegapixel);
+    EXPECT_EQ(PngExporter::converterTimeLimit({20000, 20000}), base + perMegapixel * 400);
+    EXPECT_GT(PngExporter::converterTimeLimit({INT_MAX, INT_MAX}), PngExporter::converterTimeLimit({20000, 20000}));
 }
 
 TEST(PngExporterAttempts, CommandLinesInOrder) {
@@ -324,4 +338,83 @@ TEST_F(PngTest, TemporaryFileThatCannotBeCreatedIsARunFailure) {
     ScopedEnv path("PATH", bin);
     EXPECT_THROW(PngExporter::exportPng(svg640, dir / "out.png"), std::runtime_error);
     EXPECT_TRUE(calls().empty());
+}
+
+namespace {
+
+// Gone, or ended and waiting only to be reaped by whoever inherited it.
+bool processGone(pid_t pid) {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
+    auto close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+// A killed process takes a moment to go; this waits for it, within a bound far above that moment.
+bool becomesGone(pid_t pid) {
+    for (int i = 0; i < 1000 && !processGone(pid); ++i) ::usleep(10000);
+    return processGone(pid);
+}
+
+// A logged call split at its spaces (the test paths have none).
+Strings words(const std::string& line) {
+    Strings list;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(' ', start)) != std::string::npos; start = end + 1)
+        list.push_back(line.substr(start, end - start));
+    list.push_back(line.substr(start));
+    return list;
+}
+
+const std::string svgWithUse =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\" width=\"8\" height=\"8\">"
+    "<defs><symbol id=\"door\"><rect width=\"2\" height=\"2\"/></symbol></defs><use href=\"#door\"/></svg>";
+
+} // namespace
+
+TEST_F(PngTest, AConverterThatNeverEndsIsKilledAndTheNextOneTried) {
+    // Short, but long enough for a loaded machine to start the stub and its child.
+    const auto limit = std::chrono::seconds(1);
+    stub("rsvg-convert", "sleep 1000 &\necho $! > '" + dir / "child" + "'\nwait\n");
+    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png, limit));
+    EXPECT_EQ(readFile(png).value(), "png");
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_TRUE(calls()[1].starts_with("inkscape ")) << calls()[1];
+    auto child = readFile(dir / "child");
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(becomesGone(static_cast<pid_t>(std::atol(child->c_str())))) << "the converter's child outlived it";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, OnlyInkscapeDrawsFromTheCopyWithXlinkReferences) {
+    // Each stub keeps the SVG it was given, then fails so that the next one runs.
+    stub("rsvg-convert", "cp \"$3\" '" + dir / "rsvg.svg" + "'\nexit 1\n");
+    stub("inkscape", "cp \"$1\" '" + dir / "inkscape.svg" + "'\nexit 1\n");
+    stub("chromium", "for a; do case $a in file://*) cp \"${a#file://}\" '" + dir / "chromium.svg" +
+                         "';; esac; done\nexit 1\n");
+    ScopedEnv path("PATH", bin);
+    EXPECT_FALSE(PngExporter::exportPng(svgWithUse, dir / "out.png"));
+    EXPECT_EQ(readFile(dir / "rsvg.svg").value_or(""), svgWithUse);
+    EXPECT_EQ(readFile(dir / "chromium.svg").value_or(""), svgWithUse);
+    std::string copy = readFile(dir / "inkscape.svg").value_or("");
+    EXPECT_NE(copy.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos) << copy;
+    EXPECT_NE(copy.find("<use href=\"#door\" xlink:href=\"#door\"/>"), std::string::npos) << copy;
+    Strings got = calls();
+    ASSERT_EQ(got.size(), 3u);
+    const std::string original = words(got[0]).back();
+    const std::string inkscapeFile = words(got[1])[1];
+    EXPECT_NE(inkscapeFile, original);
+    EXPECT_EQ(std::filesystem::path(inkscapeFile).parent_path(), std::filesystem::path(tmp));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // A picture without references needs no copy: Inkscape draws the same file as the others.
+    std::filesystem::remove(log);
+    EXPECT_FALSE(PngExporter::exportPng(svg640, dir / "out.png"));
+    got = calls();
+    ASSERT_EQ(got.size(), 3u);
+    // Both write the same new file beside out.png (rsvg-convert -o <png> <svg>).
+    EXPECT_EQ(got[1], "inkscape " + words(got[0]).back() + " --export-type=png --export-filename=" + words(got[0])[2]);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }

@@ -7,7 +7,7 @@ using namespace quorvel::platform;
 
 TEST(ProcessOutputLimit, OutputUpToTheLimitIsKeptWhole) {
     for (std::size_t limit : {5u, 6u, 100u}) {
-        auto result = runProcess({"printf", "%s", "hello"}, OutputMode::Capture, ErrorMode::PassThrough, limit);
+        auto result = runProcess({"printf", "%s", "hello"}, OutputMode::Capture, ErrorMode::PassThrough, ProcessOptions{.outputLimit = limit});
         ASSERT_TRUE(result);
         EXPECT_EQ(result->output, "hello");
         EXPECT_FALSE(result->outputCut) << limit;
@@ -15,12 +15,12 @@ TEST(ProcessOutputLimit, OutputUpToTheLimitIsKeptWhole) {
 }
 
 TEST(ProcessOutputLimit, OutputBeyondTheLimitIsCutAndTheProgramStopped) {
-    auto small = runProcess({"printf", "%s", "hello"}, OutputMode::Capture, ErrorMode::PassThrough, 4);
+    auto small = runProcess({"printf", "%s", "hello"}, OutputMode::Capture, ErrorMode::PassThrough, ProcessOptions{.outputLimit = 4});
     ASSERT_TRUE(small);
     EXPECT_EQ(small->output, "hell");
     EXPECT_TRUE(small->outputCut);
     // A program that would write for ever ends on the closed pipe.
-    auto endless = runProcess({"yes"}, OutputMode::Capture, ErrorMode::Discard, 100000);
+    auto endless = runProcess({"yes"}, OutputMode::Capture, ErrorMode::Discard, ProcessOptions{.outputLimit = 100000});
     ASSERT_TRUE(endless);
     EXPECT_TRUE(endless->outputCut);
     EXPECT_EQ(endless->output.size(), 100000u);

@@ -3,7 +3,10 @@
 #include "platform/TestFolder.hpp"
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvel::platform;
 using quorvel::testing::TestFolder;
@@ -90,4 +93,74 @@ TEST(Process, OutputAsTextNormalisesLinesAndBadBytes) {
     EXPECT_EQ(outputAsText("a"), "a\n");
     EXPECT_EQ(outputAsText("a\r\nb\rc\n\n"), "a\nb\nc\n\n");
     EXPECT_EQ(outputAsText("x\xff"), "x\xef\xbf\xbd\n");
+}
+
+namespace {
+
+// Gone, or ended and waiting only to be reaped by whoever inherited it.
+bool processGone(pid_t pid) {
+    std::string stat;
+    if (auto text = readFile("/proc/" + std::to_string(pid) + "/stat")) stat = *text;
+    auto close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+// A killed process takes a moment to go; this waits for it, within a bound far above that moment.
+bool becomesGone(pid_t pid) {
+    for (int i = 0; i < 1000 && !processGone(pid); ++i) ::usleep(10000);
+    return processGone(pid);
+}
+
+pid_t pidIn(const std::string& path) {
+    auto text = readFile(path);
+    return text ? static_cast<pid_t>(std::atol(text->c_str())) : 0;
+}
+
+// Short, but long enough for a loaded machine to start a shell script and its child.
+const ProcessOptions shortLimit{.timeLimit = std::chrono::seconds(1), .ownProcessGroup = true};
+
+} // namespace
+
+TEST(ProcessTimeLimit, AProgramPastItsLimitIsKilledWithEverythingItStarted) {
+    TestFolder dir;
+    // The program prints, starts a child of its own, and waits for ever.
+    std::string hang = script(dir, "hang", "echo started\nsleep 1000 &\necho $! > '" + dir / "child" + "'\nwait\n");
+    for (OutputMode mode : {OutputMode::Discard, OutputMode::Capture}) {
+        auto result = runProcess({hang}, mode, ErrorMode::Discard, shortLimit);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->timedOut);
+        EXPECT_EQ(result->exitStatus, 128 + 9);
+        EXPECT_EQ(result->output, mode == OutputMode::Capture ? "started\n" : "");
+        const pid_t child = pidIn(dir / "child");
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(becomesGone(child)) << "the program's own child outlived it";
+        removeFile(dir / "child");
+    }
+}
+
+TEST(ProcessTimeLimit, AProgramWithinItsLimitEndsAsUsual) {
+    TestFolder dir;
+    std::string seven = script(dir, "seven", "echo out\nexit 7\n");
+    for (OutputMode mode : {OutputMode::Discard, OutputMode::Capture}) {
+        auto result = runProcess({seven}, mode, ErrorMode::Discard,
+                                 ProcessOptions{.timeLimit = std::chrono::minutes(5), .ownProcessGroup = true});
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->timedOut);
+        EXPECT_EQ(result->exitStatus, 7);
+        EXPECT_EQ(result->output, mode == OutputMode::Capture ? "out\n" : "");
+    }
+}
+
+TEST(ProcessTimeLimit, OwnProcessGroupOnlyWhenAsked) {
+    TestFolder dir;
+    // Its pid and its process group: field 5 of /proc/<pid>/stat.
+    std::string group = script(dir, "group", "printf '%s %s' $$ $(cut -d' ' -f5 /proc/$$/stat)\n");
+    auto own = runProcess({group}, OutputMode::Capture, ErrorMode::Discard, ProcessOptions{.ownProcessGroup = true});
+    ASSERT_TRUE(own);
+    auto space = own->output.find(' ');
+    ASSERT_NE(space, std::string::npos);
+    EXPECT_EQ(own->output.substr(0, space), own->output.substr(space + 1));
+    auto shared = runProcess({group}, OutputMode::Capture, ErrorMode::Discard);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->output.substr(shared->output.find(' ') + 1), std::to_string(::getpgrp()));
 }

@@ -77,7 +77,7 @@ std::expected<std::optional<FetchedIcon>, std::string> CurlIconFetcher::download
     // curl's own limit does not hold for an answer of unknown length: ours keeps to it whatever the
     // server sends.
     auto run = platform::runProcess(*command, platform::OutputMode::Capture, platform::ErrorMode::PassThrough,
-                                    maxIconBytes);
+                                    platform::ProcessOptions{.outputLimit = maxIconBytes});
     if (!run) return std::unexpected(run.error());
     if (run->outputCut) return std::unexpected("the icon is larger than " + std::to_string(maxIconBytes) + " bytes");
     if (run->exitStatus != 0) return std::unexpected("curl exited with status " + std::to_string(run->exitStatus));

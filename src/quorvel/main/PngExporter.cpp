@@ -1,5 +1,6 @@
 #include "quorvel/main/PngExporter.hpp"
 
+#include "quorvel/main/InkscapeSvg.hpp"
 #include "quorvel/main/RunFailure.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/OutputFile.hpp"
@@ -9,11 +10,32 @@
 #include "quorvel/render/LocaleFree.hpp"
 #include "quorvel/support/Regex.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 namespace quorvel::main {
 
 namespace {
+
+// Inkscape draws a <use> only through xlink:href: it gets a copy of the SVG that says both, made
+// only when Inkscape is reached. Where the SVG needs no copy, or cannot be rewritten safely, it draws
+// the original.
+std::vector<std::string> inkscapeCommand(std::vector<std::string> command, const std::string& svg,
+                                         const std::string& svgFile, std::optional<platform::TempFile>& copy) {
+    auto withXlink = InkscapeSvg::withXlinkHrefs(svg);
+    if (!withXlink) return command;
+    auto temp = platform::TempFile::create("quorvel-", ".svg");
+    if (!temp) throw RunFailure(temp.error());
+    if (auto written = temp->write(*withXlink); !written) throw RunFailure(written.error());
+    if (auto closed = temp->close(); !closed) throw RunFailure(closed.error());
+    copy.emplace(std::move(*temp));
+    const std::string original = PngExporter::pathArgument(svgFile);
+    for (std::string& argument : command)
+        if (argument == original) argument = PngExporter::pathArgument(copy->path());
+    return command;
+}
 
 int readDimension(std::string_view digits, const char* what) {
     int value = 0;
@@ -26,7 +48,8 @@ int readDimension(std::string_view digits, const char* what) {
 
 } // namespace
 
-std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath) {
+std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, const std::string& pngPath,
+                                                        std::optional<std::chrono::milliseconds> timeLimit) {
     // The converters draw into a new file beside the PNG, which replaces it only once a converter has
     // succeeded and written something: a failed conversion leaves the old picture as it was.
     auto png = platform::OutputFile::create(pngPath, ".png");
@@ -37,16 +60,27 @@ std::expected<void, std::string> PngExporter::exportPng(const std::string& svg, 
     if (auto written = temp->write(svg); !written) throw RunFailure(written.error());
     if (auto closed = temp->close(); !closed) throw RunFailure(closed.error());
     Size size = svgSize(svg);
+    const std::chrono::milliseconds limit = timeLimit.value_or(converterTimeLimit(size));
     const std::vector<Attempt> all = attempts(temp->path(), png->path(), size.width, size.height);
+    std::optional<platform::TempFile> inkscapeCopy;
     for (const Attempt& attempt : all) {
         if (auto cleared = png->clear(); !cleared) throw RunFailure(cleared.error());
-        if (!succeeded(attempt.command)) continue;
+        const auto command = attempt.label == "inkscape"
+                                 ? inkscapeCommand(attempt.command, svg, temp->path(), inkscapeCopy)
+                                 : attempt.command;
+        if (!succeeded(command, limit)) continue;
         // The first converter that reports success decides; no later one is tried.
         if (!png->filled()) break;
         if (auto placed = png->commit(); !placed) throw RunFailure(placed.error());
         return {};
     }
     return std::unexpected(failureMessage(all));
+}
+
+std::chrono::milliseconds PngExporter::converterTimeLimit(Size size) {
+    const std::int64_t pixels = std::int64_t{std::max(size.width, 0)} * std::max(size.height, 0);
+    const std::int64_t megapixels = (pixels + 999'999) / 1'000'000;
+    return converterBaseTimeLimit + converterTimePerMegapixel * megapixels;
 }
 
 std::string PngExporter::failureMessage(const std::vector<Attempt>& attempts) {
@@ -140,14 +174,19 @@ std::vector<std::string> PngExporter::macBrowserPaths() {
 
 bool PngExporter::fileExists(const std::string& path) { return platform::exists(path); }
 
-std::expected<int, std::string> PngExporter::runQuietly(const std::vector<std::string>& command) {
-    auto result = platform::runProcess(command, platform::OutputMode::Discard, platform::ErrorMode::Discard);
+std::expected<int, std::string> PngExporter::runQuietly(const std::vector<std::string>& command,
+                                                        std::chrono::milliseconds timeLimit) {
+    // A group of its own: a browser's helper processes are killed with it.
+    const platform::ProcessOptions options{.timeLimit = timeLimit, .ownProcessGroup = true};
+    auto result =
+        platform::runProcess(command, platform::OutputMode::Discard, platform::ErrorMode::Discard, options);
     if (!result) return std::unexpected(result.error());
+    if (result->timedOut) return std::unexpected(command[0] + " did not finish in time");
     return result->exitStatus;
 }
 
-bool PngExporter::succeeded(const std::vector<std::string>& command) {
-    auto status = runQuietly(command);
+bool PngExporter::succeeded(const std::vector<std::string>& command, std::chrono::milliseconds timeLimit) {
+    auto status = runQuietly(command, timeLimit);
     return status && *status == 0;
 }
 

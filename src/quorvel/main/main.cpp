@@ -1,4 +1,5 @@
 #include "quorvel/main/Cli.hpp"
+#include "quorvel/platform/SignalCleanup.hpp"
 
 #include <csignal>
 #include <string>
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     fileSize.sa_handler = ignoreFileSizeSignal;
     sigemptyset(&fileSize.sa_mask);
     sigaction(SIGXFSZ, &fileSize, nullptr);
+
+    // Ctrl-C, a kill or a closed terminal must not leave temporary files or a converter behind.
+    quorvel::platform::installSignalCleanup();
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

@@ -1,14 +1,18 @@
 #include "quorvel/platform/Process.hpp"
 
+#include "quorvel/platform/SignalCleanup.hpp"
 #include "quorvel/platform/System.hpp"
 #include "quorvel/support/Text.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,9 @@ extern char** environ;
 namespace quorvel::platform {
 
 namespace {
+
+// How often a child with a time limit is checked for its end where the system cannot tell us.
+constexpr std::chrono::milliseconds exitCheckInterval{20};
 
 // Owns one file descriptor.
 struct Fd {
@@ -59,6 +66,55 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
+class SpawnAttributes {
+public:
+    SpawnAttributes() { ok_ = posix_spawnattr_init(&attributes_) == 0; }
+    ~SpawnAttributes() {
+        if (ok_) posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    bool ok() const { return ok_; }
+    posix_spawnattr_t* get() { return &attributes_; }
+    void signalMask(const sigset_t& mask) {
+        flags_ |= POSIX_SPAWN_SETSIGMASK;
+        ok_ = ok_ && posix_spawnattr_setsigmask(&attributes_, &mask) == 0 && setFlags();
+    }
+    // A new process group whose id is the child's pid.
+    void ownProcessGroup() {
+        flags_ |= POSIX_SPAWN_SETPGROUP;
+        ok_ = ok_ && posix_spawnattr_setpgroup(&attributes_, 0) == 0 && setFlags();
+    }
+
+private:
+    bool setFlags() { return posix_spawnattr_setflags(&attributes_, static_cast<short>(flags_)) == 0; }
+
+    posix_spawnattr_t attributes_{};
+    int flags_ = 0;
+    bool ok_ = false;
+};
+
+// A descriptor that becomes readable when the child ends, or -1 where the system has none.
+int openExitFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Whether the child has ended, leaving it unreaped so its pid stays ours; with block, waits for that.
+// A child that cannot be waited for counts as ended.
+bool hasEnded(pid_t pid, bool block) {
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) == 0)
+            return info.si_pid == pid;
+        if (errno != EINTR) return true;
+    }
+}
+
 class FileActions {
 public:
     FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
@@ -82,7 +138,7 @@ private:
 } // namespace
 
 std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command, OutputMode output,
-                                                     ErrorMode error, std::size_t outputLimit) {
+                                                     ErrorMode error, const ProcessOptions& options) {
     if (command.empty() || command[0].empty()) return std::unexpected(std::string("No program to run"));
     const std::string& program = command[0];
 
@@ -107,26 +163,62 @@ std::expected<ProcessResult, std::string> runProcess(const std::vector<std::stri
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    // posix_spawnp searches the path only for a bare name; a name with "/" is used as it is.
-    int spawned = posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+    int spawned = 0;
+    {
+        // An interrupt between starting the child and recording it would leave the child running.
+        CleanupSignalsBlocked blocked;
+        SpawnAttributes attributes;
+        attributes.signalMask(blocked.previousMask());
+        if (options.ownProcessGroup) attributes.ownProcessGroup();
+        if (!attributes.ok()) return std::unexpected("Cannot start " + program + ": out of resources");
+        // posix_spawnp searches the path only for a bare name; a name with "/" is used as it is.
+        spawned = posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+        if (spawned == 0) recordRunningChild(pid, options.ownProcessGroup);
+    }
     outWrite.reset();
     errWrite.reset();
     if (spawned != 0) return std::unexpected("Cannot start " + program + ": " + std::strerror(spawned));
 
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> deadline;
+    if (options.timeLimit) deadline = Clock::now() + *options.timeLimit;
+    // With a time limit the end of the child is watched beside its streams.
+    Fd exitFd(deadline ? openExitFd(pid) : -1);
+
     // Drain both streams while the child runs, so neither can fill up and block it.
     ProcessResult result;
+    bool ended = false;
     char buffer[65536];
-    while (outRead.fd >= 0 || errRead.fd >= 0) {
-        pollfd fds[2];
+    while (true) {
+        const bool streamsOpen = outRead.fd >= 0 || errRead.fd >= 0;
+        if (!streamsOpen && (ended || !deadline)) break;
+        int timeout = -1;
+        if (deadline) {
+            const auto left = *deadline - Clock::now();
+            if (left <= Clock::duration::zero()) {
+                result.timedOut = true;
+                break;
+            }
+            timeout = static_cast<int>(std::min<std::int64_t>(
+                std::chrono::ceil<std::chrono::milliseconds>(left).count(), std::numeric_limits<int>::max()));
+            if (!ended && exitFd.fd < 0)
+                timeout = std::min(timeout, static_cast<int>(exitCheckInterval.count()));
+        }
+        pollfd fds[3];
         nfds_t count = 0;
         if (outRead.fd >= 0) fds[count++] = {outRead.fd, POLLIN, 0};
         if (errRead.fd >= 0) fds[count++] = {errRead.fd, POLLIN, 0};
-        if (::poll(fds, count, -1) < 0) {
+        if (!ended && exitFd.fd >= 0) fds[count++] = {exitFd.fd, POLLIN, 0};
+        if (::poll(fds, count, timeout) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         for (nfds_t i = 0; i < count; ++i) {
             if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+            if (fds[i].fd == exitFd.fd) {
+                ended = true;
+                continue;
+            }
             Fd& source = fds[i].fd == outRead.fd ? outRead : errRead;
             ssize_t n = ::read(source.fd, buffer, sizeof buffer);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -135,7 +227,7 @@ std::expected<ProcessResult, std::string> runProcess(const std::vector<std::stri
                 continue;
             }
             if (&source == &outRead) {
-                std::size_t room = outputLimit - result.output.size();
+                std::size_t room = options.outputLimit - result.output.size();
                 result.output.append(buffer, std::min(room, static_cast<std::size_t>(n)));
                 if (static_cast<std::size_t>(n) > room) {
                     result.outputCut = true;
@@ -145,14 +237,24 @@ std::expected<ProcessResult, std::string> runProcess(const std::vector<std::stri
                 writeAll(2, buffer, static_cast<std::size_t>(n));
             }
         }
+        if (deadline && !ended && exitFd.fd < 0) ended = hasEnded(pid, false);
     }
+    if (result.timedOut) ::kill(options.ownProcessGroup ? -pid : pid, SIGKILL);
     outRead.reset();
     errRead.reset();
+    if (!ended) hasEnded(pid, true);
 
+    // The child has ended: reaping it and forgetting it go together, so an interrupt never kills a
+    // process that is no longer ours.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return std::unexpected("Cannot wait for " + program + ": " + std::strerror(errno));
+    pid_t reaped = 0;
+    {
+        CleanupSignalsBlocked blocked;
+        while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        clearRunningChild();
     }
+    if (reaped < 0) return std::unexpected("Cannot wait for " + program + ": " + std::strerror(errno));
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
     else result.exitStatus = 1;

@@ -1,6 +1,7 @@
 #include "quorvel/platform/TempFile.hpp"
 
 #include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/SignalCleanup.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,14 +27,24 @@ std::expected<TempFile, std::string> TempFile::createIn(const std::string& folde
     pattern += suffix;
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // A file the interrupt handler would not know about could outlive an interrupted run: no interrupt
+    // between creating and recording it.
+    CleanupSignalsBlocked blocked;
     // mkstemps opens with O_EXCL and mode 0600: nobody can plant or read the file first.
     int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) return std::unexpected("Cannot create a temporary file in " + folder + ": " + std::strerror(errno));
-    return TempFile(std::string(name.data()), fd);
+    auto slot = registerCleanupFile(name.data());
+    if (!slot) {
+        ::close(fd);
+        ::unlink(name.data());
+        return std::unexpected("Cannot create a temporary file in " + folder + ": too many temporary files at once");
+    }
+    return TempFile(std::string(name.data()), fd, *slot);
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), owned_(std::exchange(other.owned_, false)) {}
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), owned_(std::exchange(other.owned_, false)),
+      cleanupSlot_(std::exchange(other.cleanupSlot_, std::nullopt)) {}
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
     if (this != &other) {
@@ -41,6 +52,7 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
         owned_ = std::exchange(other.owned_, false);
+        cleanupSlot_ = std::exchange(other.cleanupSlot_, std::nullopt);
     }
     return *this;
 }
@@ -51,7 +63,14 @@ void TempFile::discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (owned_) ::unlink(path_.c_str());
+    forget();
+}
+
+// Unregistered only once the path is gone or renamed: an interrupt before that still deletes it.
+void TempFile::forget() noexcept {
     owned_ = false;
+    if (cleanupSlot_) unregisterCleanupFile(*cleanupSlot_);
+    cleanupSlot_.reset();
 }
 
 std::expected<void, std::string> TempFile::write(std::string_view bytes) {
@@ -82,7 +101,7 @@ std::expected<void, std::string> TempFile::renameTo(const std::string& target) {
     if (!owned_) return std::unexpected("Cannot rename " + path_ + ": already gone");
     if (::rename(path_.c_str(), target.c_str()) != 0)
         return std::unexpected("Cannot replace " + target + ": " + std::strerror(errno));
-    owned_ = false;
+    forget();
     return {};
 }
 

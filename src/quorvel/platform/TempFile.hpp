@@ -1,6 +1,9 @@
 #pragma once
-// A temporary file created exclusively (mode 0600, unique name), deleted when the object goes away.
+// A temporary file created exclusively (mode 0600, unique name), deleted when the object goes away,
+// and also when the run is interrupted by a signal (see SignalCleanup).
+#include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,12 +33,15 @@ public:
     std::expected<void, std::string> renameTo(const std::string& target);
 
 private:
-    TempFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    TempFile(std::string path, int fd, std::size_t cleanupSlot)
+        : path_(std::move(path)), fd_(fd), cleanupSlot_(cleanupSlot) {}
     void discard() noexcept;
+    void forget() noexcept;
 
     std::string path_;
     int fd_ = -1;
     bool owned_ = true;
+    std::optional<std::size_t> cleanupSlot_;  // where the interrupt handler finds the path
 };
 
 } // namespace quorvel::platform
