@@ -1,5 +1,7 @@
 #include "quorvel/icons/IconIds.hpp"
 
+#include "quorvel/support/XmlHandles.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -11,24 +13,7 @@ namespace quorvel::icons::IconIds {
 
 namespace {
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct ContextFree {
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-struct BufferFree {
-    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
-};
-struct XmlFree {
-    void operator()(xmlChar* text) const { xmlFree(text); }
-};
-
-std::string_view view(const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+using namespace support::xml;
 
 void ignoreError(void*, xmlErrorPtr) {}
 

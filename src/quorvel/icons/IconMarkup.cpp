@@ -3,6 +3,7 @@
 #include "quorvel/icons/IconAllowList.hpp"
 #include "quorvel/icons/IconExpansion.hpp"
 #include "quorvel/support/Text.hpp"
+#include "quorvel/support/XmlHandles.hpp"
 
 #include <climits>
 #include <libxml/SAX2.h>
@@ -19,29 +20,10 @@ namespace quorvel::icons::IconMarkup {
 
 namespace {
 
+using namespace support::xml;
+
 namespace Allow = IconAllowList;
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct ContextFree {
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-struct BufferFree {
-    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
-};
-struct NsListFree {
-    void operator()(xmlNs* list) const { xmlFreeNsList(list); }
-};
-struct XmlFree {
-    void operator()(xmlChar* text) const { xmlFree(text); }
-};
-
-std::string_view view(const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 bool isSvgOrNone(const xmlNs* ns) { return !ns || view(ns->href) == Allow::svgNamespace; }
 

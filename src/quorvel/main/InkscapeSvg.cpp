@@ -1,5 +1,7 @@
 #include "quorvel/main/InkscapeSvg.hpp"
 
+#include "quorvel/support/XmlHandles.hpp"
+
 #include <climits>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -10,12 +12,7 @@ namespace quorvel::main::InkscapeSvg {
 
 namespace {
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct XmlFree {
-    void operator()(xmlChar* text) const { xmlFree(text); }
-};
+using namespace support::xml;
 
 const xmlChar* xml(std::string_view text) { return reinterpret_cast<const xmlChar*>(text.data()); }
 
