@@ -3,8 +3,7 @@
 // program prints, and every link between them leads somewhere.
 #include "GuideText.hpp"
 #include "main/RunQuorvel.hpp"
-
-#include <libxml/parser.h>
+#include "main/SvgDocument.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +11,6 @@ using namespace quorvel::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isSvgDocument(const std::string& text) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "picture.svg", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    const bool ok = doc != nullptr && xmlDocGetRootElement(doc) != nullptr &&
-                    std::string(reinterpret_cast<const char*>(xmlDocGetRootElement(doc)->name)) == "svg";
-    xmlFreeDoc(doc);
-    return ok;
-}
 
 // A run that never reaches the network: with nothing on the search path there is no curl, so
 // icons are drawn as placeholders at once and nothing is printed for them.

@@ -1,22 +1,12 @@
 // Both roads end in a well-formed picture: the bundled examples and a small hexcrawl map.
 #include "RunQuorvel.hpp"
-
-#include <libxml/parser.h>
+#include "SvgDocument.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace quorvel::testing;
 
 namespace {
-
-bool wellFormedXml(const std::string& text) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "picture.svg", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    const bool ok = doc != nullptr && xmlDocGetRootElement(doc) != nullptr &&
-                    std::string(reinterpret_cast<const char*>(xmlDocGetRootElement(doc)->name)) == "svg";
-    xmlFreeDoc(doc);
-    return ok;
-}
 
 bool haveRsvgConvert() { return ::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
 
@@ -32,7 +22,7 @@ TEST(CliExamples, EveryBundledExampleDraws) {
         EXPECT_EQ(r.status, 0) << entry.path() << ": " << r.err;
         EXPECT_EQ(r.err, "Written to out.svg\n");
         const std::string svg = readFileBytes(work.path() / "out.svg");
-        EXPECT_TRUE(wellFormedXml(svg)) << entry.path();
+        EXPECT_TRUE(isSvgDocument(svg)) << entry.path();
         if (haveRsvgConvert()) {
             const std::string command = "rsvg-convert -o '" + (work.path() / "out.png").string() + "' '" +
                                         (work.path() / "out.svg").string() + "' 2>/dev/null";
@@ -48,7 +38,7 @@ TEST(CliExamples, HexcrawlRoadDrawsAndNamesTheFileAfterTheTitle) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Written to ./Green Vale.svg\n");
-    EXPECT_TRUE(wellFormedXml(readFileBytes(work.path() / "Green Vale.svg")));
+    EXPECT_TRUE(isSvgDocument(readFileBytes(work.path() / "Green Vale.svg")));
     const auto piped = runQuorvel({}, {.stdinBytes = readFileBytes(dataFile("vale.txt"))});
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, readFileBytes(work.path() / "Green Vale.svg") + "\n");
@@ -61,7 +51,7 @@ TEST(CliExamples, DescriptionTextGoesIntoThePictureEscaped) {
                    "map dungeon \"<b>&\x01\"\n\nroom a 3x3\n  label: x</text><script>\x0b\"'\n");
     const auto r = runQuorvel({"in.txt"}, {.workDir = work.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(wellFormedXml(r.out));
+    EXPECT_TRUE(isSvgDocument(r.out));
     EXPECT_EQ(r.out.find("<script>"), std::string::npos);
 }
 
@@ -71,7 +61,7 @@ TEST(CliExamples, GeneratedDungeonDrawsTheSameEveryRun) {
     const auto second = runQuorvel({}, {.stdinBytes = text});
     const auto other = runQuorvel({}, {.stdinBytes = "map dungeon \"Gen\"\ngenerate dungeon rooms: 12 seed: 8\n"});
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_TRUE(wellFormedXml(first.out));
+    EXPECT_TRUE(isSvgDocument(first.out));
     EXPECT_EQ(first.out, second.out);
     EXPECT_NE(first.out, other.out);
     // The generated rooms are drawn: far more than the empty map's picture.
