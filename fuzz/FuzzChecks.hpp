@@ -2,13 +2,13 @@
 // The checks the fuzz targets make, shared with the regression test that replays kept inputs in the
 // normal build. Each check gives nothing when the input was handled soundly (a parse error counts as
 // sound), or a description of the fault.
-#include "quorvel/dsl/DslParser.hpp"
-#include "quorvel/dsl/HexDslParser.hpp"
-#include "quorvel/dsl/HexParseCache.hpp"
+#include "quorvel/dungeon/parse/DslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexParseCache.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"
-#include "quorvel/main/Roads.hpp"
+#include "quorvel/run/DrawMap.hpp"
 #include "quorvel/support/Text.hpp"
 
 #include <libxml/parser.h>

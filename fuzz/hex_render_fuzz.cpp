@@ -1,8 +1,8 @@
 // libFuzzer target: hexcrawl bodies from text to SVG, also with layers drawn apart and some hidden.
 #include "FuzzChecks.hpp"
 
-#include "quorvel/render/HexSvgRenderer.hpp"
-#include "quorvel/render/ShapeCache.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/ShapeCache.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // picture is drawn from goes through the built quorvel, every error they show is the message the
 // program prints, and every link between them leads somewhere.
 #include "GuideText.hpp"
-#include "main/RunQuorvel.hpp"
-#include "main/SvgDocument.hpp"
+#include "run/RunQuorvel.hpp"
+#include "run/SvgDocument.hpp"
 
 #include <gtest/gtest.h>
 

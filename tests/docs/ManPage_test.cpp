@@ -1,7 +1,7 @@
 // The manual page and the README follow the program: the same options as the usage text, the same
 // default editor site, and the version the build declares.
 #include "GuideText.hpp"
-#include "main/RunQuorvel.hpp"
+#include "run/RunQuorvel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "quorvel/icons/IconIds.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"
-#include "quorvel/main/Roads.hpp"
+#include "quorvel/run/DrawMap.hpp"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -1,7 +1,7 @@
 #include "quorvel/cli/CliArgs.hpp"
 
-#include "quorvel/dsl/MapKind.hpp"
-#include "quorvel/render/LocaleFree.hpp"
+#include "quorvel/model/MapKind.hpp"
+#include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/share/ShareLink.hpp"
 #include "quorvel/support/Text.hpp"
 

@@ -1,0 +1,78 @@
+// Time to lay out one map: generated dungeons, and hand-written maps with hubs (one room with many
+// neighbours), at growing sizes so the growth is visible.
+#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace quorvel;
+
+dsl::DungeonMap generated(int rooms) {
+    dsl::DungeonMap m;
+    m.source = dsl::DungeonMapSource::Generated{rooms, std::nullopt, 7};
+    return m;
+}
+
+// Hubs of twelve neighbours each, the hubs chained; every fifth neighbour has a length, every
+// seventh a direction, sizes vary.
+dsl::DungeonMap withHubs(int rooms) {
+    dsl::DungeonMapSource::Manual src;
+    const auto id = [](int i) {
+        std::string s = std::to_string(i);
+        s.insert(s.begin(), 'r');
+        return s;
+    };
+    int lastHub = -1;
+    for (int i = 0; i < rooms; ++i) {
+        src.rooms.push_back(
+            dsl::Room::apply(id(i), dsl::RoomSize{2 + i % 4, 2 + (i / 3) % 3}, std::nullopt, dsl::RoomShape::Rectangular{}));
+        if (i % 13 == 0) {
+            if (lastHub >= 0) src.connections.push_back(dsl::Connection::apply(id(lastHub), id(i), {}, {}, 1, 2));
+            lastHub = i;
+            continue;
+        }
+        dsl::Connection c = dsl::Connection::apply(id(lastHub), id(i), {}, {}, 1 + i % 2, std::nullopt);
+        if (i % 5 == 0) c.length = 1;
+        if (i % 7 == 0) c.direction = dsl::wallSideValues[static_cast<std::size_t>(i % 4)];
+        src.connections.push_back(c);
+    }
+    dsl::DungeonMap m;
+    m.source = src;
+    return m;
+}
+
+// One room joined to every other: the searches around it fill up.
+dsl::DungeonMap oneHub(int rooms) {
+    dsl::DungeonMapSource::Manual src;
+    for (int i = 0; i < rooms; ++i) {
+        std::string id = std::to_string(i);
+        id.insert(id.begin(), 'r');
+        src.rooms.push_back(dsl::Room::apply(id, dsl::RoomSize{2 + i % 3, 2}, std::nullopt, dsl::RoomShape::Rectangular{}));
+        if (i > 0) src.connections.push_back(dsl::Connection::apply("r0", id, {}, {}, 1, std::nullopt));
+    }
+    dsl::DungeonMap m;
+    m.source = src;
+    return m;
+}
+
+void layOut(benchmark::State& state, const dsl::DungeonMap& map) {
+    for (auto _ : state) {
+        layout::RenderedMap r = layout::LayoutEngine::layout(map);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " rooms");
+}
+
+void BM_GeneratedDungeon(benchmark::State& state) { layOut(state, generated(static_cast<int>(state.range(0)))); }
+void BM_ManualWithHubs(benchmark::State& state) { layOut(state, withHubs(static_cast<int>(state.range(0)))); }
+void BM_ManualOneHub(benchmark::State& state) { layOut(state, oneHub(static_cast<int>(state.range(0)))); }
+
+BENCHMARK(BM_GeneratedDungeon)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualWithHubs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualOneHub)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace quorvel::generate::DungeonGenerator {
+
+bool canSplit(const Rect& rect) { return rect.w >= 8 || rect.h >= 8; }
+
+std::optional<std::pair<Rect, Rect>> split(const Rect& rect, Rng& rng) {
+    bool cutWidth;
+    if (rect.w >= 8 && rect.h >= 8)
+        cutWidth = rng.nextInt(2) == 1;
+    else
+        cutWidth = rect.h < 8;
+    const int side = cutWidth ? rect.w : rect.h;
+    if (side <= 8) return std::nullopt;
+    const int c = 4 + rng.nextInt(side - 8);
+    if (cutWidth) return std::pair{Rect{rect.x, rect.y, c, rect.h}, Rect{rect.x + c, rect.y, rect.w - c, rect.h}};
+    return std::pair{Rect{rect.x, rect.y, rect.w, c}, Rect{rect.x, rect.y + c, rect.w, rect.h - c}};
+}
+
+std::vector<Rect> partition(const Rect& rect, int count, Rng& rng) {
+    // Depth is bounded: count halves on every level.
+    if (count < 2 || !canSplit(rect)) return {rect};
+    const auto pieces = split(rect, rng);
+    if (!pieces) return {rect};
+    std::vector<Rect> leaves = partition(pieces->first, count / 2, rng);
+    std::vector<Rect> second = partition(pieces->second, count - count / 2, rng);
+    leaves.insert(leaves.end(), second.begin(), second.end());
+    return leaves;
+}
+
+dsl::Room roomFor(const Rect& leaf, int index, Rng& rng) {
+    const auto draw = [&rng](int side) {
+        const auto most = static_cast<int>(std::max<std::int64_t>(
+            minSide, std::min<std::int64_t>(static_cast<std::int64_t>(side) - 2, maxSide)));
+        const int count = most - minSide + 1;
+        return count >= 2 ? rng.nextInt(count) : 0;
+    };
+    const int dw = draw(leaf.w);
+    const int dh = draw(leaf.h);
+    std::string id = index == 0 ? std::string("entrance") : "room_" + std::to_string(index);
+    return dsl::Room::apply(std::move(id), dsl::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
+                            dsl::RoomShape::Rectangular{});
+}
+
+std::vector<dsl::Connection> chainRooms(const std::vector<dsl::Room>& rooms) {
+    std::vector<dsl::Connection> connections;
+    for (std::size_t i = 1; i < rooms.size(); ++i)
+        connections.push_back(dsl::Connection::apply(rooms[i - 1].id, rooms[i].id, dsl::DoorSpec::defaultSpec,
+                                                     std::nullopt, 1, std::nullopt));
+    return connections;
+}
+
+dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed) {
+    // Only an outside caller can ask for more than a description allows; the area and the number of
+    // rooms stay bounded.
+    const int n = std::min(rooms, maxRooms);
+    Rng rng(seed.value_or(42));
+    const int side = static_cast<int>(static_cast<std::uint32_t>(6) * static_cast<std::uint32_t>(n));
+    const std::vector<Rect> leaves = partition(Rect{0, 0, side, side}, n, rng);
+    std::vector<dsl::Room> result;
+    result.reserve(leaves.size());
+    for (std::size_t i = 0; i < leaves.size(); ++i) result.push_back(roomFor(leaves[i], static_cast<int>(i), rng));
+    std::vector<dsl::Connection> connections = chainRooms(result);
+    return dsl::DungeonMapSource::Manual{std::move(result), std::move(connections)};
+}
+
+} // namespace quorvel::generate::DungeonGenerator

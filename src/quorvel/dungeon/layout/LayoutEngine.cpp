@@ -1,0 +1,341 @@
+// The layout driver: the order of the stages, the map-wide fields, notes, walls, stairways, free
+// corridors, free doors and the map bounds.
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+
+#include "quorvel/model/GridPaths.hpp"
+#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/layout/LayoutConstants.hpp"
+#include "quorvel/dungeon/layout/Passages.hpp"
+
+#include "quorvel/support/Numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorvel::layout::LayoutEngine {
+
+using LayoutConstants::CellSize;
+using LayoutConstants::MapMargin;
+
+namespace {
+
+// Sizes and widths below one square can reach the engine through its interface (the parser lets
+// them through as written); they are taken as one square so no negative size or zero-wide room
+// reaches the picture.
+dsl::Room sanitised(dsl::Room room) {
+    room.size.width = std::max(1, room.size.width);
+    room.size.height = std::max(1, room.size.height);
+    return room;
+}
+
+dsl::Connection sanitised(dsl::Connection c) {
+    c.width = std::max(1, c.width);
+    for (dsl::PathSegment& s : c.path)
+        if (s.width) s.width = std::max(1, *s.width);
+    return c;
+}
+
+Vec2 pixels(const dsl::GridPoint& p) { return Vec2{p.x * CellSize, p.y * CellSize}; }
+
+void addLayer(std::vector<std::string>& out, std::unordered_set<std::string>& seen, const std::optional<std::string>& layer) {
+    if (layer && seen.insert(*layer).second) out.push_back(*layer);
+}
+
+} // namespace
+
+bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const dsl::Connection& connection) {
+    return roomIds.contains(connection.from) && roomIds.contains(connection.to) && connection.from != connection.to;
+}
+
+std::optional<RenderedNote> renderNote(const RoomsById& roomsByName, const dsl::Note& note) {
+    const RenderedRoom* room = roomsByName.find(note.room);
+    if (room == nullptr) return std::nullopt;
+    return RenderedNote{*room, note.side, note.text};
+}
+
+namespace {
+
+struct Bounds {
+    double x, y, width, height;
+};
+
+// Over the rooms (at least one), each grown by the map margin.
+Bounds roomBounds(const std::vector<RenderedRoom>& rooms) {
+    double minX = rooms.front().x - MapMargin, maxX = minX;
+    double minY = rooms.front().y - MapMargin, maxY = minY;
+    for (const RenderedRoom& r : rooms) {
+        for (double v : {r.x - MapMargin, r.x + r.width + MapMargin}) {
+            minX = std::min(minX, v);
+            maxX = std::max(maxX, v);
+        }
+        for (double v : {r.y - MapMargin, r.y + r.height + MapMargin}) {
+            minY = std::min(minY, v);
+            maxY = std::max(maxY, v);
+        }
+    }
+    return Bounds{minX, minY, maxX - minX, maxY - minY};
+}
+
+// The squares a corridor between two rooms adds at the least, whatever shape it is routed in: its
+// pieces reach across the gaps between the rooms' boxes, along x and along y, but for a piece of a
+// pixel or less that is left out on each side.
+std::int64_t leastCorridorSquares(const RenderedRoom& a, const RenderedRoom& b) {
+    constexpr double slack = 4.0;
+    const double gapX = std::max({0.0, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    const double gapY = std::max({0.0, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    const double px = std::max(0.0, gapX - slack) + std::max(0.0, gapY - slack);
+    return support::saturateToInt64(std::floor(px / CellSize));
+}
+
+// Placement routes every corridor between two pinned rooms before any room is drawn. Those rooms and
+// corridors stay as they are in the finished map, so the rooms, their bounds and the least squares of
+// those corridors count no more than the finished map will: beyond the limit, nothing is routed.
+bool pinnedWithin(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
+                  DrawnExtent extent) {
+    std::unordered_map<std::string, int> idCount;
+    for (const dsl::Room& r : rooms) ++idCount[r.id];
+    std::vector<RenderedRoom> pinned;
+    std::unordered_map<std::string, std::size_t> pinnedById;
+    for (const dsl::Room& r : rooms) {
+        if (!r.position) continue;
+        // A repeated id may take another room's place: only rooms of their own id count.
+        if (idCount[r.id] == 1) pinnedById.emplace(r.id, pinned.size());
+        pinned.push_back(roomRect(r, gridToCentre(r, *r.position)));
+    }
+    if (pinned.empty()) return true;
+    const Bounds bounds = roomBounds(pinned);
+    extent.add(bounds.width, bounds.height);
+    for (const RenderedRoom& r : pinned) extent.add(r.width, r.height);
+    for (const dsl::Connection& c : connections) {
+        if (extent.exceeded()) return false;
+        const auto a = pinnedById.find(c.from), b = pinnedById.find(c.to);
+        // A corridor along a path goes where its path says.
+        if (a == pinnedById.end() || b == pinnedById.end() || !c.path.empty()) continue;
+        extent.addSquares(leastCorridorSquares(pinned[a->second], pinned[b->second]));
+    }
+    return !extent.exceeded();
+}
+
+} // namespace
+
+RenderedMap fitBounds(RenderedMap map) {
+    if (map.rooms.empty()) return map;
+    const Bounds b = roomBounds(map.rooms);
+    map.x = b.x;
+    map.y = b.y;
+    map.width = b.width;
+    map.height = b.height;
+    return map;
+}
+
+RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
+                          dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
+                          std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes) {
+    DrawnExtent unbounded(INT64_MAX);
+    return *placeAndRoute(rooms, connections, mapType, labels, background, notes, unbounded);
+}
+
+std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRooms,
+                                         const std::vector<dsl::Connection>& connections, dsl::MapType mapType,
+                                         std::optional<dsl::LabelStyle> labels,
+                                         std::optional<dsl::BackgroundStyle> background,
+                                         const std::vector<dsl::Note>& notes, DrawnExtent& extent) {
+    const bool building = mapType == dsl::MapType::Building;
+    RenderedMap base = EmptyRenderedMap;
+    base.mapType = mapType;
+    base.labelStyle = labels.value_or(building ? dsl::LabelStyle::Inline : dsl::LabelStyle::Legend);
+    base.background = background.value_or(building ? dsl::BackgroundStyle::Plain : dsl::BackgroundStyle::Hatch);
+    if (givenRooms.empty()) return base;
+
+    std::vector<dsl::Room> rooms;
+    rooms.reserve(givenRooms.size());
+    for (const dsl::Room& r : givenRooms) rooms.push_back(sanitised(r));
+    std::set<std::string, std::less<>> roomIds;
+    for (const dsl::Room& r : rooms) roomIds.insert(r.id);
+
+    // A skipped connection still uses up its number.
+    std::vector<dsl::Connection> kept;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (!isValidConnection(roomIds, connections[i])) continue;
+        kept.push_back(sanitised(connections[i]));
+        numbers.push_back(static_cast<int>(std::min<std::size_t>(i, 2147483647)));
+    }
+
+    if (!pinnedWithin(rooms, kept, extent)) return std::nullopt;
+    const std::map<std::string, Vec2> centres = placeRooms(rooms, kept);
+    std::vector<RenderedRoom> rendered;
+    rendered.reserve(rooms.size());
+    for (const dsl::Room& r : rooms) rendered.push_back(roomRect(r, centres.at(r.id)));
+    // The map's final bounds hold those of its rooms, so these count no more than the whole map will.
+    const Bounds bounds = roomBounds(rendered);
+    extent.add(bounds.width, bounds.height);
+    for (const RenderedRoom& r : rendered) extent.add(r.width, r.height);
+    if (extent.exceeded()) return std::nullopt;
+    const RoomsById roomsByName(rendered);
+    FixedIds fixedIds;
+    for (const dsl::Room& r : rooms)
+        if (r.position) fixedIds.insert(r.id);
+
+    std::vector<RenderedCorridor> corridors;
+    corridors.reserve(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        corridors.push_back(renderCorridor(kept[i], numbers[i], roomsByName, fixedIds));
+        for (const CorridorRect& piece : corridors.back().rects) extent.add(piece.w, piece.h);
+        if (extent.exceeded()) return std::nullopt;
+    }
+    std::vector<RenderedDoor> doors;
+    doors.reserve(kept.size() * 2);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        for (RenderedDoor& d : renderDoors(kept[i], numbers[i], roomsByName, fixedIds)) doors.push_back(std::move(d));
+    std::vector<RenderedNote> renderedNotes;
+    for (const dsl::Note& n : notes)
+        if (auto note = renderNote(roomsByName, n)) renderedNotes.push_back(std::move(*note));
+
+    base.rooms = std::move(rendered);
+    base.corridors = std::move(corridors);
+    base.doors = std::move(doors);
+    base.notes = std::move(renderedNotes);
+    return fitBounds(std::move(base));
+}
+
+RenderedWall renderWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index) {
+    RenderedWall w;
+    w.points.reserve(wall.outline.size());
+    for (const dsl::GridPoint& p : wall.outline) w.points.push_back(pixels(p));
+    w.layer = wall.layer;
+    w.index = index;
+    const std::size_t before = wall.roomsBefore < 0 ? 0 : static_cast<std::size_t>(wall.roomsBefore);
+    for (std::size_t i = before; i < roomIds.size(); ++i) w.roomsAfter.insert(roomIds[i]);
+    return w;
+}
+
+RenderedStairway renderStairway(const dsl::Stairway& stairway, int index) {
+    RenderedStairway s;
+    s.points.reserve(stairway.points.size());
+    for (const dsl::GridPoint& p : stairway.points) s.points.push_back(pixels(p));
+    s.up = stairway.up;
+    s.layer = stairway.layer;
+    s.index = index;
+    return s;
+}
+
+RenderedFreeCorridor renderFreeCorridor(const dsl::FreeCorridor& corridor, int index) {
+    return RenderedFreeCorridor{corridor.path, corridor.layer, index, corridor.climb};
+}
+
+std::array<Vec2, 2> doorEnds(const RenderedDoor& door) {
+    const double half = door.span / 2;
+    if (door.angle == 90.0) return {Vec2{door.at.x, door.at.y - half}, Vec2{door.at.x, door.at.y + half}};
+    return {Vec2{door.at.x - half, door.at.y}, Vec2{door.at.x + half, door.at.y}};
+}
+
+RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
+    const dsl::MapExtras& extras = source.extras;
+    std::vector<std::string> roomIds;
+    if (const auto* manual = source.source.getIf<dsl::DungeonMapSource::Manual>())
+        for (const dsl::Room& r : manual->rooms) roomIds.push_back(r.id);
+
+    const auto number = [](std::size_t i) { return static_cast<int>(std::min<std::size_t>(i, 2147483647)); };
+    std::vector<RenderedWall> walls;
+    for (std::size_t i = 0; i < extras.walls.size(); ++i) walls.push_back(renderWall(roomIds, extras.walls[i], number(i)));
+    std::vector<RenderedStairway> stairways;
+    for (std::size_t i = 0; i < extras.stairways.size(); ++i)
+        stairways.push_back(renderStairway(extras.stairways[i], number(i)));
+    std::vector<RenderedFreeCorridor> freeCorridors;
+    for (std::size_t i = 0; i < extras.corridors.size(); ++i)
+        freeCorridors.push_back(renderFreeCorridor(extras.corridors[i], number(i)));
+    std::vector<RenderedDoor> freeDoors;
+    for (std::size_t i = 0; i < extras.doors.size(); ++i) freeDoors.push_back(numberFreeDoor(extras.doors[i], number(i)));
+
+    std::vector<std::string> layers;
+    std::unordered_set<std::string> seen;
+    for (const dsl::LayerSpec& l : extras.layers) addLayer(layers, seen, l.name);
+    for (const RenderedRoom& r : map.rooms) addLayer(layers, seen, r.layer);
+    for (const RenderedCorridor& c : map.corridors) addLayer(layers, seen, c.layer);
+    for (const RenderedWall& w : walls) addLayer(layers, seen, w.layer);
+    for (const RenderedStairway& s : stairways) addLayer(layers, seen, s.layer);
+    for (const RenderedDoor& d : freeDoors) addLayer(layers, seen, d.layer);
+    for (const RenderedFreeCorridor& c : freeCorridors) addLayer(layers, seen, c.layer);
+
+    std::vector<Vec2> extra;
+    for (const RenderedWall& w : walls) extra.insert(extra.end(), w.points.begin(), w.points.end());
+    for (const RenderedStairway& s : stairways) extra.insert(extra.end(), s.points.begin(), s.points.end());
+    // The squares of one path form one connected piece, so the extremes of its outline are those of
+    // its boxes: the corners of their common box give the same bounds without listing every square.
+    for (const RenderedFreeCorridor& c : freeCorridors) {
+        const std::vector<dsl::GridPaths::Box> boxes = dsl::GridPaths::boxes(c.path);
+        if (boxes.empty()) continue;
+        dsl::GridPaths::Box all = boxes.front();
+        for (const dsl::GridPaths::Box& b : boxes) {
+            all.x0 = std::min(all.x0, b.x0);
+            all.y0 = std::min(all.y0, b.y0);
+            all.x1 = std::max(all.x1, b.x1);
+            all.y1 = std::max(all.y1, b.y1);
+        }
+        extra.push_back(pixels({static_cast<double>(all.x0), static_cast<double>(all.y0)}));
+        extra.push_back(pixels({static_cast<double>(all.x1), static_cast<double>(all.y1)}));
+    }
+    for (const RenderedDoor& d : freeDoors)
+        for (const Vec2& p : doorEnds(d)) extra.push_back(p);
+
+    if (!extra.empty()) {
+        double minX = extra.front().x - MapMargin, maxX = minX, minY = extra.front().y - MapMargin, maxY = minY;
+        const auto take = [](double& lo, double& hi, double v) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        };
+        for (const Vec2& p : extra) {
+            take(minX, maxX, p.x - MapMargin);
+            take(minX, maxX, p.x + MapMargin);
+            take(minY, maxY, p.y - MapMargin);
+            take(minY, maxY, p.y + MapMargin);
+        }
+        if (!map.rooms.empty()) {
+            take(minX, maxX, map.x);
+            take(minX, maxX, map.x + map.width);
+            take(minY, maxY, map.y);
+            take(minY, maxY, map.y + map.height);
+        }
+        map.x = minX;
+        map.y = minY;
+        map.width = maxX - minX;
+        map.height = maxY - minY;
+    }
+
+    for (RenderedDoor& d : freeDoors) map.doors.push_back(std::move(d));
+    map.walls = std::move(walls);
+    map.stairways = std::move(stairways);
+    map.freeCorridors = std::move(freeCorridors);
+    map.layers = std::move(layers);
+    map.layerOpacity.clear();
+    for (const dsl::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;
+    map.compass = source.meta.compass;
+    map.scale = source.meta.scale;
+    map.coords = source.meta.coords;
+    for (RenderedDoor& d : Passages::endDoors(map, extras.corridors)) map.doors.push_back(std::move(d));
+    return map;
+}
+
+RenderedMap layout(const dsl::DungeonMap& map) {
+    DrawnExtent unbounded(INT64_MAX);
+    return *layout(map, unbounded);
+}
+
+std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent) {
+    dsl::DungeonMapSource::Manual manual;
+    if (const auto* m = map.source.getIf<dsl::DungeonMapSource::Manual>())
+        manual = *m;
+    else {
+        const auto& g = map.source.get<dsl::DungeonMapSource::Generated>();
+        manual = generate::DungeonGenerator::generate(g.rooms, g.seed);
+    }
+    std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
+                                                      map.meta.labels, map.meta.background, map.notes, extent);
+    if (!placed) return std::nullopt;
+    return addExtras(std::move(*placed), map);
+}
+
+} // namespace quorvel::layout::LayoutEngine

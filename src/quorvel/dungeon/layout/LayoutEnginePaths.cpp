@@ -1,0 +1,202 @@
+// Path corridors: a connection's own list of segments turned into pieces and door points, and the
+// offset between two rooms' centres that a path or a direction implies.
+#include "quorvel/dungeon/layout/CorridorEnds.hpp"
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+
+#include <cmath>
+
+namespace quorvel::layout::LayoutEngine {
+
+using CorridorEnds::normalised;
+using CorridorEnds::widthPx;
+using dsl::WallSide;
+using LayoutConstants::CellSize;
+
+namespace {
+
+double segmentWidth(const dsl::PathSegment& s, double w) { return s.width ? *s.width * CellSize : w; }
+
+WallSide opposite(WallSide s) {
+    switch (s) {
+    case WallSide::North: return WallSide::South;
+    case WallSide::South: return WallSide::North;
+    case WallSide::East: return WallSide::West;
+    case WallSide::West: return WallSide::East;
+    }
+    return s;
+}
+
+double sideAngle(WallSide s) {
+    switch (s) {
+    case WallSide::East: return 0.0;
+    case WallSide::South: return 90.0;
+    case WallSide::West: return 180.0;
+    case WallSide::North: return 270.0;
+    }
+    return 0.0;
+}
+
+bool alongX(WallSide s) { return s == WallSide::East || s == WallSide::West; }
+
+double widthOf(const dsl::Room& r) { return static_cast<double>(r.size.width); }
+double heightOf(const dsl::Room& r) { return static_cast<double>(r.size.height); }
+
+} // namespace
+
+Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<dsl::PathSegment>& path,
+               double w) {
+    const dsl::PathSegment& first = path.front();
+    const double d = segmentWidth(first, w);
+    const auto s = [d](double c, double extent) { return snapCentreLine(c, c - extent / 2, c + extent / 2, d); };
+    switch (first.direction) {
+    case WallSide::East: return Vec2{centre.x + roomWidth / 2, s(centre.y, roomHeight)};
+    case WallSide::West: return Vec2{centre.x - roomWidth / 2, s(centre.y, roomHeight)};
+    case WallSide::South: return Vec2{s(centre.x, roomWidth), centre.y + roomHeight / 2};
+    case WallSide::North: return Vec2{s(centre.x, roomWidth), centre.y - roomHeight / 2};
+    }
+    return centre;
+}
+
+double segmentTravel(std::size_t count, double w, const dsl::PathSegment& segment, std::size_t index) {
+    double travel = segment.length * CellSize;
+    if (index == 0 && count > 1) travel += w / 2;
+    if (index + 1 == count && count > 1) travel += w / 2;
+    return travel;
+}
+
+Vec2 advance(Vec2 point, WallSide direction, double distance) {
+    switch (direction) {
+    case WallSide::East: return Vec2{point.x + distance, point.y};
+    case WallSide::West: return Vec2{point.x - distance, point.y};
+    case WallSide::South: return Vec2{point.x, point.y + distance};
+    case WallSide::North: return Vec2{point.x, point.y - distance};
+    }
+    return point;
+}
+
+std::vector<Vec2> pathPoints(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b) {
+    const std::vector<dsl::PathSegment>& path = connection.path;
+    const double w = widthPx(connection);
+    std::vector<Vec2> points;
+    points.reserve(path.size() + 1);
+    points.push_back(pathStart(Vec2{a.x + a.width / 2, a.y + a.height / 2}, a.width, a.height, path, w));
+    for (std::size_t i = 0; i < path.size(); ++i)
+        points.push_back(advance(points.back(), path[i].direction, segmentTravel(path.size(), w, path[i], i)));
+    const Vec2 u = points[points.size() - 2];
+    Vec2& last = points.back();
+    switch (path.back().direction) {
+    case WallSide::East:
+        if (b.x >= u.x) last = Vec2{b.x, last.y};
+        break;
+    case WallSide::West:
+        if (u.x >= b.x + b.width) last = Vec2{b.x + b.width, last.y};
+        break;
+    case WallSide::South:
+        if (b.y >= u.y) last = Vec2{last.x, b.y};
+        break;
+    case WallSide::North:
+        if (u.y >= b.y + b.height) last = Vec2{last.x, b.y + b.height};
+        break;
+    }
+    return points;
+}
+
+// A segment walked backwards (a negative length) is kept as the same area with positive extents.
+CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 r, Vec2 s, double d, bool first, bool last) {
+    const double e = d / 2;
+    const double back = first ? CorridorInset : e;
+    const double forward = last ? CorridorInset : e;
+    switch (segment.direction) {
+    case WallSide::East: return normalised({r.x - back, r.y - e, (s.x - r.x) + back + forward, d, true, false});
+    case WallSide::West: return normalised({s.x - forward, r.y - e, (r.x - s.x) + back + forward, d, true, false});
+    case WallSide::South: return normalised({r.x - e, r.y - back, d, (s.y - r.y) + back + forward, false, false});
+    case WallSide::North: return normalised({r.x - e, s.y - forward, d, (r.y - s.y) + back + forward, false, false});
+    }
+    return {};
+}
+
+std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const RenderedRoom& a,
+                                    const RenderedRoom& b) {
+    const std::vector<Vec2> p = pathPoints(connection, a, b);
+    const double w = widthPx(connection);
+    const std::size_t n = connection.path.size();
+    std::vector<CorridorRect> rects;
+    rects.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        rects.push_back(segmentRect(connection.path[i], p[i], p[i + 1], segmentWidth(connection.path[i], w), i == 0,
+                                    i + 1 == n));
+    return rects;
+}
+
+Vec2 pathDisplacement(const std::vector<dsl::PathSegment>& path, double w) {
+    Vec2 p = Vec2::zero;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        p = advance(p, path[i].direction, segmentTravel(path.size(), w, path[i], i));
+    return p;
+}
+
+Vec2 arrivalOffset(const dsl::Room& room, WallSide direction) {
+    switch (direction) {
+    case WallSide::East: return Vec2{widthOf(room) * 15, 0.0};
+    case WallSide::West: return Vec2{-widthOf(room) * 15, 0.0};
+    case WallSide::South: return Vec2{0.0, heightOf(room) * 15};
+    case WallSide::North: return Vec2{0.0, -heightOf(room) * 15};
+    }
+    return Vec2::zero;
+}
+
+Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, Vec2 placedCentre,
+                const dsl::Room& placedRoom, const dsl::Room& otherRoom) {
+    std::vector<dsl::PathSegment> path;
+    if (connection.from == placedId) {
+        path = connection.path;
+    } else {
+        path.reserve(connection.path.size());
+        for (auto it = connection.path.rbegin(); it != connection.path.rend(); ++it)
+            path.push_back(dsl::PathSegment{opposite(it->direction), it->length, it->width});
+    }
+    const double w = widthPx(connection);
+    const Vec2 start = pathStart(placedCentre, widthOf(placedRoom) * CellSize, heightOf(placedRoom) * CellSize, path, w);
+    const WallSide last = path.back().direction;
+    const double t = alongX(last) ? heightOf(otherRoom) * CellSize : widthOf(otherRoom) * CellSize;
+    const double shift = t / 2 - snapCentreLine(t / 2, 0, t, w);
+    const Vec2 correction = alongX(last) ? Vec2{0.0, shift} : Vec2{shift, 0.0};
+    const Vec2 displacement = pathDisplacement(path, w);
+    const Vec2 arrival = arrivalOffset(otherRoom, last);
+    return Vec2{start.x + displacement.x + arrival.x + correction.x, start.y + displacement.y + arrival.y + correction.y};
+}
+
+double extentAlong(const dsl::Room& room, double angle) {
+    const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
+    if (a == 0.0 || a == 180.0) return widthOf(room) * 15;
+    if (a == 90.0 || a == 270.0) return heightOf(room) * 15;
+    const double hw = widthOf(room) * 15, hh = heightOf(room) * 15;
+    return std::sqrt(hw * hw + hh * hh);
+}
+
+Vec2 directionOffset(const dsl::Connection& connection, const dsl::Room& fromRoom, const dsl::Room& toRoom,
+                     WallSide side) {
+    const double a = sideAngle(side);
+    const double length = connection.length ? *connection.length * CellSize : 0.0;
+    const double dist = extentAlong(fromRoom, a) + extentAlong(toRoom, a) + length;
+    const double radians = a / 180 * 3.141592653589793;
+    return Vec2{dist * std::cos(radians), dist * std::sin(radians)};
+}
+
+std::optional<Vec2> explicitOffset(const dsl::Connection& connection, const dsl::Room& fromRoom,
+                                   const dsl::Room& toRoom) {
+    if (!connection.path.empty()) {
+        const Vec2 c0{widthOf(fromRoom) * 15, heightOf(fromRoom) * 15};
+        const Vec2 target = pathTarget(connection, connection.from, c0, fromRoom, toRoom);
+        return Vec2{target.x - c0.x, target.y - c0.y};
+    }
+    if (connection.direction) return directionOffset(connection, fromRoom, toRoom, *connection.direction);
+    return std::nullopt;
+}
+
+double directionAngle(const dsl::Connection* connection, const std::string& roomId, WallSide side) {
+    const bool own = connection != nullptr && connection->from == roomId;
+    return sideAngle(own ? side : opposite(side));
+}
+
+} // namespace quorvel::layout::LayoutEngine

@@ -1,0 +1,247 @@
+// Room placement: fixed rooms where the description puts them, every other room breadth-first beside
+// the neighbour it is connected to, groups never reached set in a row.
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/support/Numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorvel::layout::LayoutEngine {
+
+using LayoutConstants::CellSize;
+
+RenderedRoom roomRect(const dsl::Room& room, Vec2 centre) {
+    const double w = static_cast<double>(room.size.width), h = static_cast<double>(room.size.height);
+    RenderedRoom r;
+    r.name = room.id;
+    r.label = room.label.value_or(room.id);
+    r.x = centre.x - w * 15;
+    r.y = centre.y - h * 15;
+    r.width = w * CellSize;
+    r.height = h * CellSize;
+    r.shape = room.shape;
+    r.features = room.features;
+    r.layer = room.layer;
+    r.contour = room.contour;
+    r.labelStyle = room.labelStyle;
+    r.outline.reserve(room.outline.size());
+    for (const dsl::GridPoint& p : room.outline) r.outline.push_back(Vec2{p.x * CellSize, p.y * CellSize});
+    return r;
+}
+
+const dsl::Room& startRoom(const std::vector<dsl::Room>& rooms) {
+    for (const dsl::Room& r : rooms)
+        if (r.id == "entrance") return r;
+    return rooms.front();
+}
+
+std::map<std::string, std::vector<std::string>> adjacency(const std::vector<dsl::Connection>& connections) {
+    // Putting each new neighbour in front and then reversing, dropping repeats and reversing again
+    // is the same as: neighbours in order of first mention, reversed.
+    std::map<std::string, std::vector<std::string>> mentions;
+    for (const dsl::Connection& c : connections) {
+        mentions[c.from].push_back(c.to);
+        mentions[c.to].push_back(c.from);
+    }
+    for (auto& [id, list] : mentions) {
+        std::vector<std::string> distinct;
+        std::unordered_set<std::string> seen;
+        for (std::string& n : list)
+            if (seen.insert(n).second) distinct.push_back(std::move(n));
+        std::reverse(distinct.begin(), distinct.end());
+        list = std::move(distinct);
+    }
+    return mentions;
+}
+
+namespace {
+
+struct PairHash {
+    std::size_t operator()(const std::pair<std::string, std::string>& p) const noexcept {
+        const std::size_t a = std::hash<std::string>{}(p.first), b = std::hash<std::string>{}(p.second);
+        return a ^ (b + 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));
+    }
+};
+
+// The state of one placement run.
+class BfsPlacement {
+public:
+    BfsPlacement(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections)
+        : rooms_(rooms), connections_(connections), adjacency_(adjacency(connections)) {
+        for (const dsl::Room& r : rooms) {
+            if (r.position) {
+                fixedRooms_.emplace_back(&r, *r.position);
+                fixedIds_.insert(r.id);
+            }
+            roomsById_[r.id] = &r;  // ids are unique; should one repeat, the later room wins
+        }
+        hasFixed_ = !fixedRooms_.empty();
+        for (const dsl::Connection& c : connections) {
+            connectionByPair_.try_emplace({c.from, c.to}, &c);
+            connectionByPair_.try_emplace({c.to, c.from}, &c);
+        }
+    }
+
+    std::map<std::string, Vec2> run() {
+        seed();
+        for (;;) {
+            if (queue_.empty()) {
+                // Stops as soon as no room is left unplaced, even when ids repeat.
+                if (!hasFixed_ || positions_.size() == roomsById_.size()) break;
+                seedNextComponent();
+            }
+            const auto [id, centre] = queue_.front();
+            queue_.pop_front();
+            std::vector<std::string> unplaced;
+            if (const auto it = adjacency_.find(id); it != adjacency_.end())
+                for (const std::string& n : it->second)
+                    if (!positions_.contains(n)) unplaced.push_back(n);
+            for (std::size_t k = 0; k < unplaced.size(); ++k)
+                if (!positions_.contains(unplaced[k]))
+                    placeNeighbour(id, centre, unplaced[k], static_cast<int>(std::min<std::size_t>(k, 2147483647)));
+        }
+        placeLeftovers();
+        return std::map<std::string, Vec2>(positions_.begin(), positions_.end());
+    }
+
+private:
+    void place(const dsl::Room& room, Vec2 centre) {
+        positions_[room.id] = centre;
+        putRect(roomRect(room, centre));
+        queue_.emplace_back(room.id, centre);
+    }
+
+    void putRect(RenderedRoom r) {
+        right_ = rects_.size() == 0 ? r.x + r.width : std::max(right_, r.x + r.width);
+        top_ = rects_.size() == 0 ? r.y : std::min(top_, r.y);
+        rects_.put(std::move(r));
+    }
+
+    void layCorridor(const dsl::Connection& c) {
+        for (const CorridorRect& p : routeCorridor(c, rects_, fixedIds_).rects) {
+            corridorIndex_.insert(corridorRects_.size(), SpatialIndex::Box{p.x, p.y, p.x + p.w, p.y + p.h});
+            corridorRects_.push_back(p);
+        }
+    }
+
+    void seed() {
+        if (!hasFixed_) {
+            const dsl::Room& start = startRoom(rooms_);
+            place(start, snapToGrid(start, Vec2::zero));
+            return;
+        }
+        for (const auto& [room, pos] : fixedRooms_) place(*room, gridToCentre(*room, pos));
+        for (const dsl::Connection& c : connections_)
+            if (fixedIds_.contains(c.from) && fixedIds_.contains(c.to)) layCorridor(c);
+    }
+
+    const dsl::Connection* connectionBetween(const std::string& a, const std::string& b) const {
+        const auto it = connectionByPair_.find({a, b});
+        return it == connectionByPair_.end() ? nullptr : it->second;
+    }
+
+    void placeNeighbour(const std::string& placedId, Vec2 placedCentre, const std::string& n, int k) {
+        const dsl::Connection* connection = connectionBetween(placedId, n);
+        const dsl::Room& room = *roomsById_.at(n);
+        std::optional<Vec2> centre;
+        if (connection != nullptr) {
+            const dsl::Room& from = *roomsById_.at(connection->from);
+            const dsl::Room& to = *roomsById_.at(connection->to);
+            if (const auto offset = snappedExplicitOffset(*connection, from, to)) {
+                centre = connection->from == placedId ? Vec2{placedCentre.x + offset->x, placedCentre.y + offset->y}
+                                                      : Vec2{placedCentre.x - offset->x, placedCentre.y - offset->y};
+            }
+        }
+        if (!centre) centre = searchPlacement(placedId, placedCentre, n, connection, room, k);
+        positions_[n] = *centre;
+        putRect(roomRect(room, *centre));
+        if (connection != nullptr) layCorridor(*connection);
+        queue_.emplace_back(n, *centre);
+    }
+
+    Vec2 searchPlacement(const std::string& placedId, Vec2 placedCentre, const std::string& n,
+                         const dsl::Connection* connection, const dsl::Room& room, int k) {
+        const dsl::Room& placedRoom = *roomsById_.at(placedId);
+        const double angle = placementAngle(connection, placedId, k);
+        const double gap = connection != nullptr && connection->length ? *connection->length * CellSize : 0.0;
+        const Vec2 candidate = initialCandidate(connection, placedId, placedCentre, placedRoom, room, angle, gap);
+        const Vec2 resolved = resolveCollision(n, connection, room, candidate, angle, gap);
+        const Vec2 offset = snapOffset(placedRoom, room, Vec2{resolved.x - placedCentre.x, resolved.y - placedCentre.y});
+        return Vec2{placedCentre.x + offset.x, placedCentre.y + offset.y};
+    }
+
+    Vec2 resolveCollision(const std::string& n, const dsl::Connection* connection, const dsl::Room& room,
+                          Vec2 candidate, double angle, double gap) {
+        const Accept accept = [&](Vec2 c) { return isFree(n, connection, room, c); };
+        return LayoutEngine::resolveCollision(connection, room, candidate, angle, gap, rects_, accept);
+    }
+
+    bool isFree(const std::string& n, const dsl::Connection* connection, const dsl::Room& room, Vec2 c) const {
+        const RenderedRoom r = roomRect(room, c);
+        const SpatialIndex::Box near{r.x - 10, r.y - 10, r.x + r.width + 10, r.y + r.height + 10};
+        const bool close = corridorIndex_.any(near, [&](std::size_t i) {
+            const CorridorRect& p = corridorRects_[i];
+            return p.x < r.x + r.width + 10 && p.x + p.w > r.x - 10 && p.y < r.y + r.height + 10 && p.y + p.h > r.y - 10;
+        });
+        if (close) return false;
+        const std::span<const dsl::Connection> connections =
+            connection != nullptr ? std::span<const dsl::Connection>(connection, 1) : std::span<const dsl::Connection>();
+        return !corridorBlocked(n, r, connections, rects_, rects_);
+    }
+
+    void seedNextComponent() {
+        while (nextUnplaced_ < rooms_.size() && positions_.contains(rooms_[nextUnplaced_].id)) ++nextUnplaced_;
+        const dsl::Room* start = nullptr;
+        if (!positions_.contains("entrance"))
+            if (const auto it = roomsById_.find("entrance"); it != roomsById_.end()) start = it->second;
+        if (start == nullptr) start = &rooms_[nextUnplaced_];
+        const dsl::GridPos pos{support::saturateToInt32(std::ceil(right_ / CellSize - 1e-6) + 2),
+                               support::saturateToInt32(std::floor(top_ / CellSize + 1e-6))};
+        place(*start, gridToCentre(*start, pos));
+    }
+
+    void placeLeftovers() {
+        double maxX = 0.0;
+        bool first = true;
+        for (const auto& [id, c] : positions_) {
+            maxX = first ? c.x : std::max(maxX, c.x);
+            first = false;
+        }
+        int i = 0;
+        for (const dsl::Room& r : rooms_) {
+            if (positions_.contains(r.id)) continue;
+            positions_[r.id] = Vec2{maxX + 200.0 * i + 200, 0.0};
+            ++i;
+        }
+    }
+
+    const std::vector<dsl::Room>& rooms_;
+    const std::vector<dsl::Connection>& connections_;
+    std::map<std::string, std::vector<std::string>> adjacency_;
+    std::vector<std::pair<const dsl::Room*, dsl::GridPos>> fixedRooms_;
+    bool hasFixed_ = false;
+    FixedIds fixedIds_;
+    std::unordered_map<std::string, const dsl::Room*> roomsById_;
+    std::unordered_map<std::pair<std::string, std::string>, const dsl::Connection*, PairHash> connectionByPair_;
+    std::unordered_map<std::string, Vec2> positions_;
+    std::deque<std::pair<std::string, Vec2>> queue_;
+    RoomTable rects_;
+    std::vector<CorridorRect> corridorRects_;
+    SpatialIndex corridorIndex_;
+    double right_ = 0.0;
+    double top_ = 0.0;
+    std::size_t nextUnplaced_ = 0;
+};
+
+} // namespace
+
+std::map<std::string, Vec2> placeRooms(const std::vector<dsl::Room>& rooms,
+                                       const std::vector<dsl::Connection>& connections) {
+    if (rooms.empty()) return {};
+    return BfsPlacement(rooms, connections).run();
+}
+
+} // namespace quorvel::layout::LayoutEngine

@@ -1,0 +1,283 @@
+#include "quorvel/dungeon/layout/Passages.hpp"
+
+#include "quorvel/model/GridPaths.hpp"
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/SpatialIndex.hpp"
+#include "quorvel/support/Numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace quorvel::layout::Passages {
+
+using dsl::GridPos;
+using dsl::WallSide;
+using LayoutConstants::CellSize;
+
+namespace {
+
+std::int64_t roundCell(double v) { return support::roundHalfUp(v / CellSize); }
+int toInt(std::int64_t v) { return support::clampToInt32(v); }
+
+// Square ranges [i0, i1) x [j0, j1) by the rounding rule of rooms and corridor pieces.
+struct CellRange {
+    std::int64_t i0, i1, j0, j1;
+    bool empty() const { return i1 <= i0 || j1 <= j0; }
+    bool holds(std::int64_t i, std::int64_t j) const { return i0 <= i && i < i1 && j0 <= j && j < j1; }
+};
+
+CellRange rangeOf(double x, double y, double w, double h) {
+    return CellRange{roundCell(x), roundCell(x + w), roundCell(y), roundCell(y + h)};
+}
+
+// Answers "does this square belong to one of these rectangles" from their geometry, so a huge room or
+// piece costs no more than a small one.
+class CellCover {
+public:
+    void add(const CellRange& r, const std::vector<Vec2>* outline = nullptr, int tag = -1) {
+        if (r.empty()) return;
+        index_.insert(ranges_.size(), SpatialIndex::Box{static_cast<double>(r.i0), static_cast<double>(r.j0),
+                                                        static_cast<double>(r.i1 - 1), static_cast<double>(r.j1 - 1)});
+        ranges_.push_back(r);
+        outlines_.push_back(outline != nullptr && !outline->empty() ? outline : nullptr);
+        tags_.push_back(tag);
+    }
+    // Covered by an entry whose tag differs from `except`.
+    bool covers(GridPos s, int except = -2) const {
+        const double x = s.x, y = s.y;
+        return index_.any(SpatialIndex::Box{x, y, x, y}, [&](std::size_t id) {
+            if (tags_[id] == except || !ranges_[id].holds(s.x, s.y)) return false;
+            const std::vector<Vec2>* outline = outlines_[id];
+            return outline == nullptr || insideOutline(*outline, (s.x + 0.5) * CellSize, (s.y + 0.5) * CellSize);
+        });
+    }
+
+private:
+    SpatialIndex index_{8.0};
+    std::vector<CellRange> ranges_;
+    std::vector<const std::vector<Vec2>*> outlines_;
+    std::vector<int> tags_;
+};
+
+CellCover roomCover(const RenderedMap& map) {
+    CellCover cover;
+    for (const RenderedRoom& r : map.rooms) cover.add(rangeOf(r.x, r.y, r.width, r.height), &r.outline);
+    return cover;
+}
+
+CellCover pieceCover(const RenderedMap& map) {
+    CellCover cover;
+    for (const RenderedCorridor& c : map.corridors)
+        for (const CorridorRect& p : c.rects) cover.add(rangeOf(p.x, p.y, p.w, p.h));
+    return cover;
+}
+
+WallSide opposite(WallSide s) {
+    switch (s) {
+    case WallSide::North: return WallSide::South;
+    case WallSide::South: return WallSide::North;
+    case WallSide::East: return WallSide::West;
+    case WallSide::West: return WallSide::East;
+    }
+    return s;
+}
+
+Edge edge(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    return Edge{toInt(x1), toInt(y1), toInt(x2), toInt(y2)};
+}
+
+GridPos square(std::int64_t x, std::int64_t y) { return GridPos{toInt(x), toInt(y)}; }
+
+// Runs of unit edges along lines: the key names the line, the position where an edge starts on it.
+void mergeRuns(const std::vector<std::pair<int, int>>& keyed, bool horizontal, std::vector<Edge>& out) {
+    std::map<int, std::vector<int>> lines;
+    for (const auto& [key, position] : keyed) lines[key].push_back(position);
+    for (auto& [key, positions] : lines) {
+        std::sort(positions.begin(), positions.end());
+        std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+        for (int p : positions) {
+            if (!runs.empty() && runs.back().second == p)
+                runs.back().second = std::int64_t{p} + 1;
+            else
+                runs.emplace_back(p, std::int64_t{p} + 1);
+        }
+        for (const auto& [start, end] : runs)
+            out.push_back(horizontal ? edge(start, key, end, key) : edge(key, start, key, end));
+    }
+}
+
+} // namespace
+
+bool insideOutline(const std::vector<Vec2>& outline, double px, double py) {
+    bool inside = false;
+    if (outline.empty()) return false;
+    std::size_t j = outline.size() - 1;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vec2& pi = outline[i];
+        const Vec2& pj = outline[j];
+        if ((py < pi.y) != (py < pj.y) && px < (py - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x) inside = !inside;
+        j = i;
+    }
+    return inside;
+}
+
+std::set<GridPos> rectCells(const CorridorRect& rect) {
+    std::set<GridPos> cells;
+    const CellRange r = rangeOf(rect.x, rect.y, rect.w, rect.h);
+    if (r.empty()) return cells;
+    for (std::int64_t i = r.i0; i < r.i1; ++i)
+        for (std::int64_t j = r.j0; j < r.j1; ++j) cells.insert(square(i, j));
+    return cells;
+}
+
+std::set<GridPos> roomCells(const RenderedRoom& room) {
+    std::set<GridPos> cells;
+    const CellRange r = rangeOf(room.x, room.y, room.width, room.height);
+    if (r.empty()) return cells;
+    for (std::int64_t i = r.i0; i < r.i1; ++i)
+        for (std::int64_t j = r.j0; j < r.j1; ++j)
+            if (room.outline.empty() || insideOutline(room.outline, (i + 0.5) * CellSize, (j + 0.5) * CellSize))
+                cells.insert(square(i, j));
+    return cells;
+}
+
+Network network(const RenderedMap& map) {
+    std::set<GridPos> passage;
+    for (const RenderedFreeCorridor& c : map.freeCorridors) passage.merge(dsl::GridPaths::cells(c.path));
+    Network net;
+    if (passage.empty()) return net;
+    const CellCover rooms = roomCover(map);
+    const CellCover pieces = pieceCover(map);
+    for (const GridPos& s : passage)
+        if (!rooms.covers(s)) net.cells.insert(s);
+    for (const GridPos& s : net.cells) {
+        const std::int64_t x = s.x, y = s.y;
+        const std::pair<Edge, GridPos> sides[4] = {
+            {edge(x, y, x + 1, y), square(x, y - 1)},
+            {edge(x + 1, y, x + 1, y + 1), square(x + 1, y)},
+            {edge(x, y + 1, x + 1, y + 1), square(x, y + 1)},
+            {edge(x, y, x, y + 1), square(x - 1, y)},
+        };
+        for (const auto& [e, across] : sides) {
+            if (across == s) continue;  // only at the edge of the integer range
+            if (net.cells.contains(across)) {
+                if (across.x > s.x || across.y > s.y) net.inner.push_back(e);
+            } else if (rooms.covers(across)) {
+                net.roomSides.push_back(e);
+            } else if (!passage.contains(across) && !pieces.covers(across)) {
+                net.walls.push_back(e);
+            }
+        }
+    }
+    return net;
+}
+
+std::vector<Edge> mergeEdges(const std::vector<Edge>& edges) {
+    std::vector<std::pair<int, int>> horizontal, vertical;
+    for (const Edge& e : edges) {
+        if (e.y1 == e.y2)
+            horizontal.emplace_back(e.y1, e.x1);
+        else
+            vertical.emplace_back(e.x1, e.y1);
+    }
+    std::vector<Edge> out;
+    mergeRuns(horizontal, true, out);
+    mergeRuns(vertical, false, out);
+    return out;
+}
+
+End makeEnd(int w, bool atStart, GridPos p, GridPos q) {
+    const std::int64_t x0 = p.x, y0 = p.y, n = w;
+    End end;
+    end.atStart = atStart;
+    const auto point = [](std::int64_t x, std::int64_t y) {
+        return dsl::GridPoint{static_cast<double>(x), static_cast<double>(y)};
+    };
+    if (q.x < p.x) {
+        end.side = WallSide::East;
+        end.from = point(x0 + n, y0);
+        end.to = point(x0 + n, y0 + n);
+        for (std::int64_t k = 0; k < n; ++k) end.beyond.push_back(square(x0 + n, y0 + k));
+    } else if (q.x > p.x) {
+        end.side = WallSide::West;
+        end.from = point(x0, y0);
+        end.to = point(x0, y0 + n);
+        for (std::int64_t k = 0; k < n; ++k) end.beyond.push_back(square(x0 - 1, y0 + k));
+    } else if (q.y < p.y) {
+        end.side = WallSide::South;
+        end.from = point(x0, y0 + n);
+        end.to = point(x0 + n, y0 + n);
+        for (std::int64_t k = 0; k < n; ++k) end.beyond.push_back(square(x0 + k, y0 + n));
+    } else {
+        end.side = WallSide::North;
+        end.from = point(x0, y0);
+        end.to = point(x0 + n, y0);
+        for (std::int64_t k = 0; k < n; ++k) end.beyond.push_back(square(x0 + k, y0 - 1));
+    }
+    for (std::int64_t i = 0; i < n; ++i)
+        for (std::int64_t j = 0; j < n; ++j) end.cells.insert(square(x0 + i, y0 + j));
+    return end;
+}
+
+std::vector<End> pathEnds(const dsl::GridPath& path) {
+    const std::vector<GridPos> pts = dsl::GridPaths::points(path);
+    if (pts.size() < 2) return {};
+    const int w = std::max(1, path.width);
+    return {makeEnd(w, true, pts[0], pts[1]), makeEnd(w, false, pts.back(), pts[pts.size() - 2])};
+}
+
+std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl::FreeCorridor>& corridors) {
+    if (corridors.empty()) return {};
+    const CellCover rooms = roomCover(map);
+    const CellCover pieces = pieceCover(map);
+    // The squares of every laid-out free corridor, tagged with its index, answered from its boxes.
+    CellCover passages;
+    for (const RenderedFreeCorridor& fc : map.freeCorridors)
+        for (const dsl::GridPaths::Box& b : dsl::GridPaths::boxes(fc.path))
+            passages.add(CellRange{b.x0, b.x1, b.y0, b.y1}, nullptr, fc.index);
+
+    using Key = std::pair<std::pair<double, double>, std::pair<double, double>>;
+    std::set<Key> taken;
+    std::vector<RenderedDoor> doors;
+    for (std::size_t n = 0; n < corridors.size(); ++n) {
+        const dsl::FreeCorridor& fc = corridors[n];
+        const int i = static_cast<int>(std::min<std::size_t>(n, 2147483647));
+        const std::vector<End> ends = pathEnds(fc.path);
+        if (ends.empty()) continue;
+        CellCover own;
+        for (const dsl::GridPaths::Box& b : dsl::GridPaths::boxes(fc.path)) own.add(CellRange{b.x0, b.x1, b.y0, b.y1});
+        const auto inOthers = [&](GridPos s) { return !own.covers(s) && passages.covers(s, i); };
+        for (const End& end : ends) {
+            const bool blocked = std::any_of(end.cells.begin(), end.cells.end(),
+                                             [&](GridPos s) { return rooms.covers(s) || inOthers(s); });
+            if (blocked) continue;
+            const bool opens = std::any_of(end.beyond.begin(), end.beyond.end(), [&](GridPos s) {
+                return rooms.covers(s) || inOthers(s) || pieces.covers(s);
+            });
+            if (!opens) continue;
+            const std::optional<dsl::DoorSpec>& given = end.atStart ? fc.fromDoor : fc.toDoor;
+            const dsl::DoorSpec spec = given.value_or(dsl::DoorSpec::defaultSpec);
+            dsl::DoorSwing swing = spec.swing;
+            std::optional<WallSide> swingSide;
+            if (spec.swing == dsl::DoorSwing::Inside) {
+                swing = dsl::DoorSwing::Inside;
+                swingSide = end.side;
+            } else if (spec.swing == dsl::DoorSwing::Outside) {
+                swing = dsl::DoorSwing::Inside;
+                swingSide = opposite(end.side);
+            }
+            const dsl::FreeDoor door{end.from, end.to, spec.doorType, swing, swingSide, fc.layer, spec.doubleLeaf};
+            const std::pair<double, double> a{end.from.x, end.from.y}, b{end.to.x, end.to.y};
+            if (!taken.insert(a < b ? Key{a, b} : Key{b, a}).second) continue;
+            RenderedDoor d = LayoutEngine::renderFreeDoor(door);
+            d.passageEnd = std::pair{i, end.atStart};
+            doors.push_back(std::move(d));
+        }
+    }
+    return doors;
+}
+
+} // namespace quorvel::layout::Passages

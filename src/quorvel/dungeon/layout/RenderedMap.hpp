@@ -1,0 +1,164 @@
+#pragma once
+// The laid-out dungeon in pixels (x to the right, y downward): the layout engine's output and the
+// dungeon renderer's input. One grid square is LayoutConstants::CellSize pixels.
+#include "quorvel/model/DungeonMap.hpp"
+#include "quorvel/model/GridPoint.hpp"
+#include "quorvel/model/MapRecords.hpp"
+#include "quorvel/model/ModelEnums.hpp"
+#include "quorvel/support/Vec2.hpp"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel::layout {
+
+// A placed room; also a routed corridor seen as a room ("corridor#" + index, label "").
+struct RenderedRoom {
+    std::string name;
+    std::string label;
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    dsl::RoomShape shape;
+    std::vector<dsl::RoomFeature> features;
+    std::optional<std::string> layer;
+    std::vector<dsl::PathSegment> contour;  // grid units, unchanged
+    std::optional<dsl::LabelStyle> labelStyle;
+    std::vector<Vec2> outline;  // absolute map pixels
+
+    // The outline when there is one; else the contour walk of a Custom room (one more point than
+    // segments, not closed); else empty.
+    std::vector<Vec2> polygon() const;
+
+    bool operator==(const RenderedRoom&) const = default;
+};
+
+// One axis-aligned piece of a corridor.
+struct CorridorRect {
+    double x = 0.0;
+    double y = 0.0;
+    double w = 0.0;
+    double h = 0.0;
+    bool horizontal = false;  // runs along x
+    bool jog = false;         // the cross piece of a Z-shaped corridor
+
+    bool operator==(const CorridorRect&) const = default;
+};
+
+// A routed connection.
+struct RenderedCorridor {
+    std::string from;
+    std::string to;
+    dsl::DoorType doorType = dsl::DoorType::Open;
+    std::vector<CorridorRect> rects;  // may be empty
+    std::optional<std::string> layer;
+    int index = 0;  // the connection's number in the description, from 0
+    std::vector<dsl::RoomFeature> features;
+
+    static constexpr const char* namePrefix = "corridor#";
+
+    // The corridor as a rectangular room over its pieces' box, edges within 5 px of a grid line
+    // snapped onto it. Meant for corridors with at least one piece.
+    RenderedRoom toRoom() const;
+
+    bool operator==(const RenderedCorridor&) const = default;
+};
+
+// A door set into a wall.
+struct RenderedDoor {
+    Vec2 at;  // centre of the opening
+    dsl::DoorType doorType = dsl::DoorType::Open;
+    double angle = 0.0;   // 0: opening along x; 90: along y
+    double span = 0.0;    // length of the opening
+    dsl::DoorSwing swing = dsl::DoorSwing::Default;
+    double facing = 1.0;  // +1 toward larger coordinates across the wall, -1 toward smaller
+    std::string fromRoom; // "" for free doors and passage-end doors
+    std::string toRoom;
+    std::optional<std::string> layer;
+    int connectionIndex = -1;
+    int freeDoorIndex = -1;
+    std::optional<std::pair<int, bool>> passageEnd;  // (free corridor index, at its from end)
+    bool doubleLeaf = false;
+
+    bool operator==(const RenderedDoor&) const = default;
+};
+
+// A free-standing thick wall.
+struct RenderedWall {
+    std::vector<Vec2> points;
+    std::optional<std::string> layer;
+    int index = 0;
+    std::set<std::string> roomsAfter;  // ids of the rooms declared after the wall
+
+    // The wall's box overlaps the room's without lying inside it, and the room comes after the wall.
+    bool cuts(const RenderedRoom& room) const;
+
+    bool operator==(const RenderedWall&) const = default;
+};
+
+// A free stairway.
+struct RenderedStairway {
+    std::vector<Vec2> points;
+    dsl::WallSide up = dsl::WallSide::North;
+    std::optional<std::string> layer;
+    int index = 0;
+
+    bool operator==(const RenderedStairway&) const = default;
+};
+
+// A note beside a placed room.
+struct RenderedNote {
+    RenderedRoom room;
+    dsl::WallSide side = dsl::WallSide::North;
+    std::string text;
+
+    bool operator==(const RenderedNote&) const = default;
+};
+
+// A corridor drawn square by square (grid units).
+struct RenderedFreeCorridor {
+    dsl::GridPath path;
+    std::optional<std::string> layer;
+    int index = 0;
+    std::optional<bool> climb;
+
+    // The climb value when given; true when absent.
+    bool climbsUp() const;
+
+    bool operator==(const RenderedFreeCorridor&) const = default;
+};
+
+// The laid-out map.
+struct RenderedMap {
+    std::vector<RenderedRoom> rooms;
+    std::vector<RenderedCorridor> corridors;
+    std::vector<RenderedDoor> doors;  // connection doors, free doors, passage-end doors
+    double x = 0.0;
+    double y = 0.0;
+    double width = 400.0;
+    double height = 300.0;
+    dsl::MapType mapType = dsl::MapType::Dungeon;
+    dsl::LabelStyle labelStyle = dsl::LabelStyle::Legend;
+    dsl::BackgroundStyle background = dsl::BackgroundStyle::Hatch;
+    std::vector<RenderedNote> notes;
+    std::vector<RenderedWall> walls;
+    std::vector<RenderedStairway> stairways;
+    std::vector<RenderedFreeCorridor> freeCorridors;
+    std::vector<std::string> layers;
+    std::map<std::string, double> layerOpacity;
+    std::optional<dsl::Compass> compass;
+    std::optional<dsl::MapScale> scale;
+    bool coords = false;
+
+    // The rooms, then every corridor that has pieces seen as a room, in order.
+    std::vector<RenderedRoom> allRooms() const;
+
+    bool operator==(const RenderedMap&) const = default;
+};
+
+} // namespace quorvel::layout

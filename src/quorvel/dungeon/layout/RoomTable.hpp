@@ -1,0 +1,47 @@
+#pragma once
+// Placed rooms by name with a spatial index, so the layout asks "which rooms are near this box"
+// without walking every room. A later room of the same name replaces the earlier one.
+#include "quorvel/dungeon/layout/RenderedMap.hpp"
+#include "quorvel/dungeon/layout/SpatialIndex.hpp"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvel::layout {
+
+class RoomTable {
+public:
+    RoomTable() = default;
+    explicit RoomTable(const std::vector<RenderedRoom>& rooms);
+
+    void put(RenderedRoom room);
+    const RenderedRoom* find(std::string_view name) const;
+    // The room of that name; asking for a name that is not there is a caller error.
+    const RenderedRoom& at(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    std::size_t size() const { return byName_.size(); }
+
+    // Calls test(room) on rooms whose rectangle, grown by half its own size on every side, touches
+    // the box (each at most once per bucket, so possibly more than once) until one gives true.
+    template <class Test> bool any(SpatialIndex::Box box, Test&& test) const {
+        return index_.any(box, [&](std::size_t id) { return live_[id] && test(rooms_[id]); });
+    }
+    // The distinct rooms near the box as above, in the order they were put.
+    std::vector<const RenderedRoom*> near(SpatialIndex::Box box) const;
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<RenderedRoom> rooms_;  // stable addresses while rooms are added
+    std::vector<bool> live_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
+    SpatialIndex index_;
+};
+
+} // namespace quorvel::layout

@@ -1,0 +1,279 @@
+// Routed corridors, free corridors (passages) and thick free-standing walls.
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+
+#include "quorvel/furniture/SvgText.hpp"
+#include "quorvel/support/Numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel::render::SvgStringRenderer {
+
+namespace {
+
+using layout::CorridorRect;
+
+// A piece spread over more buckets than this is checked against every query instead.
+constexpr std::int64_t maxBucketsPerPiece = 4096;
+
+std::int64_t bucketOf(double v, double size) { return support::saturateToInt64(std::floor(v / size)); }
+
+std::string wallLine(double a, double b, double c, bool horizontal) {
+    const std::string s = "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
+    if (horizontal) {
+        return "<line x1=\"" + intText(a) + "\" y1=\"" + intText(c) + "\" x2=\"" + intText(b) + "\" y2=\"" + intText(c) + s;
+    }
+    return "<line x1=\"" + intText(c) + "\" y1=\"" + intText(a) + "\" x2=\"" + intText(c) + "\" y2=\"" + intText(b) + s;
+}
+
+std::string gridUnits(std::int64_t v) { return std::to_string(v * cell); }
+
+} // namespace
+
+std::int64_t PieceIndex::key(std::int64_t bx, std::int64_t by) {
+    // Mixes the two bucket numbers; collisions only cost extra candidates, never wrong results.
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(bx) * 0x9E3779B97F4A7C15ull ^
+                                     static_cast<std::uint64_t>(by));
+}
+
+PieceIndex::PieceIndex(const std::vector<CorridorRect>& pieces) : pieces_(pieces) {
+    // Buckets about as large as a typical piece, so each piece lands in a few of them.
+    std::vector<double> sides;
+    sides.reserve(pieces.size());
+    for (const auto& p : pieces) {
+        const double side = std::max(p.w, p.h);
+        if (std::isfinite(side)) sides.push_back(side);
+    }
+    if (!sides.empty()) {
+        std::nth_element(sides.begin(), sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2), sides.end());
+        bucket_ = std::max(120.0, sides[sides.size() / 2]);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& p = pieces[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.w) || !std::isfinite(p.h)) {
+            unbucketed_.push_back(i);
+            continue;
+        }
+        const std::int64_t x0 = bucketOf(std::min(p.x, p.x + p.w), bucket_), x1 = bucketOf(std::max(p.x, p.x + p.w), bucket_);
+        const std::int64_t y0 = bucketOf(std::min(p.y, p.y + p.h), bucket_), y1 = bucketOf(std::max(p.y, p.y + p.h), bucket_);
+        const double count = (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(y1) - y0 + 1);
+        if (count > maxBucketsPerPiece) {
+            unbucketed_.push_back(i);
+            continue;
+        }
+        for (std::int64_t bx = x0; bx <= x1; ++bx) {
+            for (std::int64_t by = y0; by <= y1; ++by) buckets_[key(bx, by)].push_back(i);
+        }
+    }
+}
+
+std::vector<std::size_t> PieceIndex::near(double lo, double hi, double c, bool horizontal) const {
+    std::vector<std::size_t> out(unbucketed_);
+    const bool finite = std::isfinite(lo) && std::isfinite(hi) && std::isfinite(c);
+    const std::int64_t a = finite ? bucketOf(std::min(lo, hi), bucket_) : 0;
+    const std::int64_t b = finite ? bucketOf(std::max(lo, hi), bucket_) : 0;
+    if (!finite || static_cast<double>(b) - a + 1 > maxBucketsPerPiece) {
+        out.resize(pieces_.size());
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
+        return out;
+    }
+    const std::int64_t across = bucketOf(c, bucket_);
+    for (std::int64_t k = a; k <= b; ++k) {
+        const auto it = buckets_.find(horizontal ? key(k, across) : key(across, k));
+        if (it != buckets_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::string corridorFloor(const CorridorRect& p) {
+    return "<rect x=\"" + intText(p.x) + "\" y=\"" + intText(p.y) + "\" width=\"" + intText(p.w) + "\" height=\"" +
+           intText(p.h) + "\" fill=\"white\"/>";
+}
+
+std::vector<std::pair<double, double>> openIntervals(double lo, double hi, double c, bool horizontal,
+                                                     const std::vector<const CorridorRect*>& others) {
+    std::vector<std::pair<double, double>> covered;
+    for (const CorridorRect* q : others) {
+        double s, e;
+        if (horizontal) {
+            if (!(q->y < c && c < q->y + q->h)) continue;
+            s = std::max(lo, q->x), e = std::min(hi, q->x + q->w);
+        } else {
+            if (!(q->x < c && c < q->x + q->w)) continue;
+            s = std::max(lo, q->y), e = std::min(hi, q->y + q->h);
+        }
+        if (s < e) covered.emplace_back(s, e);
+    }
+    std::stable_sort(covered.begin(), covered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<double, double>> open;
+    double cursor = lo;
+    for (const auto& [s, e] : covered) {
+        if (s > cursor) open.emplace_back(cursor, std::min(s, hi));
+        cursor = std::max(cursor, e);
+    }
+    if (hi > cursor) open.emplace_back(cursor, hi);
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& iv : open) {
+        if (iv.second - iv.first > 0.5) kept.push_back(iv);
+    }
+    return kept;
+}
+
+std::vector<std::string> corridorWalls(const std::vector<CorridorRect>& all, const PieceIndex& index,
+                                       std::size_t piece) {
+    const CorridorRect& r = all[piece];
+    std::vector<std::string> lines;
+    auto wall = [&](double lo, double hi, double c, bool horizontal) {
+        std::vector<const CorridorRect*> others;
+        for (std::size_t i : index.near(lo, hi, c, horizontal)) {
+            if (!(all[i] == r)) others.push_back(&all[i]);
+        }
+        for (const auto& [a, b] : openIntervals(lo, hi, c, horizontal, others)) lines.push_back(wallLine(a, b, c, horizontal));
+    };
+    if (r.horizontal) {
+        wall(r.x, r.x + r.w, r.y, true);
+        wall(r.x, r.x + r.w, r.y + r.h, true);
+        if (r.jog) {
+            wall(r.y, r.y + r.h, r.x, false);
+            wall(r.y, r.y + r.h, r.x + r.w, false);
+        }
+    } else {
+        wall(r.y, r.y + r.h, r.x, false);
+        wall(r.y, r.y + r.h, r.x + r.w, false);
+        if (r.jog) {
+            wall(r.x, r.x + r.w, r.y, true);
+            wall(r.x, r.x + r.w, r.y + r.h, true);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> corridorGrid(const CorridorRect& p) {
+    std::vector<std::string> out;
+    std::string g = boxGrid(p.x, p.y, p.w, p.h);
+    if (!g.empty()) out.push_back(std::move(g));
+    return out;
+}
+
+std::string corridorFloors(const layout::RenderedMap& map) {
+    std::vector<std::string> parts;
+    for (const auto& c : map.corridors) {
+        for (const auto& p : c.rects) parts.push_back(corridorFloor(p));
+    }
+    return join(parts, "\n");
+}
+
+std::string corridorWallsStep(const layout::RenderedMap& map) {
+    std::vector<CorridorRect> all;
+    for (const auto& c : map.corridors) all.insert(all.end(), c.rects.begin(), c.rects.end());
+    const PieceIndex index(all);
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::string& line : corridorWalls(all, index, i)) parts.push_back(std::move(line));
+    }
+    return join(parts, "\n");
+}
+
+std::string corridorGridStep(const layout::RenderedMap& map) {
+    std::vector<std::string> parts;
+    for (const auto& c : map.corridors) {
+        for (const auto& p : c.rects) {
+            for (std::string& g : corridorGrid(p)) parts.push_back(std::move(g));
+        }
+    }
+    return join(parts, "\n");
+}
+
+std::string freeCorridorFloor(const layout::Passages::Network& network) {
+    if (network.cells.empty()) return "";
+    std::vector<std::pair<std::int64_t, std::int64_t>> byRow;  // (row, column)
+    byRow.reserve(network.cells.size());
+    for (const auto& cellPos : network.cells) byRow.emplace_back(cellPos.y, cellPos.x);
+    std::sort(byRow.begin(), byRow.end());
+    std::vector<std::string> parts{"<g class=\"free-corridor\">"};
+    for (std::size_t i = 0; i < byRow.size();) {
+        const std::int64_t row = byRow[i].first, c0 = byRow[i].second;
+        std::int64_t c1 = c0 + 1;
+        std::size_t j = i + 1;
+        while (j < byRow.size() && byRow[j].first == row && byRow[j].second == c1) ++c1, ++j;
+        parts.push_back("<rect x=\"" + gridUnits(c0) + "\" y=\"" + gridUnits(row) + "\" width=\"" + gridUnits(c1 - c0) +
+                        "\" height=\"30\" fill=\"white\"/>");
+        i = j;
+    }
+    for (const auto& e : layout::Passages::mergeEdges(network.inner)) {
+        parts.push_back("<line x1=\"" + gridUnits(e.x1) + "\" y1=\"" + gridUnits(e.y1) + "\" x2=\"" + gridUnits(e.x2) +
+                        "\" y2=\"" + gridUnits(e.y2) + "\" stroke=\"" + gridColor + "\" stroke-width=\"0.5\"/>");
+    }
+    parts.emplace_back("</g>");
+    return join(parts, "\n");
+}
+
+std::string freeCorridorWalls(const layout::Passages::Network& network) {
+    if (network.cells.empty()) return "";
+    std::vector<std::string> parts;
+    for (const auto& e : layout::Passages::mergeEdges(network.roomSides)) {
+        if (e.y1 != e.y2) {
+            parts.push_back("<rect x=\"" + f2(static_cast<double>(e.x1) * cell - 1.25) + "\" y=\"" + gridUnits(e.y1) +
+                            "\" width=\"2.50\" height=\"" + gridUnits(static_cast<std::int64_t>(e.y2) - e.y1) +
+                            "\" fill=\"white\"/>");
+        } else {
+            parts.push_back("<rect x=\"" + gridUnits(e.x1) + "\" y=\"" + f2(static_cast<double>(e.y1) * cell - 1.25) +
+                            "\" width=\"" + gridUnits(static_cast<std::int64_t>(e.x2) - e.x1) +
+                            "\" height=\"2.50\" fill=\"white\"/>");
+        }
+    }
+    for (const auto& e : layout::Passages::mergeEdges(network.walls)) {
+        parts.push_back("<line x1=\"" + gridUnits(e.x1) + "\" y1=\"" + gridUnits(e.y1) + "\" x2=\"" + gridUnits(e.x2) +
+                        "\" y2=\"" + gridUnits(e.y2) + "\" stroke=\"" + ink + "\" stroke-width=\"" +
+                        support::shortestDouble(wallStroke) + "\" stroke-linecap=\"square\"/>");
+    }
+    return join(parts, "\n");
+}
+
+std::string thickWall(const layout::RenderedWall& wall) {
+    const std::string d = polygonPath(wall.points);
+    return "<path class=\"thick-wall\" d=\"" + d + "\" fill=\"white\"/>\r\n<path d=\"" + d +
+           "\" fill=\"url(#hatch)\" stroke=\"" + ink + "\" stroke-width=\"" + support::shortestDouble(wallStroke) +
+           "\" stroke-linejoin=\"round\"/>";
+}
+
+std::string thickWalls(const layout::RenderedMap& map, DocumentIds& ids) {
+    if (map.walls.empty()) return "";
+    struct Box { double minX, maxX, minY, maxY; };
+    std::vector<Box> boxes;
+    boxes.reserve(map.walls.size());
+    for (const auto& w : map.walls) {
+        Box b{0, 0, 0, 0};
+        if (!w.points.empty()) b = {w.points[0].x, w.points[0].x, w.points[0].y, w.points[0].y};
+        for (const auto& p : w.points) {
+            b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+            b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+        }
+        boxes.push_back(b);
+    }
+    // Rooms times walls box comparisons (both are statements of the description); the set lookup
+    // of the full cut test runs only where the boxes meet.
+    auto overlaps = [](const Box& b, const layout::RenderedRoom& r) {
+        return r.x < b.maxX && b.minX < r.x + r.width && r.y < b.maxY && b.minY < r.y + r.height;
+    };
+    // Each cut room is drawn again after the first wall i whose successor was declared after it.
+    std::vector<std::vector<const layout::RenderedRoom*>> after(map.walls.size());
+    for (const auto& room : map.rooms) {
+        bool cut = false;
+        for (std::size_t i = 0; i < map.walls.size() && !cut; ++i) cut = overlaps(boxes[i], room) && map.walls[i].cuts(room);
+        if (!cut) continue;
+        std::size_t i = 0;
+        while (i + 1 < map.walls.size() && map.walls[i + 1].roomsAfter.contains(room.name)) ++i;
+        after[i].push_back(&room);
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < map.walls.size(); ++i) {
+        out.push_back(thickWall(map.walls[i]));
+        for (const auto* room : after[i]) out.push_back(redrawRoom(*room, ids));
+    }
+    return join(out, "\n");
+}
+
+} // namespace quorvel::render::SvgStringRenderer

@@ -1,0 +1,271 @@
+// Doors: symbol doors, sliding doors and hinged doors with their leaves.
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+
+#include "quorvel/furniture/SvgText.hpp"
+#include "quorvel/support/Numbers.hpp"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace quorvel::render::SvgStringRenderer {
+
+namespace {
+
+using dsl::DoorType;
+using layout::RenderedDoor;
+using layout::Vec2;
+
+bool isVertical(const RenderedDoor& d) { return d.angle == 90; }
+
+std::string pointText(const Vec2& p) { return f1(p.x) + "," + f1(p.y); }
+
+std::string slidingLeaf(const RenderedDoor& d, const Vec2& c, const std::string& style) {
+    const double s = d.span;
+    const std::string depth = support::shortestDouble(6.0);
+    if (isVertical(d)) {
+        return "<rect x=\"" + f1(d.at.x - 3) + "\" y=\"" + f1(c.y - s / 2) + "\" width=\"" + depth + "\" height=\"" +
+               f1(s) + "\" " + style + "/>";
+    }
+    return "<rect x=\"" + f1(c.x - s / 2) + "\" y=\"" + f1(d.at.y - 3) + "\" width=\"" + f1(s) + "\" height=\"" + depth +
+           "\" " + style + "/>";
+}
+
+std::string slideOpening(const RenderedDoor& d) {
+    const double s = d.span;
+    if (isVertical(d)) {
+        return "<rect x=\"" + f1(d.at.x - 2) + "\" y=\"" + f1(d.at.y - s / 2) + "\" width=\"4\" height=\"" + f1(s) +
+               "\" fill=\"white\"/>";
+    }
+    return "<rect x=\"" + f1(d.at.x - s / 2) + "\" y=\"" + f1(d.at.y - 2) + "\" width=\"" + f1(s) +
+           "\" height=\"4\" fill=\"white\"/>";
+}
+
+std::string doorKnob(const Vec2& c, DoorType type) {
+    if (type == DoorType::Open) {
+        return "<circle cx=\"" + f1(c.x) + "\" cy=\"" + f1(c.y) + "\" r=\"1.6\" fill=\"white\" stroke=\"" + ink +
+               "\" stroke-width=\"0.8\"/>";
+    }
+    if (type == DoorType::Locked) return padlock(c);
+    return "<circle cx=\"" + f1(c.x) + "\" cy=\"" + f1(c.y) + "\" r=\"1.6\" fill=\"" + ink + "\"/>";
+}
+
+std::string slideArrow(const Vec2& m, double k, bool vertical, const std::string& colour) {
+    Vec2 a, b, c;
+    if (vertical) {
+        a = {m.x - 5, m.y}, b = {m.x + 5, m.y}, c = {m.x, m.y + 5 * k};
+    } else {
+        a = {m.x, m.y - 5}, b = {m.x, m.y + 5}, c = {m.x + 5 * k, m.y};
+    }
+    return "<polygon points=\"" + pointText(a) + " " + pointText(b) + " " + pointText(c) + "\" fill=\"" + colour +
+           "\" stroke=\"white\" stroke-width=\"0.6\"/>";
+}
+
+std::string swingClear(const SwingGeometry& g) {
+    return "<path class=\"door-swing-clear\" d=\"M " + pointText(g.hinge) + " L " + pointText(g.openEnd) + " A " +
+           f1(g.radius) + "," + f1(g.radius) + " 0 0," + std::to_string(g.sweep) + " " + pointText(g.closedEnd) +
+           " Z\" fill=\"white\"/>";
+}
+
+std::string leafLine(const SwingGeometry& g, double width, bool dashed, const std::string& colour) {
+    return "<line x1=\"" + f1(g.hinge.x) + "\" y1=\"" + f1(g.hinge.y) + "\" x2=\"" + f1(g.openEnd.x) + "\" y2=\"" +
+           f1(g.openEnd.y) + "\" stroke=\"" + colour + "\" stroke-width=\"" + f1(width) + "\"" +
+           (dashed ? " stroke-dasharray=\"2,2\"" : "") + "/>";
+}
+
+std::string leafArc(const SwingGeometry& g, double width, const std::string& colour) {
+    return "<path d=\"M " + pointText(g.openEnd) + " A " + f1(g.radius) + "," + f1(g.radius) + " 0 0," +
+           std::to_string(g.sweep) + " " + pointText(g.closedEnd) + "\" fill=\"none\" stroke=\"" + colour +
+           "\" stroke-width=\"" + f1(width) + "\"/>";
+}
+
+std::string doorBar(const RenderedDoor& d, const SwingGeometry& first, double length, double thickness,
+                    const std::string& fill) {
+    const double w = first.vertical ? thickness : length;
+    const double h = first.vertical ? length : thickness;
+    return "<rect x=\"" + f1(d.at.x - w / 2) + "\" y=\"" + f1(d.at.y - h / 2) + "\" width=\"" + f1(w) +
+           "\" height=\"" + f1(h) + "\" fill=\"" + fill + "\"/>";
+}
+
+std::string openLeaf(const SwingGeometry& g) {
+    return leafLine(g, 1.2, false, ink) + "\n" + leafArc(g, 0.8, ink) + "\n" + doorKnob(g.hinge, DoorType::Open);
+}
+
+std::string closedLeaf(const SwingGeometry& g) { return leafLine(g, 0.6, true, ink) + "\n" + leafArc(g, 0.6, ink); }
+
+std::string secretLeaf(const SwingGeometry& g) {
+    return leafLine(g, 0.6, true, "#888") + "\n" + leafArc(g, 0.6, "#888");
+}
+
+} // namespace
+
+std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill) {
+    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\" fill=\"" + std::string(fill) + "\"/>";
+}
+
+std::string doorShapes(DoorType type, std::int32_t x32, std::int32_t y32, std::int32_t w32) {
+    // 64-bit so the offsets cannot overflow at the clamped bounds.
+    const std::int64_t x = x32, y = y32, w = w32;
+    switch (type) {
+        case DoorType::Open:
+            return intRect(x, y + 12, w, 6, "white") + intRect(x, y + 11, 4, 8, ink) + intRect(x + w - 4, y + 11, 4, 8, ink);
+        case DoorType::Closed:
+        case DoorType::Locked: return intRect(x, y + 12, w, 6, "white") + intRect(x + 2, y + 13, w - 4, 4, ink);
+        case DoorType::Secret:
+            return "<line x1=\"" + std::to_string(x) + "\" y1=\"" + std::to_string(y + 15) + "\" x2=\"" +
+                   std::to_string(x + w) + "\" y2=\"" + std::to_string(y + 15) +
+                   "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"6,6\"/>";
+    }
+    return "";
+}
+
+std::string padlock(Vec2 p) {
+    const std::string d = "M " + f1(p.x - 2.5) + "," + f1(p.y - 1.5) + " V " + f1(p.y - 4) + " A 2.5,2.5 0 0,1 " +
+                          f1(p.x + 2.5) + "," + f1(p.y - 4) + " V " + f1(p.y - 1.5);
+    return "<g class=\"padlock\"><path d=\"" + d + "\" fill=\"none\" stroke=\"white\" stroke-width=\"3.2\"/>" +
+           "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"1.4\"/>" + "<rect x=\"" +
+           f1(p.x - 4) + "\" y=\"" + f1(p.y - 1.5) + "\" width=\"8\" height=\"6\" rx=\"1\" fill=\"" + ink +
+           "\" stroke=\"white\" stroke-width=\"0.8\"/>" + "<circle cx=\"" + f1(p.x) + "\" cy=\"" + f1(p.y + 1.2) +
+           "\" r=\"1\" fill=\"white\"/></g>";
+}
+
+std::string secretMark(const RenderedDoor& d) {
+    const double y0 = isVertical(d) ? d.at.y - 0.5 * d.span : d.at.y;
+    return "<text x=\"" + intText(d.at.x) + "\" y=\"" + intText(y0 - 6) +
+           "\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"#888\" font-size=\"8\" "
+           "font-family=\"sans-serif\" font-weight=\"bold\">S</text>";
+}
+
+std::string secretLine(const RenderedDoor& d) {
+    const double s = d.span;
+    Vec2 a{d.at.x - s / 2, d.at.y}, b{d.at.x + s / 2, d.at.y};
+    if (isVertical(d)) a = {d.at.x, d.at.y - s / 2}, b = {d.at.x, d.at.y + s / 2};
+    return "<line x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) + "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) +
+           "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"6,6\"/>";
+}
+
+std::string symbolDoor(const RenderedDoor& d) {
+    const char* id = "door-open";
+    switch (d.doorType) {
+        case DoorType::Open: id = "door-open"; break;
+        case DoorType::Closed: id = "door-closed"; break;
+        case DoorType::Locked: id = "door-locked"; break;
+        case DoorType::Secret: id = "door-secret"; break;
+    }
+    const std::string t = "rotate(" + intText(d.angle) + "," + intText(d.at.x) + "," + intText(d.at.y) + ")";
+    const std::int32_t n = toInt(d.span);
+    std::string out;
+    if (n == 30) {
+        out = "<use href=\"#" + std::string(id) + "\" x=\"" + intText(d.at.x - 15) + "\" y=\"" + intText(d.at.y - 15) +
+              "\" width=\"30\" height=\"30\" preserveAspectRatio=\"none\" transform=\"" + t + "\"/>";
+    } else {
+        const std::int32_t h = n / 2;
+        out = "<g transform=\"" + t + "\">" + doorShapes(d.doorType, toInt(d.at.x - h), toInt(d.at.y - 15), n) + "</g>";
+    }
+    if (d.doorType == DoorType::Secret) out += "\n" + secretMark(d);
+    else if (d.doorType == DoorType::Locked) out += "\n" + padlock(d.at);
+    return out;
+}
+
+std::string slidingDoor(const RenderedDoor& d) {
+    const double k = d.swing == dsl::DoorSwing::SlideLeft ? -1.0 : 1.0;
+    const bool vertical = isVertical(d);
+    const double s = d.span;
+    const Vec2 q = vertical ? Vec2{d.at.x, d.at.y + k * s} : Vec2{d.at.x + k * s, d.at.y};
+    const Vec2 m = vertical ? Vec2{d.at.x, d.at.y + k * s / 2} : Vec2{d.at.x + k * s / 2, d.at.y};
+    const std::string inkText = ink;
+    switch (d.doorType) {
+        case DoorType::Open:
+            return slideOpening(d) + "\n" +
+                   slidingLeaf(d, q, "fill=\"white\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") + "\n" +
+                   doorKnob(q, DoorType::Open) + "\n" + slideArrow(m, k, vertical, inkText);
+        case DoorType::Closed:
+        case DoorType::Locked:
+            return slidingLeaf(d, q, "fill=\"none\" stroke=\"" + inkText +
+                                         "\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
+                   "\n" +
+                   slidingLeaf(d, d.at, "fill=\"" + inkText + "\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") +
+                   "\n" + doorKnob(d.at, d.doorType) + "\n" + slideArrow(m, k, vertical, inkText);
+        case DoorType::Secret:
+            return secretLine(d) + "\n" +
+                   slidingLeaf(d, q, "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
+                   "\n" + slideArrow(m, k, vertical, "#888") + "\n" + secretMark(d);
+    }
+    return "";
+}
+
+SwingGeometry SwingGeometry::leaf(bool vertical, double sigma, Vec2 h, Vec2 c) {
+    const double r = std::hypot(c.x - h.x, c.y - h.y);
+    const double m = r * 0.7071067811865476;
+    // A leaf of no length has no direction; it stays at its hinge rather than turning to NaN.
+    const Vec2 u = r > 0 ? Vec2{(c.x - h.x) / r, (c.y - h.y) / r} : Vec2{0, 0};
+    const Vec2 n = vertical ? Vec2{sigma, 0} : Vec2{0, sigma};
+    const Vec2 o{h.x + m * u.x + m * n.x, h.y + m * u.y + m * n.y};
+    const std::int32_t sweep = (c.y - h.y) * (o.x - h.x) > (c.x - h.x) * (o.y - h.y) ? 1 : 0;
+    return SwingGeometry{vertical, h, c, o, sweep, r};
+}
+
+std::vector<SwingGeometry> SwingGeometry::forDoor(const RenderedDoor& d) {
+    const double sigma = d.swing == dsl::DoorSwing::Inside ? d.facing : -d.facing;
+    const bool vertical = isVertical(d);
+    const double s = d.span;
+    const Vec2 a = vertical ? Vec2{d.at.x, d.at.y - s / 2} : Vec2{d.at.x - s / 2, d.at.y};
+    const Vec2 b = vertical ? Vec2{d.at.x, d.at.y + s / 2} : Vec2{d.at.x + s / 2, d.at.y};
+    if (d.doubleLeaf) return {leaf(vertical, sigma, a, d.at), leaf(vertical, sigma, b, d.at)};
+    return {leaf(vertical, sigma, a, b)};
+}
+
+std::string hingedDoor(const RenderedDoor& d) {
+    const std::vector<SwingGeometry> leaves = SwingGeometry::forDoor(d);
+    const SwingGeometry& first = leaves.front();
+    std::vector<std::string> wedges;
+    for (const auto& g : leaves) wedges.push_back(swingClear(g));
+    std::vector<std::string> parts;
+    const double s = d.span;
+    switch (d.doorType) {
+        case DoorType::Open:
+            parts.push_back(doorBar(d, first, s, 4.0, "white"));
+            parts.push_back(join(wedges, "\n"));
+            for (const auto& g : leaves) parts.push_back(openLeaf(g));
+            break;
+        case DoorType::Closed:
+        case DoorType::Locked:
+            parts.push_back(doorBar(d, first, s, 6.0, "white"));
+            parts.push_back(join(wedges, "\n"));
+            for (const auto& g : leaves) parts.push_back(closedLeaf(g));
+            parts.push_back(doorBar(d, first, s - 4, 4.0, ink));
+            if (d.doorType == DoorType::Locked) parts.push_back(padlock(d.at));
+            break;
+        case DoorType::Secret:
+            parts.push_back(secretLine(d));
+            for (const auto& g : leaves) parts.push_back(secretLeaf(g));
+            parts.push_back(secretMark(d));
+            break;
+    }
+    return join(parts, "\n");
+}
+
+std::string door(const RenderedDoor& d) {
+    switch (d.swing) {
+        case dsl::DoorSwing::Default: return symbolDoor(d);
+        case dsl::DoorSwing::SlideLeft:
+        case dsl::DoorSwing::SlideRight: return d.span > cell ? symbolDoor(d) : slidingDoor(d);
+        case dsl::DoorSwing::Inside:
+        case dsl::DoorSwing::Outside: return hingedDoor(d);
+    }
+    return symbolDoor(d);
+}
+
+std::string doorsStep(const std::vector<RenderedDoor>& doors, bool annotate) {
+    std::vector<std::string> parts;
+    parts.reserve(doors.size());
+    std::unordered_set<int> seen;
+    for (const auto& d : doors) {
+        const bool earlier = seen.contains(d.connectionIndex);
+        parts.push_back(withDataAttribute(door(d), annotate, [&] { return doorAttribute(d, earlier); }));
+        seen.insert(d.connectionIndex);
+    }
+    return join(parts, "\n");
+}
+
+} // namespace quorvel::render::SvgStringRenderer

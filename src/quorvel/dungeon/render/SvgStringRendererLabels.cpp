@@ -1,0 +1,321 @@
+// Room labels, the legend below the map and the note boxes beside rooms.
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+
+#include "quorvel/furniture/SvgText.hpp"
+#include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace quorvel::render::SvgStringRenderer {
+
+namespace {
+
+using layout::RenderedRoom;
+using layout::Vec2;
+
+// The label box search costs rows * cols * (cols + outline points); beyond this the room keeps its
+// own box, so a huge outline room cannot stall the drawing.
+constexpr double maxLabelSearch = 1 << 27;
+
+bool isLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::vector<std::string> labelWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isLabelSpace(text[i])) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !isLabelSpace(text[j])) ++j;
+        if (j > i) words.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+double units(const std::string& s) { return static_cast<double>(support::utf16Length(s)); }
+
+std::string textStart() {
+    return std::string("text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"") + textColor + "\" " + labelHalo;
+}
+
+} // namespace
+
+dsl::LabelStyle effectiveLabelStyle(const layout::RenderedMap& map, const RenderedRoom& room) {
+    return room.labelStyle.value_or(map.labelStyle);
+}
+
+std::vector<const RenderedRoom*> legendRooms(const layout::RenderedMap& map) {
+    std::vector<const RenderedRoom*> out;
+    for (const auto& room : map.rooms) {
+        if (effectiveLabelStyle(map, room) == dsl::LabelStyle::Legend) out.push_back(&room);
+    }
+    return out;
+}
+
+std::string roomLabels(const layout::RenderedMap& map, const LegendNumbering& legend) {
+    std::vector<std::string> parts;
+    for (const auto& room : map.rooms) {
+        const dsl::LabelStyle style = effectiveLabelStyle(map, room);
+        if (style == dsl::LabelStyle::Hidden) continue;
+        const auto it = legend.find(room.name);
+        const std::int32_t n = (it == legend.end() ? 0 : it->second) + 1;
+        parts.push_back(roomLabel(labelBox(room), n, style));
+    }
+    return join(parts, "\n");
+}
+
+std::string roomLabel(const RenderedRoom& b, std::int32_t number, dsl::LabelStyle style) {
+    const std::int32_t cx = toInt(b.x + b.width * 0.5);
+    switch (style) {
+        case dsl::LabelStyle::Hidden: return "";
+        case dsl::LabelStyle::Legend:
+            return "<text x=\"" + std::to_string(cx) + "\" y=\"" + intText(b.y + 9 + 4) + "\" " + textStart() +
+                   " font-size=\"9\" font-family=\"" + sansFont + "\" font-weight=\"bold\">" + std::to_string(number) +
+                   "</text>";
+        case dsl::LabelStyle::Inline: break;
+    }
+    const double available = b.width - 8;
+    if (available >= (units(b.label) * 9) * 0.55) {
+        return "<text x=\"" + std::to_string(cx) + "\" y=\"" + intText(9 * 0.35 + (b.y + b.height * 0.5)) + "\" " +
+               textStart() + " font-size=\"9\" font-family=\"" + sansFont + "\">" + esc(b.label) + "</text>";
+    }
+    return wrappedLabel(b, cx, available);
+}
+
+std::vector<std::string> wrapLabel(double available, const RenderedRoom& b, double size) {
+    const double limit = std::max<double>(1, support::saturateToInt32(available / (size * 0.55)));
+    std::vector<std::string> lines;
+    double current = 0;
+    for (std::string& word : labelWords(b.label)) {
+        const double len = units(word);
+        if (!lines.empty() && current + len + 1 <= limit) {
+            lines.back() += " " + word;
+            current += len + 1;
+        } else {
+            lines.push_back(std::move(word));
+            current = len;
+        }
+    }
+    return lines;
+}
+
+bool labelFits(double available, double availableHeight, const RenderedRoom& b, double size) {
+    const std::vector<std::string> lines = wrapLabel(available, b, size);
+    if (lines.empty()) return true;
+    for (const auto& line : lines) {
+        if (!(available >= (units(line) * size) * 0.55)) return false;
+    }
+    return availableHeight >= (size * static_cast<double>(lines.size())) * 1.15;
+}
+
+std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double available) {
+    double size = minLabelSize;
+    for (double s = 9.0; s >= minLabelSize; s *= 0.9) {
+        if (labelFits(available, b.height - 8, b, s)) {
+            size = s;
+            break;
+        }
+    }
+    const std::vector<std::string> lines = wrapLabel(available, b, size);
+    const double m = static_cast<double>(lines.size());
+    const double u = 1.15 * size;
+    const double y0 = 0.85 * size + (b.y + b.height * 0.5 - m * u * 0.5);
+    std::string out = "<text " + textStart() + " font-size=\"" + f1(size) + "\" font-family=\"" + sansFont + "\">";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += "<tspan x=\"" + std::to_string(cx) + "\" y=\"" + f1(y0 + u * static_cast<double>(i)) + "\">" +
+               esc(lines[i]) + "</tspan>";
+    }
+    out += "</text>";
+    return out;
+}
+
+bool pointInPolygon(const std::vector<Vec2>& p, double px, double py) {
+    bool inside = false;
+    if (p.empty()) return false;
+    std::size_t j = p.size() - 1;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if ((py < p[i].y) != (py < p[j].y) &&
+            px < (py - p[i].y) * (p[j].x - p[i].x) / (p[j].y - p[i].y) + p[i].x) {
+            inside = !inside;
+        }
+        j = i;
+    }
+    return inside;
+}
+
+RenderedRoom labelBox(const RenderedRoom& room) {
+    if (room.outline.empty()) return room;
+    const std::int64_t cols = support::roundHalfUp(room.width / 30), rows = support::roundHalfUp(room.height / 30);
+    if (cols <= 0 || rows <= 0) return room;
+    const double cost = static_cast<double>(rows) * static_cast<double>(cols) *
+                        (static_cast<double>(cols) + static_cast<double>(room.outline.size()));
+    if (cost > maxLabelSearch) return room;
+
+    std::vector<std::int64_t> heights(static_cast<std::size_t>(cols), 0);
+    double bestScore = 0.0;
+    std::int64_t bestCol = 0, bestRow = 0, bestW = 0, bestH = 0;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        for (std::int64_t c = 0; c < cols; ++c) {
+            const bool inside = pointInPolygon(room.outline, room.x + (static_cast<double>(c) + 0.5) * 30,
+                                               room.y + (static_cast<double>(r) + 0.5) * 30);
+            auto& h = heights[static_cast<std::size_t>(c)];
+            h = inside ? h + 1 : 0;
+        }
+        for (std::int64_t a = 0; a < cols; ++a) {
+            std::int64_t h = std::numeric_limits<std::int64_t>::max();
+            for (std::int64_t j = a; j < cols; ++j) {
+                h = std::min(h, heights[static_cast<std::size_t>(j)]);
+                if (h <= 0) break;  // stays 0 for every wider rectangle
+                const std::int64_t w = j - a + 1, top = r - h + 1;
+                const double score = static_cast<double>(w * h) * 1000 -
+                                     (std::fabs(static_cast<double>(h) * 0.5 + static_cast<double>(top) -
+                                                static_cast<double>(rows) * 0.5) +
+                                      std::fabs(static_cast<double>(w) * 0.5 + static_cast<double>(a) -
+                                                static_cast<double>(cols) * 0.5));
+                if (score > bestScore) {
+                    bestScore = score;
+                    bestCol = a, bestRow = top, bestW = w, bestH = h;
+                }
+            }
+        }
+    }
+    if (bestW == 0) return room;
+    RenderedRoom box = room;
+    box.x = room.x + static_cast<double>(bestCol) * 30;
+    box.y = room.y + static_cast<double>(bestRow) * 30;
+    box.width = static_cast<double>(bestW) * 30;
+    box.height = static_cast<double>(bestH) * 30;
+    return box;
+}
+
+std::string legend(const layout::RenderedMap& map) {
+    const auto rooms = legendRooms(map);
+    if (rooms.empty()) return "";
+    const std::int64_t x = toInt(map.x), y = toInt(map.y + map.height + 20);
+    const std::int64_t n = static_cast<std::int64_t>(rooms.size());
+    std::vector<std::string> parts;
+    parts.emplace_back();  // the box, once its width is known
+    parts.push_back("<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + textColor + "\" " +
+                    labelHalo + " font-size=\"10\" font-family=\"" + sansFont + "\" font-weight=\"bold\">Legend</text>");
+    double longest = 6;  // "Legend"
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::string entry = std::to_string(i + 1) + " - " + rooms[static_cast<std::size_t>(i)]->label;
+        longest = std::max(longest, units(entry));
+        parts.push_back("<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + 14 * (i + 1)) +
+                        "\" fill=\"#555\" " + labelHalo + " font-size=\"9\" font-family=\"" + serifFont +
+                        "\" font-style=\"italic\">" + esc(entry) + "</text>");
+    }
+    const std::int64_t width = support::saturateToInt64(std::ceil(2 * 6 + (longest * 9) * 0.6));
+    parts[0] = "<rect class=\"legend-box\" x=\"" + std::to_string(x - 6) + "\" y=\"" + std::to_string(y - 9 - 6) +
+               "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(9 + 14 * n + 2 * 6) +
+               "\" fill=\"white\" stroke=\"" + ink + "\" stroke-width=\"1\"/>";
+    return join(parts, "\n");
+}
+
+std::vector<std::string> wrapNote(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    std::size_t currentLength = 0;
+    for (std::string_view word : support::splitAtWhiteSpace(support::trimControlAndSpace(text))) {
+        const std::size_t len = support::codePointCount(word);
+        if (current.empty()) {
+            current = word;
+            currentLength = len;
+        } else if (currentLength + len + 1 > static_cast<std::size_t>(noteWrap)) {
+            lines.push_back(std::move(current));
+            current = word;
+            currentLength = len;
+        } else {
+            current += ' ';
+            current += word;
+            currentLength += len + 1;
+        }
+    }
+    if (!current.empty()) lines.push_back(std::move(current));
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& r, const layout::RenderedNote& note, double offset) {
+    std::vector<std::string> lines = wrapNote(note.text);
+    const double h = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
+    const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
+    NoteBox b;
+    b.width = noteWidth;
+    b.height = h;
+    double advance = 0;
+    switch (note.side) {
+        case dsl::WallSide::West:
+            b.x = r.x - noteGap - noteWidth;
+            b.y = cy - h * 0.5 + offset;
+            b.anchor = {r.x, cy + offset};
+            b.attach = {b.x + noteWidth, b.y + h * 0.5};
+            advance = noteSpacing + h;
+            break;
+        case dsl::WallSide::East:
+            b.x = noteGap + (r.x + r.width);
+            b.y = cy - h * 0.5 + offset;
+            b.anchor = {r.x + r.width, cy + offset};
+            b.attach = {b.x, b.y + h * 0.5};
+            advance = noteSpacing + h;
+            break;
+        case dsl::WallSide::North:
+            b.x = cx - noteWidth * 0.5 + offset;
+            b.y = r.y - noteGap - h;
+            b.anchor = {cx + offset, r.y};
+            b.attach = {b.x + 80, b.y + h};
+            advance = noteSpacing + noteWidth;
+            break;
+        case dsl::WallSide::South:
+            b.x = cx - noteWidth * 0.5 + offset;
+            b.y = noteGap + (r.y + r.height);
+            b.anchor = {cx + offset, r.y + r.height};
+            b.attach = {b.x + 80, b.y};
+            advance = noteSpacing + noteWidth;
+            break;
+    }
+    b.lines = std::move(lines);
+    return {std::move(b), advance};
+}
+
+std::vector<NoteBox> noteBoxes(const layout::RenderedMap& map) {
+    // Ordered by room name, then side name, both in character code order.
+    std::map<std::pair<std::string, std::string_view>, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < map.notes.size(); ++i) {
+        groups[{map.notes[i].room.name, dsl::name(map.notes[i].side)}].push_back(i);
+    }
+    std::vector<NoteBox> out;
+    for (const auto& [key, indices] : groups) {
+        const RenderedRoom& room = map.notes[indices.front()].room;
+        double offset = 0.0;
+        for (std::size_t i : indices) {
+            auto [box, advance] = noteBoxAt(room, map.notes[i], offset);
+            out.push_back(std::move(box));
+            offset += advance;
+        }
+    }
+    return out;
+}
+
+std::string noteBox(const NoteBox& b) {
+    std::vector<std::string> parts;
+    parts.push_back("<line x1=\"" + intText(b.attach.x) + "\" y1=\"" + intText(b.attach.y) + "\" x2=\"" +
+                    intText(b.anchor.x) + "\" y2=\"" + intText(b.anchor.y) + "\" stroke=\"" + ink +
+                    "\" stroke-width=\"1\"/>");
+    parts.push_back("<rect x=\"" + intText(b.x) + "\" y=\"" + intText(b.y) + "\" width=\"" + intText(b.width) +
+                    "\" height=\"" + intText(b.height) + "\" fill=\"white\" stroke=\"" + ink + "\" stroke-width=\"1\"/>");
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        lines.push_back("<text x=\"" + intText(6 + b.x) + "\" y=\"" +
+                        intText(static_cast<double>(i) * 13 + (9 + (b.y + 6))) + "\" fill=\"" + ink +
+                        "\" font-size=\"9\" font-family=\"" + serifFont + "\">" + esc(b.lines[i]) + "</text>");
+    }
+    parts.push_back(join(lines, "\n"));
+    return join(parts, "\n");
+}
+
+} // namespace quorvel::render::SvgStringRenderer

@@ -1,0 +1,304 @@
+// Rooms: shadow band, fills, outlines, curved-wall door gaps and the grid inside each room.
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+
+#include "quorvel/support/Rng.hpp"
+#include "quorvel/dungeon/layout/DiscGeometry.hpp"
+#include "quorvel/furniture/SvgText.hpp"
+#include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <tuple>
+
+namespace quorvel::render::SvgStringRenderer {
+
+namespace {
+
+using dsl::RoomShape;
+using layout::RenderedRoom;
+using layout::Vec2;
+
+enum class Kind { Outline, Contour, Box, Circular, Cave, Disc };
+
+Kind kindOf(const RenderedRoom& room) {
+    if (room.shape.is<RoomShape::Custom>()) {
+        if (!room.outline.empty()) return Kind::Outline;
+        if (!room.contour.empty()) return Kind::Contour;
+        return Kind::Box;
+    }
+    if (room.shape.is<RoomShape::Rectangular>()) return Kind::Box;
+    if (room.shape.is<RoomShape::Circular>()) return Kind::Circular;
+    if (room.shape.is<RoomShape::Cave>()) return Kind::Cave;
+    return Kind::Disc;
+}
+
+std::string point(const Vec2& p) { return f1(p.x) + "," + f1(p.y); }
+
+std::string rectStart(double x, double y, double w, double h) {
+    return "<rect x=\"" + intText(x) + "\" y=\"" + intText(y) + "\" width=\"" + intText(w) + "\" height=\"" +
+           intText(h);
+}
+
+// The element start of the room's shape; `stroke` picks the outline path of outline rooms.
+std::string elementStart(const RenderedRoom& r, Kind kind, bool stroke) {
+    switch (kind) {
+        case Kind::Outline:
+            return "<path d=\"" + (stroke ? outlineStrokePath(r.outline) : customPath(r));
+        case Kind::Contour: return "<path d=\"" + customPath(r);
+        case Kind::Box: return rectStart(r.x, r.y, r.width, r.height);
+        case Kind::Circular:
+            return "<ellipse cx=\"" + intText(r.x + r.width * 0.5) + "\" cy=\"" + intText(r.y + r.height * 0.5) +
+                   "\" rx=\"" + intText(r.width * 0.5) + "\" ry=\"" + intText(r.height * 0.5);
+        case Kind::Cave: return "<path d=\"" + caveOutline(r);
+        case Kind::Disc: return "<path d=\"" + discPath(r);
+    }
+    return rectStart(r.x, r.y, r.width, r.height);
+}
+
+const std::string& shadowTail() {
+    static const std::string tail = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
+    return tail;
+}
+
+std::string roomBand(const RenderedRoom& r) {
+    const Kind kind = kindOf(r);
+    if (kind == Kind::Contour) return rectStart(r.x, r.y, r.width, r.height) + shadowTail();
+    return elementStart(r, kind, false) + shadowTail();
+}
+
+} // namespace
+
+std::int64_t caveSeed(const std::string& name) {
+    std::uint32_t h = 0;
+    for (char16_t unit : support::toUtf16(name)) h = 31u * h + unit;
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(h));
+}
+
+std::string caveOutline(const RenderedRoom& r) {
+    constexpr int n = cavePoints;
+    const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
+    const double rx = 0.9 * (r.width * 0.5), ry = 0.9 * (r.height * 0.5);
+    const double a = (2 * std::numbers::pi / n) * 0.4;
+    generate::Rng rng(caveSeed(r.name));
+    Vec2 p[n];
+    for (int i = 0; i < n; ++i) {
+        const double j = rng.between(-a, a);
+        const double f = rng.between(0.55, 1.35);
+        const double theta = (i * 2 * std::numbers::pi) / n + j;
+        p[i] = Vec2{cx + (rx * f) * std::cos(theta), cy + (ry * f) * std::sin(theta)};
+    }
+    Vec2 m[n];
+    for (int i = 0; i < n; ++i) {
+        const Vec2& q = p[(i + 1) % n];
+        m[i] = Vec2{(p[i].x + q.x) * 0.5, (p[i].y + q.y) * 0.5};
+    }
+    std::string out = "M " + point(m[n - 1]) + " ";
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out += ' ';
+        out += "Q " + point(p[i]) + " " + point(m[i]);
+    }
+    out += " Z";
+    return out;
+}
+
+std::string discPath(const RenderedRoom& r) {
+    const auto arc = layout::DiscGeometry::arcFor(r);
+    if (!arc) return "";
+    const Vec2 s = arc->pointAt(arc->startDeg);
+    const Vec2 e = arc->pointAt(arc->startDeg + arc->sweepDeg);
+    return "M " + f1(arc->cx) + "," + f1(arc->cy) + " L " + point(s) + " A " + f1(arc->rx) + " " + f1(arc->ry) +
+           " 0 0 1 " + point(e) + " Z";
+}
+
+std::string polygonPath(const std::vector<Vec2>& q) {
+    if (q.empty()) return "";
+    std::string out = "M " + point(q[0]) + " ";
+    for (std::size_t i = 1; i < q.size(); ++i) {
+        if (i > 1) out += ' ';
+        out += "L " + point(q[i]);
+    }
+    out += " Z";
+    return out;
+}
+
+std::string customPath(const RenderedRoom& r) {
+    std::vector<Vec2> q = r.polygon();
+    if (r.outline.empty() && !q.empty()) q.push_back(q.front());
+    return polygonPath(q);
+}
+
+std::string outlineStrokePath(const std::vector<Vec2>& q) {
+    if (q.empty()) return "";
+    using Seg = std::tuple<double, double, double, double>;
+    std::vector<Seg> segs;
+    segs.reserve(q.size());
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const Vec2& a = q[i];
+        const Vec2& b = q[(i + 1) % q.size()];
+        if (a == b) continue;
+        segs.emplace_back(a.x, a.y, b.x, b.y);
+    }
+    const std::set<Seg> present(segs.begin(), segs.end());
+    std::vector<Seg> kept;
+    for (const Seg& s : segs) {
+        const auto [x1, y1, x2, y2] = s;
+        if (!present.contains(Seg{x2, y2, x1, y1})) kept.push_back(s);
+    }
+    if (kept.size() == segs.size()) return polygonPath(q);
+    std::string out;
+    bool first = true;
+    double lastX = 0, lastY = 0;
+    for (const Seg& s : kept) {
+        const auto [x1, y1, x2, y2] = s;
+        if (first || x1 != lastX || y1 != lastY) out += "M " + f1(x1) + "," + f1(y1) + " ";
+        out += "L " + f1(x2) + "," + f1(y2) + " ";
+        lastX = x2;
+        lastY = y2;
+        first = false;
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string roomFill(const RenderedRoom& r) {
+    const Kind kind = kindOf(r);
+    if (kind == Kind::Outline) return elementStart(r, kind, false) + "\" fill=\"white\" fill-rule=\"evenodd\"/>";
+    return elementStart(r, kind, false) + "\" fill=\"white\"/>";
+}
+
+std::string roomOutline(const RenderedRoom& r) {
+    const Kind kind = kindOf(r);
+    const bool round = kind == Kind::Outline || kind == Kind::Disc;
+    return elementStart(r, kind, true) + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" +
+           support::shortestDouble(wallStroke) + (round ? "\" stroke-linejoin=\"round\"/>" : "\"/>");
+}
+
+std::string boxGrid(double x, double y, double w, double h) {
+    std::string out;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return out;
+    const std::string top = intText(y), bottom = intText(y + h);
+    const std::string left = intText(x), right = intText(x + w);
+    auto line = [&](const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
+        if (!out.empty()) out += '\n';
+        out += "<line x1=\"" + x1 + "\" y1=\"" + y1 + "\" x2=\"" + x2 + "\" y2=\"" + y2 + "\" stroke=\"" +
+               gridColor + "\" stroke-width=\"0.5\"/>";
+    };
+    for (std::int64_t k = 1; k <= maxLoopSteps && x + 30.0 * k < x + w; ++k) {
+        const std::string g = intText(x + 30.0 * k);
+        line(g, top, g, bottom);
+    }
+    for (std::int64_t k = 1; k <= maxLoopSteps && y + 30.0 * k < y + h; ++k) {
+        const std::string g = intText(y + 30.0 * k);
+        line(left, g, right, g);
+    }
+    return out;
+}
+
+bool hasClippedGrid(const RenderedRoom& r) {
+    const Kind kind = kindOf(r);
+    return kind == Kind::Disc || kind == Kind::Outline;
+}
+
+std::string roomClipId(const RenderedRoom& r) { return "clip-room-" + r.name; }
+
+std::string roomGrid(const RenderedRoom& r, DocumentIds& ids) {
+    const Kind kind = kindOf(r);
+    switch (kind) {
+        case Kind::Circular:
+        case Kind::Cave: return "";
+        case Kind::Box:
+        case Kind::Contour: return boxGrid(r.x, r.y, r.width, r.height);
+        case Kind::Disc:
+        case Kind::Outline: break;
+    }
+    const std::string id = esc(ids.claim(roomClipId(r)));
+    const std::string d = kind == Kind::Disc ? discPath(r) : customPath(r);
+    const std::string rule = kind == Kind::Disc ? "" : " clip-rule=\"evenodd\"";
+    return "<clipPath id=\"" + id + "\"><path d=\"" + d + "\"" + rule + "/></clipPath>\r\n<g clip-path=\"url(#" + id +
+           ")\">" + boxGrid(r.x, r.y, r.width, r.height) + "</g>";
+}
+
+std::string shadowEdges(const layout::RenderedMap& map) {
+    if (map.background != dsl::BackgroundStyle::ShadowEdge) return "";
+    std::vector<std::string> parts;
+    for (const auto& room : map.rooms) parts.push_back(roomBand(room));
+    for (const auto& c : map.corridors) {
+        for (const auto& p : c.rects) parts.push_back(rectStart(p.x, p.y, p.w, p.h) + shadowTail());
+    }
+    return join(parts, "\n");
+}
+
+std::string discRoomsAgain(const layout::RenderedMap& map) {
+    std::vector<std::string> parts;
+    for (const auto& room : map.rooms) {
+        if (RoomShape::isDisc(room.shape)) parts.push_back(roomFill(room));
+    }
+    return join(parts, "\n");
+}
+
+std::optional<std::string> doorGap(const layout::RenderedDoor& d, const RenderedRoom& r) {
+    using dsl::WallSide;
+    using layout::DiscGeometry::maxInset;
+    using layout::DiscGeometry::wallInset;
+    const double half = d.span * 0.5;
+    const double t = d.angle == 90 ? d.at.y : d.at.x;
+    const double lo = t - half + 1.25, hi = t + half - 1.25;
+    double gx = 0, gy = 0, gw = 0, gh = 0;
+    bool found = false;
+    if (d.angle == 90) {
+        if (double w = wallInset(r, WallSide::West, d.at.y); w > 0.5 && std::fabs(d.at.x - (r.x + w)) < 1) {
+            const double m = maxInset(r, WallSide::West, d.at.y, d.span);
+            gx = r.x - 1.5, gy = lo, gw = m + 3.0, gh = hi - lo, found = true;
+        } else if (double e = wallInset(r, WallSide::East, d.at.y);
+                   e > 0.5 && std::fabs(d.at.x - (r.x + r.width - e)) < 1) {
+            const double m = maxInset(r, WallSide::East, d.at.y, d.span);
+            gx = (r.x + r.width) - (m + 1.5), gy = lo, gw = m + 3.0, gh = hi - lo, found = true;
+        }
+    } else if (d.angle == 0) {
+        if (double n = wallInset(r, WallSide::North, d.at.x); n > 0.5 && std::fabs(d.at.y - (r.y + n)) < 1) {
+            const double m = maxInset(r, WallSide::North, d.at.x, d.span);
+            gx = lo, gy = r.y - 1.5, gw = hi - lo, gh = m + 3.0, found = true;
+        } else if (double s = wallInset(r, WallSide::South, d.at.x);
+                   s > 0.5 && std::fabs(d.at.y - (r.y + r.height - s)) < 1) {
+            const double m = maxInset(r, WallSide::South, d.at.x, d.span);
+            gx = lo, gy = (r.y + r.height) - (m + 1.5), gw = hi - lo, gh = m + 3.0, found = true;
+        }
+    }
+    if (!found) return std::nullopt;
+    return "<rect x=\"" + f1(gx) + "\" y=\"" + f1(gy) + "\" width=\"" + f1(gw) + "\" height=\"" + f1(gh) +
+           "\" fill=\"white\"/>";
+}
+
+std::string doorGaps(const layout::RenderedMap& map) {
+    // Disc rooms by name, so each door looks only at its own two rooms.
+    std::unordered_map<std::string, std::size_t> discs;
+    for (std::size_t i = 0; i < map.rooms.size(); ++i) {
+        if (RoomShape::isDisc(map.rooms[i].shape)) discs.try_emplace(map.rooms[i].name, i);
+    }
+    if (discs.empty()) return "";
+    std::vector<std::string> parts;
+    for (const auto& d : map.doors) {
+        if (d.connectionIndex < 0 || d.doorType == dsl::DoorType::Secret) continue;
+        std::vector<std::size_t> rooms;
+        if (auto it = discs.find(d.fromRoom); it != discs.end()) rooms.push_back(it->second);
+        if (auto it = discs.find(d.toRoom); it != discs.end() && d.toRoom != d.fromRoom) rooms.push_back(it->second);
+        std::sort(rooms.begin(), rooms.end());
+        for (std::size_t i : rooms) {
+            if (auto gap = doorGap(d, map.rooms[i])) parts.push_back(std::move(*gap));
+        }
+    }
+    return join(parts, "\n");
+}
+
+std::string redrawRoom(const RenderedRoom& r, DocumentIds& ids) {
+    std::vector<std::string> parts;
+    for (std::string piece : {roomFill(r), roomOutline(r), roomGrid(r, ids)}) {
+        if (!piece.empty()) parts.push_back(std::move(piece));
+    }
+    return join(parts, "\n");
+}
+
+} // namespace quorvel::render::SvgStringRenderer

@@ -1,0 +1,178 @@
+#include "quorvel/furniture/MapFurniture.hpp"
+
+#include "quorvel/model/GridPoints.hpp"
+#include "quorvel/support/LocaleFree.hpp"
+#include "quorvel/furniture/SvgText.hpp"
+#include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace quorvel::render::MapFurniture {
+
+namespace {
+
+std::string fmt1(double v) { return LocaleFree::formatDecimals(v, 1); }
+
+bool isLeft(dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::BottomLeft; }
+
+} // namespace
+
+layout::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& vb, double inset) {
+    const double minX = vb.minX, minY = vb.minY, w = vb.width, h = vb.height;
+    switch (corner) {
+        case dsl::Corner::TopLeft: return layout::Vec2{minX + inset, minY + inset};
+        case dsl::Corner::TopRight: return layout::Vec2{(minX + w) - inset, minY + inset};
+        case dsl::Corner::BottomLeft: return layout::Vec2{minX + inset, (minY + h) - inset};
+        case dsl::Corner::BottomRight: return layout::Vec2{(minX + w) - inset, (minY + h) - inset};
+    }
+    return layout::Vec2{minX + inset, minY + inset};
+}
+
+std::string compassNeedle(std::int32_t k, const Style& s) {
+    std::string out = "<g transform=\"rotate(" + std::to_string(k) + ")\"><polygon points=\"0,-20.0 -4.5,0 0,0\" fill=\"";
+    out += s.ink;
+    out += "\" stroke=\"";
+    out += s.ink;
+    out += "\" stroke-width=\"0.6\"/><polygon points=\"0,-20.0 4.5,0 0,0\" fill=\"";
+    out += s.paper;
+    out += "\" stroke=\"";
+    out += s.ink;
+    out += "\" stroke-width=\"0.6\"/></g>";
+    return out;
+}
+
+std::string compassLetter(const std::string& letter, double a, double compassAngle, const Style& s) {
+    const double theta = ((a + compassAngle) / 180.0) * std::numbers::pi;
+    const double x = std::sin(theta) * 27.0;
+    const double y = 27.0 * (-std::cos(theta));
+    std::string out = "<text x=\"" + fmt1(x) + "\" y=\"" + fmt1(y) +
+                      "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"";
+    out += s.textColor;
+    out += "\" font-size=\"" + std::to_string(s.fontSize) + "\" font-family=\"";
+    out += s.fontFamily;
+    out += '"';
+    if (letter == "N") out += " font-weight=\"bold\"";
+    out += '>';
+    out += letter;
+    out += "</text>";
+    return out;
+}
+
+std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
+    const layout::Vec2 centre = cornerAnchor(c.corner, vb, 34.0);
+    std::string out = "<g class=\"compass\" transform=\"translate(" + fmt1(centre.x) + "," + fmt1(centre.y) +
+                      ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
+    out += s.ink;
+    out += "\" stroke-width=\"0.6\"/><g transform=\"rotate(" + fmt1(c.angle) + ")\">";
+    for (std::int32_t k : {0, 90, 180, 270}) out += compassNeedle(k, s);
+    out += "</g>";
+    out += compassLetter("N", 0, c.angle, s);
+    out += compassLetter("E", 90, c.angle, s);
+    out += compassLetter("S", 180, c.angle, s);
+    out += compassLetter("W", 270, c.angle, s);
+    out += "</g>";
+    return out;
+}
+
+bool isNiceLength(double x) {
+    if (!(x > 0.0) || !std::isfinite(x)) return false;
+    const double m = std::pow(10.0, std::floor(std::log10(x)));
+    for (double v : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (std::fabs(x / m - v) < 1e-9) return true;
+    }
+    return false;
+}
+
+std::int32_t scaleSegments(double value) {
+    std::int32_t best = 0;
+    for (std::int32_t n = 1; n <= 10; ++n) {
+        if (!isNiceLength(n * value)) continue;
+        if (best == 0 || std::abs(n - 5) < std::abs(best - 5)) best = n;
+    }
+    return best == 0 ? 5 : best;
+}
+
+std::string lengthText(double x) {
+    if (x == std::floor(x)) return std::to_string(support::saturateToInt64(x));
+    return fmt1(x);
+}
+
+std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double segmentPx, const Style& s) {
+    std::string out = "<rect x=\"" + fmt1(left + i * segmentPx) + "\" y=\"" + fmt1(anchorY - 2) + "\" width=\"" +
+                      lengthText(segmentPx) + "\" height=\"4\" fill=\"";
+    out += (i % 2 == 0) ? s.ink : s.paper;
+    out += "\" stroke=\"";
+    out += s.ink;
+    out += "\" stroke-width=\"0.8\"/>";
+    return out;
+}
+
+std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segmentPx, const std::string& squareWord,
+                     const Style& s) {
+    const std::int32_t n = scaleSegments(scale.value);
+    const double total = segmentPx * n;
+    const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, 30.0);
+    const double left = isLeft(scale.corner) ? anchor.x - 10 : (10 + anchor.x) - total;
+    const std::string size = std::to_string(s.fontSize);
+
+    std::string out = "<g class=\"scale-bar\">";
+    for (std::int32_t i = 0; i < n; ++i) out += scaleBarSegment(i, left, anchor.y, segmentPx, s);
+
+    const std::string labelTail = "\" text-anchor=\"middle\" fill=\"" + s.textColor + "\" font-size=\"" + size +
+                                  "\" font-family=\"" + s.fontFamily + "\">";
+    out += "<text x=\"" + fmt1(left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail + "0</text>";
+    out += "<text x=\"" + fmt1(total + left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail +
+           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(n * scale.value) + " " + scale.unit) + "</text>";
+    out += "<text x=\"" + fmt1(left + total * 0.5) + "\" y=\"" + fmt1(anchor.y + 13) +
+           "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
+           "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
+           SvgStringRenderer::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
+                              scale.unit) +
+           "</text>";
+    out += "</g>";
+    return out;
+}
+
+std::string columnLetters(std::int64_t i) {
+    std::string out;
+    // Unsigned so the largest index cannot overflow; a negative index has no letters.
+    if (i < 0) return out;
+    std::uint64_t n = static_cast<std::uint64_t>(i) + 1;
+    while (n > 0) {
+        out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));
+        n = (n - 1) / 26;
+    }
+    return out;
+}
+
+std::string gridCoordinates(const std::vector<double>& columnXs, double columnLabelY, const std::vector<double>& rowYs,
+                            double rowLabelX, const std::vector<layout::Vec2>& keepClear, double clearance,
+                            const Style& s) {
+    const std::string attrs =
+        "fill=\"#777\" font-size=\"" + std::to_string(s.fontSize - 1) + "\" font-family=\"" + s.fontFamily + "\"";
+    auto clear = [&](double x, double y) {
+        for (const layout::Vec2& p : keepClear) {
+            if (!(std::hypot(p.x - x, p.y - y) > clearance)) return false;
+        }
+        return true;
+    };
+    std::string labels;
+    const std::string colY = fmt1(columnLabelY);
+    for (std::size_t i = 0; i < columnXs.size(); ++i) {
+        if (!clear(columnXs[i], columnLabelY)) continue;
+        labels += "<text x=\"" + fmt1(columnXs[i]) + "\" y=\"" + colY + "\" text-anchor=\"middle\" " + attrs + ">" +
+                  columnLetters(static_cast<std::int64_t>(i)) + "</text>";
+    }
+    const std::string rowX = fmt1(rowLabelX);
+    for (std::size_t i = 0; i < rowYs.size(); ++i) {
+        if (!clear(rowLabelX, rowYs[i])) continue;
+        labels += "<text x=\"" + rowX + "\" y=\"" + fmt1(rowYs[i]) + "\" text-anchor=\"end\" dominant-baseline=\"central\" " +
+                  attrs + ">" + std::to_string(i + 1) + "</text>";
+    }
+    if (labels.empty()) return "";
+    return "<g class=\"grid-coords\">" + labels + "</g>";
+}
+
+} // namespace quorvel::render::MapFurniture

@@ -1,0 +1,117 @@
+// The document level of a hexcrawl description: lines, imports, the header and its keys, assembly.
+#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Regex.hpp"
+#include "quorvel/support/Text.hpp"
+
+namespace quorvel::dsl {
+
+namespace {
+
+struct Header {
+    bool blur = true;
+    bool coords = false;
+    Topology topology = Topology::Plane;
+    double turn = 0.0;
+    double lineWidth = 1.0;
+    double textSize = 1.0;
+};
+
+std::expected<Header, ParseError> readHeader(const HexDslParser::Props& props, int headerLine) {
+    const auto& values = props.values;
+    auto fail = [&](const std::string& key, std::string message) {
+        return std::unexpected(props.errorAt(key, headerLine, std::move(message), false));
+    };
+    Header h;
+    const auto blur = HexDslParser::switchProp(values, "blur", true);
+    if (!blur) return fail("blur", blur.error());
+    h.blur = *blur;
+    const auto coords = HexDslParser::switchProp(values, "coords", false);
+    if (!coords) return fail("coords", coords.error());
+    h.coords = *coords;
+    if (const auto v = props.get("topology")) {
+        const auto topology = HexDslLinks::topology(*v);
+        if (!topology) return fail("topology", "topology: unknown value '" + *v + "' (expected plane, sphere or torus)");
+        h.topology = *topology;
+    }
+    if (const auto v = props.get("turn")) {
+        const auto turn = HexDslParser::parseTurn(*v);
+        if (!turn) return fail("turn", "turn: invalid value '" + *v + "' (expected an angle in degrees, like 90)");
+        h.turn = *turn;
+    }
+    const auto lineWidth = HexDslParser::factorProp(values, "line-width");
+    if (!lineWidth) return fail("line-width", lineWidth.error());
+    h.lineWidth = *lineWidth;
+    const auto textSize = HexDslParser::factorProp(values, "text-size");
+    if (!textSize) return fail("text-size", textSize.error());
+    h.textSize = *textSize;
+    return h;
+}
+
+// How far a comment line reaches in: blocks go on while lines begin with a space or a tab and lose the
+// smallest count of leading spaces and tabs.
+std::size_t commentIndent(std::string_view line) {
+    const std::size_t n = line.find_first_not_of(" \t");
+    return n == std::string_view::npos ? line.size() : n;
+}
+
+} // namespace
+
+std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text, const HexParseCache& cache) {
+    static const support::Regex headerPattern(R"(^map\s+hexcrawl(?:\s+(.*))?$)", {.spaces = support::Spaces::Hexcrawl});
+
+    // A malformed import anywhere comes first, even before a missing or wrong header.
+    support::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        if (auto e = HexDslLinks::invalidImport(line, reader.taken() - 1)) return std::unexpected(std::move(*e));
+    }
+    const AliasMap aliases = HexDslLinks::aliases(text);
+
+    // Import lines read as blank lines from here on; numbers stay those of the file. The lines are
+    // read straight from the text, blank lines and comments that decide nothing left out.
+    DescriptionLines source(text, DescriptionLines::ImportLines::Blank, commentIndent);
+    Cursor cursor(source);
+    while (!cursor.empty() && isCommentLine(cursor.peek().text)) cursor.next();
+    if (cursor.empty()) return std::unexpected(error("Empty document", 1));
+    const BodyLine header = cursor.next();
+    const int headerLine = header.line;
+    const std::string_view headerText = support::trim(header.text);
+    const auto match = headerPattern.fullMatch(headerText);
+    if (!match)
+        return std::unexpected(error("Expected 'map hexcrawl' but got: " +
+                                         std::string(support::firstCodePoints(headerText, 40)),
+                                     headerLine));
+    std::optional<std::string> title;
+    if (match->has(1)) {
+        const std::string_view rest = support::trim(match->view(1));
+        if (!rest.empty()) title = std::string(support::unquote(rest));
+    }
+
+    const auto props = parseProps(cursor);
+    if (!props) return std::unexpected(props.error());
+    const auto values = readHeader(*props, headerLine);
+    if (!values) return std::unexpected(values.error());
+
+    Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, cache, {}};
+    auto body = parseBody(cursor, Context{}, doc);
+    if (!body) return std::unexpected(body.error());
+
+    HexcrawlMap map;
+    map.title = std::move(title);
+    map.hexes = std::move(body->hexes);
+    map.edges = std::move(body->edges);
+    map.layers = std::move(doc.layers);
+    if (const auto v = props->get("compass")) map.compass = HexDslLinks::parseCompass(*v);
+    if (const auto v = props->get("scale")) map.scale = HexDslLinks::parseScale(*v);
+    map.blur = values->blur;
+    map.coords = values->coords;
+    map.topology = values->topology;
+    map.turn = values->turn;
+    map.lineWidth = values->lineWidth;
+    map.textSize = values->textSize;
+    map.countryStyles = std::move(doc.countryStyles);
+    return map;
+}
+
+} // namespace quorvel::dsl

@@ -1,0 +1,36 @@
+#include "quorvel/hexcrawl/render/ColorKeywords.hpp"
+
+#include "quorvel/support/LocaleFree.hpp"
+#include "quorvel/furniture/Palette.hpp"
+#include "quorvel/support/Regex.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <array>
+#include <utility>
+
+namespace quorvel::render::ColorKeywords {
+
+std::optional<std::string> resolve(std::string_view text) {
+    static const std::array<std::pair<std::string_view, std::string_view>, 11> keywords{{
+        {"black", "#1a1a1a"},
+        {"white", "#ffffff"},
+        {"gray", Palette::gray},
+        {"grey", Palette::gray},
+        {"brown", Palette::brown},
+        {"red", Palette::red},
+        {"blue", Palette::blue},
+        {"green", "#4a7c3f"},
+        {"yellow", "#d4b106"},
+        {"orange", "#d2691e"},
+        {"purple", "#7d3c98"},
+    }};
+    static const support::Regex colour{std::string(pattern), support::RegexOptions{.spaces = support::Spaces::Hexcrawl}};
+    const std::string_view trimmed = support::trim(text);
+    const std::string word = LocaleFree::lower(trimmed);
+    for (const auto& [key, value] : keywords)
+        if (word == key) return std::string(value);
+    if (colour.matches(trimmed)) return std::string(trimmed);
+    return std::nullopt;
+}
+
+} // namespace quorvel::render::ColorKeywords

@@ -1,0 +1,281 @@
+// The hexcrawl document: pipeline, frame, defs, overlay order and layer groups.
+#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+
+#include "quorvel/icons/PictureIcons.hpp"
+#include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/geometry/HexWorld.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
+#include "quorvel/support/LocaleFree.hpp"
+#include "quorvel/furniture/Palette.hpp"
+#include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace quorvel::render::HexSvgRenderer {
+namespace {
+
+namespace k = constants;
+using support::shortestDouble;
+
+std::string join(const std::vector<std::string>& items, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+template <class F> std::string joinHexes(const std::vector<Hex>& hexes, F piece) {
+    std::string out;
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += piece(hexes[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+IconTable::IconTable(std::vector<IconEntry> entries) {
+    std::set<std::string> natural;
+    for (IconEntry& e : entries) {
+        if (bySetName_.contains({e.set, e.name})) continue;
+        e.id = poiId(e.set, e.name);
+        natural.insert(e.id);
+        bySetName_.emplace(std::pair(e.set, e.name), entries_.size());
+        entries_.push_back(std::move(e));
+    }
+    std::set<std::string> taken;
+    for (IconEntry& e : entries_) {
+        if (taken.insert(e.id).second) continue;
+        const std::string base = e.id;
+        // Each try skips one id already used, so this ends within the number of entries.
+        for (std::size_t n = 2;; ++n) {
+            std::string id = base + "-" + std::to_string(n);
+            if (!natural.contains(id) && !taken.contains(id)) {
+                e.id = std::move(id);
+                break;
+            }
+        }
+        taken.insert(e.id);
+    }
+}
+
+const IconEntry* IconTable::find(const std::string& set, const std::string& name) const {
+    const auto it = bySetName_.find({set, name});
+    return it == bySetName_.end() ? nullptr : &entries_[it->second];
+}
+
+std::string num(double x) {
+    if (std::isfinite(x) && x == std::floor(x)) return std::to_string(support::saturateToInt64(x));
+    std::string text = LocaleFree::formatTwoDecimals(x);
+    if (!text.empty() && text.back() == '0') text.pop_back();
+    return text;
+}
+
+std::string escape(std::string_view text) { return support::escapeXml(text); }
+
+HexGrid gridFor(const std::vector<Hex>& hexes) { return HexGrid(hexes); }
+
+ViewBox computeViewBox(const HexcrawlMap& map) {
+    if (map.hexes.empty() && map.edges.empty()) return {0, 0, 400, 300};
+    double offMinX = std::numeric_limits<double>::infinity(), offMaxX = -offMinX;
+    double offMinY = offMinX, offMaxY = -offMinX;
+    for (const Vec2& o : TerrainBleed::cornerOffsets()) {
+        offMinX = std::min(offMinX, o.x);
+        offMaxX = std::max(offMaxX, o.x);
+        offMinY = std::min(offMinY, o.y);
+        offMaxY = std::max(offMaxY, o.y);
+    }
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+    const auto widen = [&](double x, double y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    for (const Hex& h : map.hexes) {
+        const Vec2 c = layout::HexGeometry::center(h.q, h.r, k::hexSize);
+        widen(c.x + offMinX, c.y + offMinY);
+        widen(c.x + offMaxX, c.y + offMaxY);
+    }
+    for (const HexEdge& e : map.edges) {
+        const Vec2 a = layout::HexGeometry::center(e.q1, e.r1, k::hexSize);
+        const Vec2 b = layout::HexGeometry::center(e.q2, e.r2, k::hexSize);
+        widen(a.x, a.y);
+        widen(b.x, b.y);
+    }
+    const auto atTop = [](dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::TopRight; };
+    const bool top = (map.compass && atTop(map.compass->corner)) || (map.scale && atTop(map.scale->corner));
+    const bool bottom = (map.compass && !atTop(map.compass->corner)) || (map.scale && !atTop(map.scale->corner));
+    const double topExtra = top ? k::furnitureMargin : 0.0;
+    const double bottomExtra = bottom ? k::furnitureMargin : 0.0;
+    const double minX2 = minX - k::viewMargin;
+    const double minY2 = minY - k::viewMargin - topExtra;
+    return {support::saturateToInt32(minX2), support::saturateToInt32(minY2),
+            support::saturateToInt32((maxX + k::viewMargin) - minX2),
+            support::saturateToInt32((maxY + k::viewMargin) - (minY - k::viewMargin) + topExtra + bottomExtra)};
+}
+
+IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vector<const HexcrawlMap*>& drawn,
+                    icons::IconFetcher& fetcher) {
+    std::map<std::pair<std::string, std::string>, std::uint64_t> uses;
+    for (const HexcrawlMap* map : drawn)
+        for (const Hex& h : map->hexes)
+            for (const HexIcon& icon : h.icons) ++uses[{icon.set, icon.name}];
+    // Each icon is one symbol, drawn by a use at every hex that shows it: an icon the picture's budget
+    // cannot cover in full is left out, and every hex draws its placeholder instead.
+    icons::IconBudget budget;
+    std::vector<IconEntry> found;
+    std::set<std::pair<std::string, std::string>> asked;
+    for (const HexcrawlMap* map : maps)
+        for (const Hex& h : map->hexes)
+            for (const HexIcon& icon : h.icons) {
+                if (!asked.insert({icon.set, icon.name}).second) continue;
+                auto fetched = fetcher.fetch(icon.set, icon.name);
+                if (!fetched) continue;
+                auto ready = icons::forPicture(icon.set, icon.name, *fetched);
+                if (!ready) continue;
+                const auto it = uses.find({icon.set, icon.name});
+                const std::uint64_t count = it == uses.end() ? 0 : it->second;
+                if (!budget.spend(icons::symbolCost(*ready, count))) continue;
+                found.push_back({icon.set, icon.name, std::move(ready->icon), ""});
+            }
+    return IconTable(std::move(found));
+}
+
+std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id) {
+    const auto loops = TerrainBleed::traceLoops(
+        TerrainBleed::boundaryEdges(grid.cells(), [&](std::int32_t q, std::int32_t r) { return grid.contains(q, r); }));
+    std::vector<std::string> data;
+    data.reserve(loops.size());
+    for (const auto& loop : loops)
+        data.push_back(soft ? TerrainBleed::smoothPath(TerrainBleed::softContour(loop, std::nullopt)) : polygonPath(loop));
+    return "<clipPath id=\"" + id + "\"><path d=\"" + join(data, " ") + "\" fill-rule=\"evenodd\"/></clipPath>";
+}
+
+std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons, ShapeCache&,
+                 const std::vector<LayerTriple>& layers, const std::vector<const HexGrid*>& layerGrids) {
+    const double lw = base.lineWidth;
+    std::vector<std::string> items;
+    items.push_back(
+        "<filter id=\"borderBlur\" x=\"-100%\" y=\"-100%\" width=\"300%\" height=\"300%\"><feGaussianBlur stdDeviation=\"" +
+        shortestDouble(k::borderBlur) + "\"/></filter>");
+    items.push_back(
+        "<filter id=\"terrainSoften\" x=\"-100%\" y=\"-100%\" width=\"300%\" height=\"300%\"><feGaussianBlur "
+        "stdDeviation=\"" +
+        shortestDouble(k::terrainBlur) + "\"/></filter>");
+    items.push_back(mapClipPath(baseGrid, base.blur, std::string(k::clipId)));
+    for (std::size_t i = 0; i < layers.size() && i < layerGrids.size(); ++i)
+        items.push_back(mapClipPath(*layerGrids[i], layers[i].sub.blur, std::string(k::clipId) + "-" + std::to_string(i)));
+    items.push_back("<style>");
+    items.push_back(".border-bands{opacity:" + shortestDouble(k::bandOpacity) +
+                    (base.blur ? ";filter:url(#borderBlur)}" : "}"));
+    items.push_back(".border-band{fill:none;stroke-width:" + shortestDouble(k::bandWidth) + ";stroke-linecap:round}");
+    items.push_back(".border-casing{stroke:" + std::string(k::casingColor) + ";stroke-opacity:" +
+                    shortestDouble(k::casingOpacity) + ";fill:none;stroke-width:" +
+                    num((k::casingFactor * 2 + k::borderWidth) * lw) + ";stroke-linecap:round}");
+    items.push_back(".border{stroke:" + std::string(Palette::red) + ";fill:none;stroke-width:" +
+                    num(k::borderWidth * lw) + ";stroke-dasharray:" + num(6 * lw) + "," + num(4 * lw) + "}");
+    items.push_back("</style>");
+    std::vector<std::string> symbols;
+    for (Terrain t : dsl::terrainValues) symbols.push_back(decorationSymbol(t));
+    items.push_back(join(symbols, "\n"));
+    std::vector<std::string> pois;
+    for (const IconEntry& e : icons.entries()) pois.push_back(poiSymbol(e));
+    items.push_back(join(pois, "\n"));
+    return join(items, "\n");
+}
+
+std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
+                                  bool withBorders, ShapeCache& cache, const std::string& idSuffix) {
+    const bool large = map.hexes.size() >= k::tileThreshold;
+    std::vector<std::string> items;
+    items.push_back(map.hexes.empty() ? "" : large ? gridTile(grid, idSuffix) : gridPath(grid));
+    items.push_back(decorations(grid, large ? std::optional<TileOption>(TileOption{&cache, idSuffix}) : std::nullopt));
+    items.push_back(withBorders ? join(countryLabels(map), "\n") : "");
+    items.push_back(withBorders ? borders(map, grid) : "");
+    items.push_back(roads(map));
+    items.push_back(joinHexes(map.hexes, [&](const Hex& h) { return hexIcons(h, icons); }));
+    if (std::string labels = pathLabels(map); !labels.empty()) items.push_back(std::move(labels));
+    items.push_back(joinHexes(map.hexes, [&](const Hex& h) { return hexLabel(h, map.textSize * h.textSize.value_or(1.0)); }));
+    return items;
+}
+
+std::string layerGroup(ShapeCache& cache, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
+                       std::size_t index) {
+    const std::string suffix = std::string("-") + std::to_string(index);
+    std::vector<std::string> items;
+    items.push_back("<g class=\"map-layer\" data-layer=\"" + escape(layer.name) + "\" opacity=\"" +
+                    LocaleFree::formatTwoDecimals(layer.opacity) + "\">");
+    items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + suffix + ")\">");
+    items.push_back(body(layer.sub, grid, cache));
+    items.push_back("</g>");
+    items.push_back(join(overlays(layer.sub, grid, icons, false, cache, suffix), "\n"));
+    items.push_back("</g>");
+    return join(items, "\n");
+}
+
+std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& fullGrid,
+                                     const std::vector<LayerTriple>& layers) {
+    if (layers.empty()) return {};
+    return {join(countryLabels(full), "\n"), borders(full, fullGrid)};
+}
+
+std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const std::optional<LayerSet>& visibleLayers,
+                   const std::map<std::string, double>& layerOpacity, ShapeCache& cache) {
+    const HexcrawlMap turned = input.turn == 0.0 ? input : layout::HexWorld::turn(input, input.turn);
+    auto [base, layers] = prepareLayers(turned, visibleLayers, layerOpacity);
+    const std::optional<HexcrawlMap> separateFull =
+        layers.empty() ? std::nullopt : std::optional(normalizeMap(turned, visibleLayers));
+    const HexcrawlMap& full = separateFull ? *separateFull : base;
+
+    // One grid per hex list, built here and handed to every step that draws that list.
+    const HexGrid baseGrid(base.hexes);
+    std::vector<HexGrid> layerGrids;
+    layerGrids.reserve(layers.size());
+    for (const LayerTriple& layer : layers) layerGrids.emplace_back(layer.sub.hexes);
+    std::vector<const HexGrid*> layerGridPtrs;
+    for (const HexGrid& g : layerGrids) layerGridPtrs.push_back(&g);
+
+    const ViewBox box = computeViewBox(full);
+    // A hex merged over in the full map may still show its icon inside its own layer.
+    std::vector<const HexcrawlMap*> iconMaps{&full};
+    for (const LayerTriple& layer : layers) iconMaps.push_back(&layer.sub);
+    std::vector<const HexcrawlMap*> drawnMaps{&base};
+    for (const LayerTriple& layer : layers) drawnMaps.push_back(&layer.sub);
+    const IconTable icons = usedIcons(iconMaps, drawnMaps, fetcher);
+
+    const std::string minX = std::to_string(box.minX), minY = std::to_string(box.minY);
+    const std::string width = std::to_string(box.width), height = std::to_string(box.height);
+    std::vector<std::string> items;
+    items.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    items.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\"");
+    items.push_back("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
+    items.push_back("     width=\"" + width + "\" height=\"" + height + "\">");
+    items.push_back("<defs>");
+    items.push_back(defs(base, baseGrid, icons, cache, layers, layerGridPtrs));
+    items.push_back("</defs>");
+    items.push_back("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height +
+                    "\" fill=\"" + std::string(k::background) + "\"/>");
+    items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
+    items.push_back(body(base, baseGrid, cache));
+    items.push_back("</g>");
+    for (std::string& item : overlays(base, baseGrid, icons, layers.empty(), cache, "")) items.push_back(std::move(item));
+    for (std::size_t i = 0; i < layers.size(); ++i) items.push_back(layerGroup(cache, icons, layers[i], layerGrids[i], i));
+    if (!layers.empty()) {
+        const HexGrid fullGrid(full.hexes);
+        for (std::string& item : lateBorders(full, fullGrid, layers)) items.push_back(std::move(item));
+    }
+    for (std::string& item : furniture(full, box)) items.push_back(std::move(item));
+    items.push_back("</svg>");
+    return join(items, "\n");
+}
+
+} // namespace quorvel::render::HexSvgRenderer

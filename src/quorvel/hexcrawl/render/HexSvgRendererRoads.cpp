@@ -1,0 +1,239 @@
+// Roads and paths as dashed strokes over a casing, rivers as ribbons widening downstream, and the
+// names of routes beside their middle.
+#include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/render/ColorKeywords.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
+#include "quorvel/support/LocaleFree.hpp"
+#include "quorvel/furniture/Palette.hpp"
+#include "quorvel/support/Numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+namespace quorvel::render::HexSvgRenderer {
+namespace {
+
+namespace k = constants;
+using layout::HexGeometry;
+
+struct KindStyle {
+    double width;
+    double dash;
+};
+KindStyle kindStyle(EdgeKind kind) { return kind == EdgeKind::Road ? KindStyle{2.0, 6.0} : KindStyle{1.0, 2.0}; }
+
+bool continues(const HexEdge& last, const HexEdge& e) {
+    return last.kind == e.kind && last.color == e.color && last.order == e.order && last.name == e.name &&
+           last.q2 == e.q1 && last.r2 == e.r1;
+}
+
+std::string chainPointText(const StyledChain& chain) {
+    std::string out;
+    for (std::size_t i = 0; i < chain.points.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += i == 0 ? 'M' : 'L';
+        out += pointText(chain.points[i]);
+    }
+    return out;
+}
+
+std::vector<Vec2> chainVertices(const Chain& chain, double jitter) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> hexes;
+    hexes.reserve(chain.size() + 1);
+    hexes.emplace_back(chain.front().q1, chain.front().r1);
+    for (const HexEdge& e : chain) hexes.emplace_back(e.q2, e.r2);
+    std::vector<Vec2> points;
+    points.reserve(hexes.size());
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        Vec2 p = HexGeometry::center(hexes[i].first, hexes[i].second, k::hexSize);
+        if (i > 0 && i + 1 < hexes.size()) {
+            const Vec2 j = HexGeometry::jitter(hexes[i].first, hexes[i].second, jitter);
+            p = {p.x + j.x, p.y + j.y};
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 scale(Vec2 a, double f) { return {a.x * f, a.y * f}; }
+
+} // namespace
+
+std::vector<Chain> edgeChains(const std::vector<HexEdge>& edges) {
+    std::vector<Chain> chains;
+    for (const HexEdge& e : edges) {
+        if (!chains.empty() && continues(chains.back().back(), e)) chains.back().push_back(e);
+        else chains.push_back({e});
+    }
+    return chains;
+}
+
+std::string chainColor(const HexEdge& first) {
+    if (first.color)
+        if (auto resolved = ColorKeywords::resolve(*first.color)) return *resolved;
+    return std::string(Palette::edgeColor(first.kind));
+}
+
+StyledChain styleEdgeChain(const HexcrawlMap& map, const Chain& chain) {
+    const HexEdge& first = chain.front();
+    return {first.kind, chainColor(first),
+            chainVertices(chain, first.kind == EdgeKind::River ? k::riverJitter : k::roadJitter),
+            map.lineWidth * first.lineWidth};
+}
+
+std::string casingPath(const StyledChain& chain) {
+    const double width = (k::casingFactor * 2 + kindStyle(chain.kind).width) * chain.factor;
+    return "<path d=\"" + chainPointText(chain) + "\" stroke-width=\"" + num(width) + "\"/>";
+}
+
+std::string dashedStroke(const StyledChain& chain) {
+    const KindStyle style = kindStyle(chain.kind);
+    const double f = chain.factor;
+    return "<path d=\"" + chainPointText(chain) + "\" stroke=\"" + chain.color + "\" stroke-width=\"" +
+           num(style.width * f) + "\" stroke-dasharray=\"" + num(style.dash * f) + "," + num(3 * f) +
+           "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" fill=\"none\"/>";
+}
+
+std::vector<double> riverWidths(std::size_t n, double factor) {
+    const double full = k::riverFullFraction * k::hexWidth;
+    const auto m = static_cast<double>(std::min<std::size_t>(std::max<std::size_t>(n > 0 ? n - 1 : 0, 1), k::riverFullSegments));
+    const double mouth = k::riverBaseWidth + (m / k::riverFullSegments) * (full - k::riverBaseWidth);
+    std::vector<double> widths(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = n < 2 ? k::riverBaseWidth
+                               : k::riverBaseWidth + (mouth - k::riverBaseWidth) *
+                                                         (static_cast<double>(i) / static_cast<double>(n - 1));
+        widths[i] = w * factor;
+    }
+    return widths;
+}
+
+std::string riverRibbon(const StyledChain& chain) {
+    const auto& p = chain.points;
+    const std::size_t n = p.size();
+    if (n < 2) return "";
+    const std::vector<double> widths = riverWidths(n, chain.factor);
+    std::vector<Vec2> left, right;
+    for (std::size_t c = 0; c + 1 < n; ++c) {
+        const Vec2 p0 = p[c == 0 ? 0 : c - 1], p1 = p[c], p2 = p[c + 1], p3 = p[std::min(c + 2, n - 1)];
+        const Vec2 c1 = add(p1, scale(sub(p2, p0), 1.0 / 6.0));
+        const Vec2 c2 = sub(p2, scale(sub(p3, p1), 1.0 / 6.0));
+        const int samples = c + 2 == n ? k::riverSamples + 1 : k::riverSamples;
+        for (int s = 0; s < samples; ++s) {
+            const double t = static_cast<double>(s) / k::riverSamples;
+            const double u = 1 - t;
+            const Vec2 b = add(add(add(scale(p1, u * u * u), scale(c1, 3 * u * u * t)), scale(c2, 3 * u * t * t)),
+                               scale(p2, t * t * t));
+            const Vec2 d = add(add(scale(sub(c1, p1), 3 * u * u), scale(sub(c2, c1), 6 * u * t)), scale(sub(p2, c2), 3 * t * t));
+            const double width = widths[c] * (1 - t) + widths[c + 1] * t;
+            const double len = std::hypot(d.x, d.y);
+            if (len == 0.0) {
+                left.push_back(b);
+                right.push_back(b);
+            } else {
+                left.push_back({b.x + -d.y / len * width / 2, b.y + d.x / len * width / 2});
+                right.push_back({b.x + d.y / len * width / 2, b.y + -d.x / len * width / 2});
+            }
+        }
+    }
+    std::string points;
+    for (const Vec2& q : left) {
+        if (!points.empty()) points += ' ';
+        points += pointText(q);
+    }
+    for (auto it = right.rbegin(); it != right.rend(); ++it) {
+        points += ' ';
+        points += pointText(*it);
+    }
+    std::string out = "<polygon points=\"" + points + "\" fill=\"" + chain.color + "\"/>";
+    for (std::size_t i = 0; i < n; ++i)
+        out += "\n<circle cx=\"" + LocaleFree::formatOneDecimal(p[i].x) + "\" cy=\"" + LocaleFree::formatOneDecimal(p[i].y) +
+               "\" r=\"" + LocaleFree::formatOneDecimal(widths[i] * 0.5) + "\" fill=\"" + chain.color + "\"/>";
+    return out;
+}
+
+std::string edgeStroke(const StyledChain& chain) {
+    return chain.kind == EdgeKind::River ? riverRibbon(chain) : dashedStroke(chain);
+}
+
+std::string roads(const HexcrawlMap& map) {
+    std::vector<StyledChain> styled;
+    for (const Chain& chain : edgeChains(map.edges)) styled.push_back(styleEdgeChain(map, chain));
+    std::vector<std::string> items;
+    const bool anyDashed =
+        std::any_of(styled.begin(), styled.end(), [](const StyledChain& c) { return c.kind != EdgeKind::River; });
+    if (anyDashed) {
+        std::string group = "<g class=\"road-casings\" stroke=\"" + std::string(k::casingColor) + "\" stroke-opacity=\"" +
+                            support::shortestDouble(k::casingOpacity) +
+                            "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" fill=\"none\">";
+        for (const StyledChain& c : styled)
+            if (c.kind != EdgeKind::River) {
+                group += '\n';
+                group += casingPath(c);
+            }
+        group += "\n</g>";
+        items.push_back(std::move(group));
+    }
+    for (const StyledChain& c : styled) items.push_back(edgeStroke(c));
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += items[i];
+    }
+    return out;
+}
+
+std::string pathLabel(const HexcrawlMap& map, const Chain& chain) {
+    const HexEdge& first = chain.front();
+    const std::vector<Vec2> p =
+        chainVertices(chain, first.kind == EdgeKind::River ? k::riverJitter : k::roadJitter);
+    const std::size_t o = (p.size() - 2) / 2;
+    const Vec2 a = p[o], b = p[o + 1];
+    double angle = std::atan2(b.y - a.y, b.x - a.x) * (180.0 / std::numbers::pi);
+    if (angle > 90) angle -= 180;
+    else if (angle < -90) angle += 180;
+    const double t = map.textSize * first.textSize;
+    const double l = map.lineWidth * first.lineWidth;
+    const double d = 2 * (l - 1) + k::pathLabelOffset * t;
+    const double rad = angle / 180.0 * std::numbers::pi;
+    const Vec2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const std::string x = LocaleFree::formatOneDecimal(mid.x + d * std::sin(rad));
+    const std::string y = LocaleFree::formatOneDecimal(mid.y + d * -std::cos(rad));
+    return "<text class=\"path-label\" x=\"" + x + "\" y=\"" + y + "\" transform=\"rotate(" +
+           LocaleFree::formatOneDecimal(angle) + " " + x + " " + y +
+           ")\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + chainColor(first) + "\" stroke=\"" +
+           std::string(k::haloColor) + "\" stroke-width=\"" + num(k::haloWidth * t) +
+           "\" stroke-linejoin=\"round\" paint-order=\"stroke\" font-style=\"italic\" font-size=\"" +
+           num(k::labelSize * t) + "\" font-family=\"" + std::string(k::labelFont) + "\">" + escape(*first.name) + "</text>";
+}
+
+std::string pathLabels(const HexcrawlMap& map) {
+    const std::vector<Chain> chains = edgeChains(map.edges);
+    struct Group {
+        int order;
+        std::size_t best;
+    };
+    std::vector<Group> groups;
+    std::map<std::pair<int, std::string>, std::size_t> at;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        const HexEdge& first = chains[i].front();
+        if (!first.name) continue;
+        auto [it, fresh] = at.try_emplace({first.order, *first.name}, groups.size());
+        if (fresh) groups.push_back({first.order, i});
+        else if (chains[i].size() > chains[groups[it->second].best].size()) groups[it->second].best = i;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+    std::string out;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += pathLabel(map, chains[groups[i].best]);
+    }
+    return out;
+}
+
+} // namespace quorvel::render::HexSvgRenderer

@@ -1,0 +1,311 @@
+#include "quorvel/hexcrawl/render/TerrainBleed.hpp"
+
+#include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/support/LocaleFree.hpp"
+#include "quorvel/support/Numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorvel::render::TerrainBleed {
+namespace {
+
+using layout::HexGeometry;
+
+constexpr double s = HexGeometry::size;
+
+struct Constants {
+    double w = std::sqrt(3.0) * s;
+    double f0 = 1.0 / (1.8 * w), a0 = 1.095 * s;
+    double f1 = 1.0 / (3.16 * w), a1 = 0.714 * s;
+    double f2 = 1.0 / (1.92 * w), a2 = 0.095 * s;
+    double f3 = 1.0 / (0.357 * w), a3 = 0.062 * s;
+    double halo = 0.19 * s + 0.083 * s;
+    double body = 0.083 * s;
+    double spacing = 0.2 * s;
+};
+
+const Constants& constants() {
+    static const Constants c;
+    return c;
+}
+
+struct PointKey {
+    std::int64_t x;
+    std::int64_t y;
+    bool operator==(const PointKey&) const = default;
+};
+struct EdgeKey {
+    PointKey a;
+    PointKey b;
+    bool operator==(const EdgeKey&) const = default;
+};
+
+std::size_t mix(std::uint64_t h, std::uint64_t v) {
+    return static_cast<std::size_t>((h ^ v) * 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+struct PointKeyHash {
+    std::size_t operator()(const PointKey& k) const {
+        return mix(static_cast<std::uint64_t>(k.x), static_cast<std::uint64_t>(k.y) * 0xff51afd7ed558ccdULL);
+    }
+};
+struct EdgeKeyHash {
+    std::size_t operator()(const EdgeKey& k) const {
+        return mix(PointKeyHash{}(k.a), PointKeyHash{}(k.b) * 0xc4ceb9fe1a85ec53ULL);
+    }
+};
+
+PointKey pointKey(Vec2 p) { return {support::roundHalfUp(10.0 * p.x), support::roundHalfUp(10.0 * p.y)}; }
+EdgeKey edgeKey(const Edge& e) { return {pointKey(e.start), pointKey(e.end)}; }
+
+// fmod(fmod(t, 1) + 1, 1), bit for bit: t - trunc(t) is the exact remainder, and the outer
+// remainder of a value in [0, 2) is the value less 1 where it reaches 1.
+double frac(double t) {
+    const double shifted = (t - std::trunc(t)) + 1.0;
+    return shifted >= 1.0 ? shifted - 1.0 : shifted;
+}
+
+Vec2 midpoint(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+
+double fractalNoise(double wx, double wy, double ox, double oy) {
+    const Constants& c = constants();
+    return c.a1 * noise(wx * c.f1 + ox, wy * c.f1 + oy) + c.a2 * noise(wx * c.f2 + 2.7 * ox, wy * c.f2 + 2.7 * oy) +
+           c.a3 * noise(wx * c.f3 + 5.1 * ox, wy * c.f3 + 5.1 * oy);
+}
+
+void appendPoint(std::string& out, Vec2 p) {
+    out += LocaleFree::formatOneDecimal(p.x);
+    out += ' ';
+    out += LocaleFree::formatOneDecimal(p.y);
+    out += ' ';
+}
+
+} // namespace
+
+const std::array<Side, 6>& sides() {
+    static const std::array<Side, 6> table = [] {
+        std::array<Side, 6> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const auto& e = HexGeometry::edgeCorners[i];
+            t[i] = Side{e.step.dq, e.step.dr, e.from, e.to};
+        }
+        return t;
+    }();
+    return table;
+}
+
+const std::array<Vec2, 6>& cornerOffsets() {
+    static const std::array<Vec2, 6> offsets = [] {
+        std::array<Vec2, 6> o{};
+        const auto corners = HexGeometry::corners(Vec2{0.0, 0.0}, s);
+        for (std::size_t i = 0; i < o.size() && i < corners.size(); ++i) o[i] = corners[i];
+        return o;
+    }();
+    return offsets;
+}
+
+Vec2 hexCorner(std::int32_t q, std::int32_t r, int i) {
+    const Vec2 c = HexGeometry::center(q, r, s);
+    const Vec2 o = cornerOffsets()[static_cast<std::size_t>(i)];
+    return {c.x + o.x, c.y + o.y};
+}
+
+double haloOffset() { return constants().halo; }
+double bodyOffset() { return constants().body; }
+double spacing() { return constants().spacing; }
+
+std::vector<Edge> boundaryEdges(const Coords& cells, const InsideTest& inside) {
+    std::vector<Edge> edges;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::int32_t q = cells.qs()[k];
+        const std::int32_t r = cells.rs()[k];
+        const Vec2 c = HexGeometry::center(q, r, s);
+        for (const Side& side : sides()) {
+            const std::int64_t nq = std::int64_t{q} + side.dq;
+            const std::int64_t nr = std::int64_t{r} + side.dr;
+            // A neighbour beyond the 32-bit range holds no hex.
+            const bool across = nq == static_cast<std::int32_t>(nq) && nr == static_cast<std::int32_t>(nr) &&
+                                inside(static_cast<std::int32_t>(nq), static_cast<std::int32_t>(nr));
+            if (across) continue;
+            const Vec2 a = cornerOffsets()[static_cast<std::size_t>(side.from)];
+            const Vec2 b = cornerOffsets()[static_cast<std::size_t>(side.to)];
+            edges.push_back({{c.x + a.x, c.y + a.y}, {c.x + b.x, c.y + b.y}});
+        }
+    }
+    return edges;
+}
+
+std::vector<Loop> traceLoops(const std::vector<Edge>& edges) {
+    // Looked up only; the loops come out in edge-list order.
+    std::unordered_map<PointKey, std::vector<std::size_t>, PointKeyHash> byStart;
+    byStart.reserve(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) byStart[pointKey(edges[i].start)].push_back(i);
+    std::unordered_set<EdgeKey, EdgeKeyHash> visited;
+    visited.reserve(edges.size());
+
+    std::vector<Loop> loops;
+    for (const Edge& first : edges) {
+        if (!visited.insert(edgeKey(first)).second) continue;
+        const PointKey startKey = pointKey(first.start);
+        Loop loop{first.start};
+        Vec2 prev = first.start;
+        Vec2 cur = first.end;
+        // Each step marks one more edge visited, so the walk ends within the edge count.
+        while (true) {
+            const PointKey curKey = pointKey(cur);
+            if (curKey == startKey) break;
+            loop.push_back(cur);
+            const auto it = byStart.find(curKey);
+            if (it == byStart.end()) break;
+            std::optional<std::size_t> chosen;
+            double best = 0.0;
+            const double back = std::atan2(prev.y - cur.y, prev.x - cur.x);
+            for (std::size_t e : it->second) {
+                if (visited.contains(edgeKey(edges[e]))) continue;
+                double turn = std::atan2(edges[e].end.y - cur.y, edges[e].end.x - cur.x) - back;
+                turn = std::fmod(turn, 2.0 * std::numbers::pi);
+                if (turn < 0) turn += 2.0 * std::numbers::pi;
+                if (!chosen || turn < best) {
+                    chosen = e;
+                    best = turn;
+                }
+            }
+            if (!chosen) break;
+            visited.insert(edgeKey(edges[*chosen]));
+            prev = cur;
+            cur = edges[*chosen].end;
+        }
+        if (loop.size() > 2) loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+std::vector<Vec2> cornerCut(const std::vector<Vec2>& p) {
+    std::vector<Vec2> out;
+    out.reserve(p.size() * 2);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vec2 a = p[i];
+        const Vec2 b = p[(i + 1) % p.size()];
+        out.push_back({0.75 * a.x + 0.25 * b.x, 0.75 * a.y + 0.25 * b.y});
+        out.push_back({0.25 * a.x + 0.75 * b.x, 0.25 * a.y + 0.75 * b.y});
+    }
+    return out;
+}
+
+std::vector<Vec2> resample(const std::vector<Vec2>& p) {
+    std::vector<Vec2> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vec2 a = p[i];
+        const Vec2 b = p[(i + 1) % p.size()];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        std::int64_t m = support::roundHalfUp(std::hypot(dx, dy) / spacing());
+        // Contours come from hex sides, so a segment is never longer than a few steps; the cap only
+        // guards against points far outside the map.
+        m = std::clamp<std::int64_t>(m, 1, 1 << 16);
+        if (m < 2) m = 1;
+        for (std::int64_t k = 0; k < m; ++k) {
+            const double t = static_cast<double>(k) / static_cast<double>(m);
+            out.push_back({a.x + dx * t, a.y + dy * t});
+        }
+    }
+    return out;
+}
+
+std::vector<Vec2> relax(const std::vector<Vec2>& p) {
+    std::vector<Vec2> out(p.size());
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = p[(i + n - 1) % n];
+        const Vec2 b = p[(i + 1) % n];
+        out[i] = {p[i].x + ((a.x + b.x) / 2.0 - p[i].x) * 0.5, p[i].y + ((a.y + b.y) / 2.0 - p[i].y) * 0.5};
+    }
+    return out;
+}
+
+std::vector<Vec2> softContour(const Loop& loop, std::optional<std::size_t> cellCount) {
+    const double weight =
+        cellCount ? std::min(1.0, static_cast<double>(*cellCount) / static_cast<double>(fullWarpCells)) : 1.0;
+    std::vector<Vec2> points = resample(cornerCut(cornerCut(loop)));
+    for (Vec2& p : points) {
+        const Vec2 w = warp(p);
+        if (weight >= 1.0) p = w;
+        else p = {p.x + (w.x - p.x) * weight, p.y + (w.y - p.y) * weight};
+    }
+    return relax(relax(points));
+}
+
+double signedArea(const std::vector<Vec2>& p) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vec2 a = p[i];
+        const Vec2 b = p[(i + 1) % p.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum / 2.0;
+}
+
+std::vector<Vec2> offsetLoop(const std::vector<Vec2>& p, double d) {
+    if (d == 0.0) return p;
+    const double sign = signedArea(p) >= 0.0 ? 1.0 : -1.0;
+    const std::size_t n = p.size();
+    std::vector<Vec2> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = p[(i + n - 1) % n];
+        const Vec2 b = p[(i + 1) % n];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        double len = std::hypot(dx, dy);
+        if (len == 0.0) len = 1.0;
+        out[i] = {p[i].x + dy / len * sign * d, p[i].y + -dx / len * sign * d};
+    }
+    return out;
+}
+
+std::string smoothPath(const std::vector<Vec2>& p) {
+    const std::size_t k = p.size();
+    if (k <= 2) return "";
+    std::string out = "M ";
+    appendPoint(out, midpoint(p[0], p[k - 1]));
+    for (std::size_t i = 0; i < k; ++i) {
+        out += "Q ";
+        appendPoint(out, p[i]);
+        appendPoint(out, midpoint(p[i], p[(i + 1) % k]));
+    }
+    out += 'Z';
+    return out;
+}
+
+Vec2 warp(Vec2 p) {
+    const Constants& c = constants();
+    const double wx = p.x + c.a0 * noise(p.x * c.f0 + 4.3, p.y * c.f0 + 1.1);
+    const double wy = p.y + c.a0 * noise(p.x * c.f0 + 82.1, p.y * c.f0 + 23.4);
+    return {p.x + fractalNoise(wx, wy, 11.7, 3.2), p.y + fractalNoise(wx, wy, 91.1, 47.4)};
+}
+
+double noise(double x, double y) {
+    const double ix = std::floor(x);
+    const double iy = std::floor(y);
+    const double fx = x - ix;
+    const double fy = y - iy;
+    const double ux = fx * fx * (3.0 - 2.0 * fx);
+    const double uy = fy * fy * (3.0 - 2.0 * fy);
+    const double h00 = hash(ix, iy);
+    const double h10 = hash(ix + 1.0, iy);
+    const double h01 = hash(ix, iy + 1.0);
+    const double h11 = hash(ix + 1.0, iy + 1.0);
+    const double v = h00 + (h10 - h00) * ux + (h01 - h00) * uy + (h00 - h10 - h01 + h11) * ux * uy;
+    return 2.0 * v - 1.0;
+}
+
+double hash(double a, double b) {
+    const double u = frac(a * 123.34);
+    const double v = frac(b * 456.21);
+    const double h = u * u + v * v + 45.32;
+    return frac((u + h) * (v + h));
+}
+
+} // namespace quorvel::render::TerrainBleed

@@ -1,0 +1,72 @@
+#include "quorvel/run/DrawMap.hpp"
+
+#include "quorvel/dungeon/parse/DslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexParseCache.hpp"
+#include "quorvel/model/MapKind.hpp"
+#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/layout/DrawnExtent.hpp"
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/ShapeCache.hpp"
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+
+#include <map>
+
+namespace quorvel::main {
+
+namespace {
+
+std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& fetcher) {
+    // One of each per run; neither changes what is drawn.
+    const dsl::HexParseCache parseCache;
+    render::ShapeCache shapeCache;
+    auto parsed = dsl::HexDslParser::parse(text, parseCache);
+    if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    return render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{}, shapeCache);
+}
+
+std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& fetcher) {
+    auto parsed = dsl::DslParser::parse(text);
+    if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    // The layout stops as soon as the rooms and corridors pass the limit; the whole map is checked once more.
+    layout::DrawnExtent extent(maxDrawnSpan);
+    const auto rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)), extent);
+    if (!rendered || drawnSpan(*rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
+    return render::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
+}
+
+} // namespace
+
+std::int64_t drawnSpan(const layout::RenderedMap& map) {
+    layout::DrawnExtent extent(maxDrawnSpan);
+    extent.add(map.width, map.height);
+    for (const auto& room : map.rooms) extent.add(room.width, room.height);
+    for (const auto& corridor : map.corridors)
+        for (const auto& piece : corridor.rects) extent.add(piece.w, piece.h);
+    return extent.total();
+}
+
+std::string tooLargeMessage() {
+    return "The map is too large to draw: its rooms and corridors span more than " + std::to_string(maxDrawnSpan) +
+           " squares";
+}
+
+std::string parseErrorMessage(const dsl::ParseError& error) {
+    return "Parse error at line " + std::to_string(error.line) + ": " + error.message;
+}
+
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
+    if (const auto* request = map.source.getIf<dsl::DungeonMapSource::Generated>()) {
+        map.source = generate::DungeonGenerator::generate(request->rooms, request->seed);
+    }
+    return map;
+}
+
+std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher) {
+    // Only the exact kind word "hexcrawl" leaves the dungeon road, whose parser judges every other header.
+    if (dsl::MapKind::kind(text) == dsl::MapKind::Hexcrawl) return hexcrawlRoad(text, fetcher);
+    return dungeonRoad(text, fetcher);
+}
+
+} // namespace quorvel::main

@@ -1,0 +1,11 @@
+#include "quorvel/run/RunFailure.hpp"
+
+#include <cstring>
+
+namespace quorvel::main {
+
+std::string withErrno(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
+}
+
+} // namespace quorvel::main

@@ -1,0 +1,249 @@
+#include "LayoutFixtures.hpp"
+#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel::layout {
+namespace {
+
+using namespace fixtures;
+using dsl::GridPos;
+using dsl::WallSide;
+namespace LE = LayoutEngine;
+
+// ---- grid snapping and the searches ----
+
+TEST(PlacementSearch, SnapToGridAndGridToCentre) {
+    EXPECT_EQ(LE::snapToGrid(room("r", 3, 2), Vec2::zero), (Vec2{15, 0}));
+    EXPECT_EQ(LE::snapToGrid(room("r", 4, 4), {14, -16}), (Vec2{0, -30}));
+    EXPECT_EQ(LE::gridToCentre(room("r", 3, 2), GridPos{2, -1}), (Vec2{105, 0}));
+}
+
+TEST(PlacementSearch, SnapOffsetOnHalves) {
+    const auto x = [](int wa, int wb, double o) { return LE::snapOffset(room("a", wa, 1), room("b", wb, 1), {o, 0}).x; };
+    EXPECT_EQ(x(2, 3, 30), 15);   // f = 0.5: down for even then odd
+    EXPECT_EQ(x(3, 2, 0), 15);    // f = 0.5: up for odd then even
+    EXPECT_EQ(x(2, 2, 15), 0);    // same parity: toward zero
+    EXPECT_EQ(x(2, 2, -15), 0);
+    EXPECT_EQ(x(3, 3, 45), 30);
+    EXPECT_EQ(x(2, 2, 20), 30);   // away from halves: nearest square
+    EXPECT_EQ(x(2, 2, -50), -60);
+    EXPECT_EQ(LE::snapOffset(room("a", 1, 2), room("b", 1, 3), {0, 30}).y, 15);
+}
+
+TEST(PlacementSearch, PlacementAngle) {
+    EXPECT_EQ(LE::placementAngle(nullptr, "a", 9), 90);
+    const double expected[] = {0, 90, 270, 180, 45, 135, 225, 315};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(LE::placementAngle(nullptr, "a", k), expected[k]);
+    dsl::Connection c = connect("a", "b");
+    c.direction = WallSide::South;
+    EXPECT_EQ(LE::placementAngle(&c, "a", 3), 90);
+    EXPECT_EQ(LE::placementAngle(&c, "b", 3), 270);
+}
+
+TEST(PlacementSearch, RingCandidateOrder) {
+    std::vector<Vec2> seen;
+    LE::ringCandidates({0, 0}, 30, 2, [&](Vec2 v) {
+        seen.push_back(v);
+        return false;
+    });
+    const std::vector<Vec2> expected{{0, 0},    {-30, -30}, {-30, 0}, {-30, 30}, {0, -30},
+                                     {0, 30},   {30, -30},  {30, 0},  {30, 30}};
+    EXPECT_EQ(seen, expected);
+    int count = 0;
+    LE::ringCandidates({0, 0}, 30, 30, [&](Vec2) { return ++count, false; });
+    EXPECT_EQ(count, 3481);
+    count = 0;
+    LE::radialCandidates({0, 0}, 200, 48, LE::RadialAngles, [&](Vec2) { return ++count, false; });
+    EXPECT_EQ(count, 1593);
+}
+
+TEST(PlacementSearch, OverlapsRoom) {
+    const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
+    const dsl::Room r = room("r", 2, 2);
+    EXPECT_FALSE(LE::overlapsRoom({60, 0}, r, placed, 0.0));  // touching is not overlapping
+    EXPECT_TRUE(LE::overlapsRoom({59, 0}, r, placed, 0.0));
+    const RoomTable big({fixtures::placed("p", -60, -60, 120, 120)});
+    EXPECT_TRUE(LE::overlapsRoom({149, 0}, r, big, 60.0));
+    EXPECT_FALSE(LE::overlapsRoom({150, 0}, r, big, 60.0));
+    EXPECT_TRUE(LE::overlapsRoom({149, 0}, r, big, std::nullopt));  // default gap 60
+}
+
+TEST(PlacementSearch, SlideGivesUpFortyCellsOn) {
+    const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
+    const Vec2 v = LE::slideAlong({0, 0}, 90, room("r", 2, 2), placed, 0.0, [](Vec2) { return false; });
+    EXPECT_NEAR(v.x, 0, 1e-9);
+    EXPECT_EQ(v.y, 1200);
+    EXPECT_EQ(LE::slideAlong({0, 0}, 0, room("r", 2, 2), placed, 0.0, [](Vec2) { return true; }), (Vec2{60, 0}));
+}
+
+TEST(PlacementSearch, RadialPhaseIgnoresTheAcceptanceTest) {
+    const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
+    int asked = 0;
+    const Vec2 v = LE::spiralSearch({0, 0}, room("r", 2, 2), placed, 0.0, [&](Vec2) { return ++asked, false; });
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(v, (Vec2{48 * 2, 0}));  // the first radial position clear of the room
+}
+
+TEST(PlacementSearch, InitialCandidate) {
+    EXPECT_EQ(LE::initialCandidate(nullptr, "a", {0, 0}, room("a", 4, 4), room("b", 2, 2), 0, 60), (Vec2{150, 0}));
+    dsl::Connection c = connect("a", "b");
+    c.path = {seg(WallSide::East, 2)};
+    EXPECT_EQ(LE::initialCandidate(&c, "a", {45, 45}, room("a", 3, 3), room("b", 2, 2), 0, 0), (Vec2{180, 60}));
+}
+
+TEST(PlacementSearch, ResolveCollision) {
+    const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
+    const dsl::Room r = room("r", 2, 2);
+    dsl::Connection c = connect("p", "r");
+    c.path = {seg(WallSide::East, 1)};
+    // A path keeps its candidate, even on top of a room.
+    EXPECT_EQ(LE::resolveCollision(&c, r, {0, 0}, 0, 0, placed, [](Vec2) { return true; }), (Vec2{0, 0}));
+    const Vec2 slid = LE::resolveCollision(nullptr, r, {0, 0}, -360, 0, placed, [](Vec2) { return true; });
+    EXPECT_EQ(slid.x, 60);  // -360 is a cardinal direction: slid east
+    EXPECT_NEAR(slid.y, 0, 1e-9);
+    const Vec2 diagonal = LE::resolveCollision(nullptr, r, {0, 0}, 45, 0, placed, [](Vec2) { return true; });
+    EXPECT_EQ(diagonal, (Vec2{-60, -60}));  // the first ring cell clear of the room
+}
+
+// ---- placement ----
+
+std::map<std::string, Vec2> place(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& cs) {
+    return LE::placeRooms(rooms, cs);
+}
+
+TEST(Placement, SingleRoomOnTheGrid) {
+    const auto p = place({room("r", 3, 2)}, {});
+    EXPECT_EQ(p.at("r"), (Vec2{15, 0}));
+    const RenderedRoom rect = LE::roomRect(room("r", 3, 2), p.at("r"));
+    EXPECT_EQ(rect.x, -30);
+    EXPECT_EQ(rect.y, -30);
+    EXPECT_EQ(rect.width, 90);
+    EXPECT_EQ(rect.height, 60);
+}
+
+TEST(Placement, StartRoom) {
+    EXPECT_EQ(LE::startRoom({room("a", 1, 1), room("entrance", 1, 1)}).id, "entrance");
+    EXPECT_EQ(LE::startRoom({room("a", 1, 1), room("Entrance", 1, 1)}).id, "a");
+}
+
+TEST(Placement, AdjacencyOrder) {
+    const auto adj = LE::adjacency({connect("A", "B"), connect("A", "C"), connect("A", "B"), connect("D", "A")});
+    EXPECT_EQ(adj.at("A"), (std::vector<std::string>{"D", "C", "B"}));
+    EXPECT_EQ(adj.at("B"), (std::vector<std::string>{"A"}));
+}
+
+TEST(Placement, NeighbourTouchesOrKeepsItsLength) {
+    const std::vector<dsl::Room> rooms{room("A", 4, 4), room("B", 2, 2)};
+    auto p = place(rooms, {connect("A", "B")});
+    EXPECT_EQ(p.at("A"), (Vec2{0, 0}));
+    EXPECT_EQ(p.at("B"), (Vec2{90, 0}));
+    dsl::Connection two = connect("A", "B");
+    two.length = 2;
+    EXPECT_EQ(place(rooms, {two}).at("B"), (Vec2{150, 0}));
+}
+
+TEST(Placement, DirectionFromEitherEnd) {
+    dsl::Connection north = connect("A", "B");
+    north.direction = WallSide::North;
+    const auto p = place({room("A", 4, 4), room("B", 2, 2)}, {north});
+    EXPECT_EQ(p.at("B"), (Vec2{0, -90}));
+    // B is placed first: A stands below it.
+    const auto q = place({room("A", 4, 4), room("entrance", 2, 2)},
+                         {dsl::Connection{"A", "entrance", {}, {}, 1, {}, {}, WallSide::North, {}, {}}});
+    EXPECT_EQ(q.at("entrance"), (Vec2{0, 0}));
+    EXPECT_EQ(q.at("A"), (Vec2{0, 90}));
+}
+
+TEST(Placement, HubNeighboursGoAroundInOrder) {
+    std::vector<dsl::Room> rooms{room("H", 3, 3)};
+    std::vector<dsl::Connection> cs;
+    for (int i = 1; i <= 8; ++i) {
+        rooms.push_back(room("R" + std::to_string(i), 1, 1));
+        cs.push_back(connect("H", "R" + std::to_string(i)));
+    }
+    const auto p = place(rooms, cs);
+    const Vec2 h = p.at("H");
+    const auto dir = [&](const std::string& id) {
+        const Vec2 v = p.at(id);
+        return std::pair((v.x > h.x + 1) - (v.x < h.x - 1), (v.y > h.y + 1) - (v.y < h.y - 1));
+    };
+    // The latest mentioned first: east, south, north, west, then the diagonals.
+    EXPECT_EQ(dir("R8"), std::pair(1, 0));
+    EXPECT_EQ(dir("R7"), std::pair(0, 1));
+    EXPECT_EQ(dir("R6"), std::pair(0, -1));
+    EXPECT_EQ(dir("R5"), std::pair(-1, 0));
+    EXPECT_EQ(dir("R4"), std::pair(1, 1));
+    EXPECT_EQ(dir("R3"), std::pair(-1, 1));
+    EXPECT_EQ(dir("R2"), std::pair(-1, -1));
+    EXPECT_EQ(dir("R1"), std::pair(1, -1));
+    EXPECT_EQ(p.at("R4"), (Vec2{75, 75}));
+}
+
+TEST(Placement, FirstOfTwoConnectionsDecides) {
+    dsl::Connection south = connect("A", "B");
+    south.direction = WallSide::South;
+    dsl::Connection east = connect("B", "A");
+    east.direction = WallSide::East;
+    const auto p = place({room("A", 2, 2), room("B", 2, 2)}, {south, east});
+    EXPECT_EQ(p.at("B"), (Vec2{0, 60}));
+}
+
+TEST(Placement, UnreachedGroupsStandInARow) {
+    const auto p = place({room("a", 2, 2), room("b", 2, 2), room("c", 3, 3), room("d", 1, 1)},
+                         {connect("a", "b"), connect("c", "d")});
+    const double maxX = std::max(p.at("a").x, p.at("b").x);
+    EXPECT_EQ(p.at("c"), (Vec2{maxX + 200, 0}));
+    EXPECT_EQ(p.at("d"), (Vec2{maxX + 400, 0}));
+}
+
+TEST(Placement, WithFixedRoomsEveryGroupIsPlaced) {
+    const auto p = place({room("a", 3, 3, GridPos{0, 0}), room("b", 3, 3), room("c", 3, 3), room("d", 3, 3)},
+                         {connect("a", "b"), connect("c", "d")});
+    EXPECT_EQ(p.at("a"), (Vec2{45, 45}));
+    EXPECT_EQ(p.at("b"), (Vec2{135, 45}));
+    // Two squares right of the rightmost edge (180), top on the grid line at the topmost edge.
+    EXPECT_EQ(p.at("c"), (Vec2{285, 45}));
+    EXPECT_EQ(p.at("d"), (Vec2{375, 45}));
+}
+
+TEST(Placement, ExplicitOffsetsAreNotTestedForCollisions) {
+    dsl::Connection east = connect("a", "b");
+    east.direction = WallSide::East;
+    const auto p = place({room("a", 3, 3, GridPos{0, 0}), room("x", 3, 3, GridPos{3, 0}), room("b", 3, 3)}, {east});
+    EXPECT_EQ(p.at("b"), (Vec2{135, 45}));
+}
+
+TEST(Placement, CandidatesKeepClearOfCorridorsLaidEarlier) {
+    const std::vector<dsl::Room> rooms{room("a", 3, 3, GridPos{0, 0}), room("z", 3, 1, GridPos{6, 0}), room("b", 3, 3)};
+    EXPECT_EQ(place(rooms, {connect("a", "b")}).at("b"), (Vec2{135, 45}));
+    // The corridor a-z runs where b would first stand.
+    EXPECT_EQ(place(rooms, {connect("a", "z"), connect("a", "b")}).at("b"), (Vec2{315, 45}));
+}
+
+TEST(Placement, RepeatedIdsStillFinish) {
+    const auto p = place({room("a", 2, 2, GridPos{0, 0}), room("b", 2, 2), room("b", 3, 3)}, {});
+    EXPECT_EQ(p.size(), 2u);
+}
+
+TEST(Placement, EveryRoomGetsACentre) {
+    std::vector<dsl::Room> rooms;
+    std::vector<dsl::Connection> cs;
+    for (int i = 0; i < 60; ++i) {
+        rooms.push_back(room("r" + std::to_string(i), 1 + i % 4, 1 + i % 3));
+        if (i > 0) cs.push_back(connect("r" + std::to_string(i / 3), "r" + std::to_string(i)));
+    }
+    const auto p = place(rooms, cs);
+    EXPECT_EQ(p.size(), rooms.size());
+    // Placed beside their neighbours: on the grid relative to the start room.
+    for (const dsl::Room& r : rooms) {
+        const RenderedRoom rect = LE::roomRect(r, p.at(r.id));
+        EXPECT_NEAR(std::remainder(rect.x, 30.0), 0, 1e-6) << r.id;
+        EXPECT_NEAR(std::remainder(rect.y, 30.0), 0, 1e-6) << r.id;
+    }
+}
+
+} // namespace
+} // namespace quorvel::layout

@@ -1,0 +1,258 @@
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/furniture/SvgText.hpp"
+
+#include "dungeon/render/SvgTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel::render {
+namespace {
+
+namespace S = SvgStringRenderer;
+using namespace testing;
+
+// Answers every icon with a fixed body, and counts the questions.
+class FixedFetcher : public icons::IconFetcher {
+public:
+    explicit FixedFetcher(icons::FetchedIcon icon) : icon_(std::move(icon)) {}
+    std::optional<icons::FetchedIcon> fetch(const std::string&, const std::string&) override {
+        ++asked;
+        return icon_;
+    }
+    int asked = 0;
+
+private:
+    icons::FetchedIcon icon_;
+};
+
+std::string bodyOf(const std::string& svg) {
+    const std::string bg = "fill=\"white\"/>\r\n";
+    const auto start = svg.find(bg, svg.find("</defs>")) + bg.size();
+    return svg.substr(start, svg.size() - start - std::string("\r\n</svg>").size());
+}
+
+TEST(SvgDocument, EmptyMapFrame) {
+    const std::string svg = S::render(emptyMap(), icons::IconFetcher::none());
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\"\r\n"
+                             "     viewBox=\"-60 -60 520 420\"\r\n"
+                             "     width=\"520\" height=\"420\">\r\n<defs>\r\n";
+    EXPECT_EQ(svg.substr(0, head.size()), head);
+    EXPECT_EQ(svg.substr(svg.size() - 8), "\r\n</svg>");
+    EXPECT_TRUE(contains(svg, "</defs>\r\n<rect x=\"-60\" y=\"-60\" width=\"520\" height=\"420\" fill=\"white\"/>\r\n"));
+    // Ten content steps always joined, then the empty legend and note text.
+    EXPECT_EQ(bodyOf(svg), std::string(11, '\n'));
+    EXPECT_TRUE(isWellFormedXml(svg));
+}
+
+TEST(SvgDocument, DefsBlock) {
+    const std::string& d = S::defs();
+    EXPECT_EQ(countOf(d, "\r\n"), 41u);
+    EXPECT_EQ(d.substr(0, 8), "<defs>\r\n");
+    EXPECT_EQ(d.substr(d.size() - 7), "</defs>");
+    EXPECT_TRUE(contains(d, "\r\n    <rect x=\"0\"  y=\"12\" width=\"30\" height=\"6\" fill=\"white\"/>\r\n"));
+    EXPECT_TRUE(contains(d, "  <!-- \u2500\u2500 Door symbols (viewBox 0 0 30 30, open gap fills corridor width) \u2500\u2500 -->"));
+    EXPECT_TRUE(contains(d, "(30\u00d76, designed to sit on a wall)"));
+    EXPECT_TRUE(contains(d, "</pattern>\r\n\r\n  <!--"));
+}
+
+TEST(SvgDocument, Backgrounds) {
+    const S::ViewBox b{-60, -60, 520, 420};
+    const std::string rect = "<rect x=\"-60\" y=\"-60\" width=\"520\" height=\"420\" fill=\"";
+    EXPECT_EQ(S::background(b, dsl::BackgroundStyle::Plain), rect + "white\"/>");
+    EXPECT_EQ(S::background(b, dsl::BackgroundStyle::ShadowEdge), rect + "white\"/>");
+    EXPECT_EQ(S::background(b, dsl::BackgroundStyle::Hatch), rect + "white\"/>\r\n" + rect + "url(#hatch)\"/>");
+}
+
+TEST(SvgDocument, ViewBoxGrowsForLegendAndNotes) {
+    auto m = emptyMap();
+    EXPECT_EQ(S::viewBox(m), (S::ViewBox{-60, -60, 520, 420}));
+    m.labelStyle = dsl::LabelStyle::Legend;
+    for (const char* n : {"a", "b", "c"}) m.rooms.push_back(room(n, 0, 0, 60, 60));
+    EXPECT_EQ(S::legendHeight(m), 86.0);
+    EXPECT_EQ(S::viewBox(m), (S::ViewBox{-60, -60, 520, 506}));
+
+    auto n = emptyMap();
+    // A west note of a room at x 80 lands at 80 - 30 - 160 = -110, 50 left of minX.
+    n.notes.push_back(layout::RenderedNote{room("r", 80, 100, 60, 60), dsl::WallSide::West, "x"});
+    const S::ViewBox box = S::viewBox(n);
+    EXPECT_EQ(box.minX, -110);
+    EXPECT_EQ(box.width, 570);
+}
+
+TEST(SvgDocument, MarginStripping) {
+    EXPECT_EQ(S::stripMargin("  |a\r\n\t|b\nc|d\r   x\r\n|"), "a\r\nb\nc|d\r   x\r\n");
+    EXPECT_EQ(S::stripMargin(""), "");
+}
+
+TEST(SvgDocument, InsertedFragmentsAreNotStripped) {
+    auto m = emptyMap();
+    auto r = room("r", 0, 0, 60, 60);
+    r.features.push_back(dsl::RoomFeature::Icon{"set", "name", dsl::FeatureSize{1, 1}, {}, 0});
+    m.rooms.push_back(r);
+    FixedFetcher fetcher(icons::FetchedIcon{"0 0 24 24", "<text>\n   |kept\n</text>"});
+    const std::string svg = S::render(m, fetcher);
+    EXPECT_TRUE(contains(svg, "<text>\n   |kept\n</text>"));
+    EXPECT_EQ(fetcher.asked, 1);
+}
+
+TEST(SvgDocument, LayerGroups) {
+    auto m = emptyMap();
+    m.rooms.push_back(room("plain", 0, 0, 60, 60));
+    auto a = room("a", 90, 0, 60, 60);
+    a.layer = "A";
+    m.rooms.push_back(a);
+    m.layers = {"Empty", "A"};
+    m.layerOpacity = {{"A", 0.5}, {"Empty", 0.2}};
+    const auto groups = S::layerList(m);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_FALSE(groups[0].first);
+    EXPECT_EQ(groups[1].first, "A");
+    const std::string svg = S::render(m, icons::IconFetcher::none());
+    EXPECT_TRUE(contains(svg, "\n<g class=\"map-layer\" data-layer=\"A\" opacity=\"0.50\">\n"));
+    EXPECT_FALSE(contains(svg, "data-layer=\"Empty\""));
+    EXPECT_LT(svg.find("<rect x=\"0\" y=\"0\""), svg.find("map-layer"));
+
+    m.layerOpacity["A"] = 1.0;
+    EXPECT_TRUE(contains(S::render(m, icons::IconFetcher::none()), "data-layer=\"A\">\n"));
+}
+
+TEST(SvgDocument, LayerNamesAreEscapedAndUndeclaredComeLast) {
+    auto m = emptyMap();
+    auto a = room("a", 0, 0, 60, 60);
+    a.layer = "x&<\">";
+    auto b = room("b", 90, 0, 60, 60);
+    b.layer = "B";
+    m.rooms = {a, b};
+    m.layers = {"B"};
+    const auto groups = S::layerList(m);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].first, "B");
+    EXPECT_TRUE(contains(S::render(m, icons::IconFetcher::none()), "data-layer=\"x&amp;&lt;&quot;&gt;\""));
+}
+
+TEST(SvgDocument, NoGroupWithoutLayeredElements) {
+    auto m = emptyMap();
+    m.rooms.push_back(room("a", 0, 0, 60, 60));
+    m.layers = {"A"};
+    EXPECT_FALSE(contains(S::render(m, icons::IconFetcher::none()), "map-layer"));
+}
+
+TEST(SvgDocument, FilterLayers) {
+    auto m = emptyMap();
+    auto a = room("a", 0, 0, 60, 60);
+    a.layer = "L";
+    m.rooms = {a, room("b", 90, 0, 60, 60)};
+    layout::RenderedCorridor c;
+    c.from = "a";
+    c.to = "b";
+    m.corridors = {c};
+    layout::RenderedDoor connectionDoor;
+    connectionDoor.fromRoom = "a";
+    connectionDoor.toRoom = "b";
+    connectionDoor.connectionIndex = 0;
+    layout::RenderedDoor freeDoor;
+    layout::RenderedDoor layeredFree;
+    layeredFree.layer = "L";
+    m.doors = {connectionDoor, freeDoor, layeredFree};
+    m.notes = {layout::RenderedNote{a, dsl::WallSide::East, "n"}, layout::RenderedNote{m.rooms[1], dsl::WallSide::East, "m"}};
+
+    const auto none = S::restrictToLayers(m, std::nullopt);
+    EXPECT_EQ(none, m);
+    const auto empty = S::filterLayers(m, {});
+    ASSERT_EQ(empty.rooms.size(), 1u);
+    EXPECT_EQ(empty.rooms[0].name, "b");
+    EXPECT_TRUE(empty.corridors.empty());
+    ASSERT_EQ(empty.doors.size(), 1u);
+    EXPECT_EQ(empty.doors[0], freeDoor);
+    ASSERT_EQ(empty.notes.size(), 1u);
+    EXPECT_EQ(empty.notes[0].text, "m");
+    EXPECT_EQ(S::filterLayers(m, {"L"}).doors.size(), 3u);
+}
+
+TEST(SvgDocument, AnnotateAddsDataAttributes) {
+    EXPECT_EQ(S::withDataAttribute(std::string("<rect x=\"1\"/>"), true, [] { return std::string("data-room=\"A\""); }),
+              "<rect data-room=\"A\" x=\"1\"/>");
+    bool computed = false;
+    EXPECT_EQ(S::withDataAttribute(std::string("<path d=\"M0 0\"/>"), false, [&] {
+                  computed = true;
+                  return std::string();
+              }),
+              "<path d=\"M0 0\"/>");
+    EXPECT_FALSE(computed);
+
+    auto m = emptyMap();
+    auto r = room("A&B", 0, 0, 60, 60, dsl::RoomShape::Circular{});
+    m.rooms.push_back(r);
+    layout::RenderedDoor d1, d2, free;
+    d1.fromRoom = d2.fromRoom = "a";
+    d1.toRoom = d2.toRoom = "b";
+    d1.connectionIndex = d2.connectionIndex = 3;
+    d1.span = d2.span = free.span = 30;
+    free.freeDoorIndex = 2;
+    m.doors = {d1, d2, free};
+    const std::string svg = S::render(m, icons::IconFetcher::none(), std::nullopt, true);
+    EXPECT_TRUE(contains(svg, "<ellipse data-room=\"A&amp;B\" cx=\"30\""));
+    EXPECT_TRUE(contains(svg, "<use data-door=\"a-b:from\" href=\"#door-open\""));
+    EXPECT_TRUE(contains(svg, "<use data-door=\"a-b:to\" href=\"#door-open\""));
+    EXPECT_TRUE(contains(svg, "<use data-door=\"free-2\" href"));
+    EXPECT_FALSE(contains(S::render(m, icons::IconFetcher::none()), "data-"));
+}
+
+TEST(SvgDocument, CellRange) {
+    EXPECT_EQ(S::cellRange(20, 120), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(S::cellRange(30, 60), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_TRUE(S::cellRange(30, 0).empty());
+    EXPECT_TRUE(S::cellRange(std::nan(""), 30).empty());
+}
+
+TEST(SvgDocument, GridCoordinatesKeepClearOfTheCompass) {
+    auto m = emptyMap(400, 300);
+    EXPECT_EQ(S::gridCoordinates(m, S::viewBox(m)), "");
+    m.coords = true;
+    const std::string plain = S::gridCoordinates(m, S::viewBox(m));
+    // Map box 0..400 with its 20 px margin: columns 0..12 (A..M) at x 15..375, rows 1..9.
+    EXPECT_TRUE(contains(plain, ">A</text>"));
+    EXPECT_TRUE(contains(plain, "<text x=\"375.0\" y=\"-10.0\""));
+    EXPECT_TRUE(contains(plain, "<text x=\"-8.0\" y=\"15.0\""));
+    m.compass = dsl::Compass{dsl::Corner::TopRight, 0};
+    // The compass keep-clear point is (430, -30); x 375 at y -10 is 58 px away, kept.
+    const std::string withCompass = S::gridCoordinates(m, S::viewBox(m));
+    EXPECT_TRUE(contains(withCompass, "<text x=\"375.0\""));
+    m.width = 0;
+    EXPECT_EQ(S::gridCoordinates(m, S::viewBox(m)), "");
+}
+
+TEST(SvgDocument, FurnitureComesLastInTheBody) {
+    auto m = emptyMap();
+    m.scale = dsl::MapScale{5, "ft", dsl::Corner::BottomLeft};
+    m.compass = dsl::Compass{dsl::Corner::TopRight, 0};
+    m.coords = true;
+    const std::string svg = S::render(m, icons::IconFetcher::none());
+    const auto grid = svg.find("<g class=\"grid-coords\">"), bar = svg.find("<g class=\"scale-bar\">"),
+               rose = svg.find("<g class=\"compass\"");
+    ASSERT_NE(grid, std::string::npos);
+    EXPECT_LT(grid, bar);
+    EXPECT_LT(bar, rose);
+    EXPECT_TRUE(contains(svg, "</g>\r\n</svg>"));
+    EXPECT_TRUE(isWellFormedXml(svg));
+}
+
+TEST(SvgDocument, DocumentIdsKeepValidIdsAndDeriveTheRest) {
+    S::DocumentIds ids;
+    ids.reserve("clip-room-a_");
+    EXPECT_EQ(ids.claim("clip-room-b"), "clip-room-b");
+    EXPECT_EQ(ids.claim("clip-room-b"), "clip-room-b-2");
+    EXPECT_EQ(ids.claim("clip-room-a)"), "clip-room-a_-2");
+    EXPECT_EQ(ids.claim("clip-room-a_"), "clip-room-a_");
+    EXPECT_EQ(ids.claim("clip-room-x y"), "clip-room-x_y");
+    EXPECT_TRUE(S::isXmlName("clip-room-Salle\u00e0"));
+    EXPECT_FALSE(S::isXmlName("clip-room-a)"));
+    EXPECT_FALSE(S::isXmlName("1abc"));
+    EXPECT_FALSE(S::isXmlName(""));
+}
+
+} // namespace
+} // namespace quorvel::render

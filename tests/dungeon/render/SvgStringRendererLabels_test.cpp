@@ -1,0 +1,151 @@
+#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+
+#include "dungeon/render/SvgTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::render {
+namespace {
+
+namespace S = SvgStringRenderer;
+using namespace testing;
+using dsl::LabelStyle;
+
+const std::string halo = "stroke=\"#fff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+const std::string sans = "-apple-system, Segoe UI, Helvetica, Arial, sans-serif";
+
+layout::RenderedRoom labelled(const std::string& name, std::optional<LabelStyle> style, double x = 0) {
+    auto r = room(name, x, 0, 120, 90);
+    r.labelStyle = style;
+    return r;
+}
+
+TEST(SvgLabels, EffectiveStylesAndLegendNumbers) {
+    auto m = emptyMap();
+    m.labelStyle = LabelStyle::Hidden;
+    m.rooms = {labelled("A", LabelStyle::Legend), labelled("B", LabelStyle::Inline, 150), labelled("C", LabelStyle::Legend, 300),
+               labelled("D", std::nullopt, 450)};
+    const std::string labels = S::roomLabels(m, S::legendNumbering(m));
+    EXPECT_EQ(labels,
+              "<text x=\"60\" y=\"13\" text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"#1a1a1a\" " + halo +
+                  " font-size=\"9\" font-family=\"" + sans + "\" font-weight=\"bold\">1</text>\n"
+                  "<text x=\"210\" y=\"48\" text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"#1a1a1a\" " + halo +
+                  " font-size=\"9\" font-family=\"" + sans + "\">B</text>\n"
+                  "<text x=\"360\" y=\"13\" text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"#1a1a1a\" " + halo +
+                  " font-size=\"9\" font-family=\"" + sans + "\" font-weight=\"bold\">2</text>");
+}
+
+TEST(SvgLabels, CorridorsGetNoLabels) {
+    auto m = emptyMap();
+    layout::RenderedCorridor c;
+    c.rects = {layout::CorridorRect{0, 0, 90, 30, true, false}};
+    m.corridors = {c};
+    EXPECT_EQ(S::roomLabels(m, {}), "");
+}
+
+TEST(SvgLabels, WrappedLabel) {
+    auto r = room("g", 0, 0, 120, 90);
+    r.label = "Great Hall of the Ancient Kings";
+    EXPECT_EQ(S::roomLabel(r, 1, LabelStyle::Inline),
+              "<text text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"#1a1a1a\" " + halo +
+                  " font-size=\"9.0\" font-family=\"" + sans +
+                  "\"><tspan x=\"60\" y=\"42.3\">Great Hall of the</tspan><tspan x=\"60\" y=\"52.7\">Ancient Kings</tspan></text>");
+}
+
+TEST(SvgLabels, LabelsShrinkThenOverflowAtTheSmallestSize) {
+    auto r = room("s", 0, 0, 60, 30);
+    r.label = "Small Storage Room Beyond";
+    // 52 px wide and 22 px high: 9.0, 8.1 and 7.3 need three lines or more; 6.6 fits two.
+    EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "font-size=\"6.6\""));
+    EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "<tspan x=\"30\" y=\"13.0\">Small Storage</tspan>"));
+    r.label = "Supercalifragilisticexpialidocious cellar";
+    const std::string tiny = S::roomLabel(r, 1, LabelStyle::Inline);
+    EXPECT_TRUE(contains(tiny, "font-size=\"6.0\""));
+    EXPECT_TRUE(contains(tiny, ">Supercalifragilisticexpialidocious</tspan>"));
+    EXPECT_EQ(S::roomLabel(r, 1, LabelStyle::Hidden), "");
+    r.label = "";
+    EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "font-size=\"9\""));
+}
+
+TEST(SvgLabels, OutlineRoomLabelsSitInTheLargestArm) {
+    // An L: a 4 x 1 arm along the top and a 1 x 2 arm below its left end.
+    auto r = room("L", 0, 0, 120, 90, dsl::RoomShape::Custom{});
+    r.outline = {{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}};
+    const auto box = S::labelBox(r);
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, 120);
+    EXPECT_EQ(box.height, 30);
+    // Nothing inside: the room keeps its box.
+    auto empty = r;
+    empty.outline = {{0, 0}, {1, 0}, {1, 1}};
+    EXPECT_EQ(S::labelBox(empty), empty);
+    EXPECT_TRUE(S::pointInPolygon(r.outline, 15, 75));
+    EXPECT_FALSE(S::pointInPolygon(r.outline, 75, 75));
+}
+
+TEST(SvgLabels, Legend) {
+    auto m = emptyMap(300, 200);
+    m.labelStyle = LabelStyle::Legend;
+    m.rooms = {labelled("A", std::nullopt)};
+    const std::string one = S::legend(m);
+    EXPECT_EQ(one,
+              "<rect class=\"legend-box\" x=\"-6\" y=\"205\" width=\"45\" height=\"35\" fill=\"white\" stroke=\"#333\" "
+              "stroke-width=\"1\"/>\n<text x=\"0\" y=\"220\" fill=\"#1a1a1a\" " + halo + " font-size=\"10\" font-family=\"" +
+                  sans + "\" font-weight=\"bold\">Legend</text>\n<text x=\"0\" y=\"234\" fill=\"#555\" " + halo +
+                  " font-size=\"9\" font-family=\"Palatino Linotype, Book Antiqua, Palatino, Georgia, serif\" "
+                  "font-style=\"italic\">1 - A</text>");
+    m.rooms.clear();
+    for (int i = 0; i < 12; ++i) m.rooms.push_back(labelled("r" + std::to_string(i), std::nullopt));
+    m.rooms.back().label = "Treasure room";
+    EXPECT_TRUE(contains(S::legend(m), "width=\"110\" height=\"189\""));
+    m.labelStyle = LabelStyle::Inline;
+    EXPECT_EQ(S::legend(m), "");
+}
+
+TEST(SvgLabels, NoteBoxes) {
+    auto m = emptyMap();
+    const auto r = room("R", 0, 0, 90, 60);
+    m.notes = {layout::RenderedNote{r, dsl::WallSide::East, "Trap door"},
+               layout::RenderedNote{r, dsl::WallSide::East, "Second"}};
+    const auto boxes = S::noteBoxes(m);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(S::noteBox(boxes[0]),
+              "<line x1=\"120\" y1=\"30\" x2=\"90\" y2=\"30\" stroke=\"#333\" stroke-width=\"1\"/>\n"
+              "<rect x=\"120\" y=\"17\" width=\"160\" height=\"25\" fill=\"white\" stroke=\"#333\" stroke-width=\"1\"/>\n"
+              "<text x=\"126\" y=\"32\" fill=\"#333\" font-size=\"9\" font-family=\"Palatino Linotype, Book Antiqua, "
+              "Palatino, Georgia, serif\">Trap door</text>");
+    EXPECT_EQ(boxes[1].y - boxes[0].y, 35);
+    EXPECT_EQ(boxes[1].anchor.y - boxes[0].anchor.y, 35);
+}
+
+TEST(SvgLabels, NoteOrderAndSides) {
+    auto m = emptyMap();
+    const auto a = room("a", 0, 0, 90, 60), b = room("B", 200, 0, 90, 60);
+    m.notes = {layout::RenderedNote{a, dsl::WallSide::North, "n"}, layout::RenderedNote{a, dsl::WallSide::East, "e"},
+               layout::RenderedNote{b, dsl::WallSide::South, "s"}, layout::RenderedNote{a, dsl::WallSide::North, "n2"}};
+    const auto boxes = S::noteBoxes(m);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"s"});
+    EXPECT_EQ(boxes[1].lines, std::vector<std::string>{"e"});
+    EXPECT_EQ(boxes[2].lines, std::vector<std::string>{"n"});
+    EXPECT_EQ(boxes[3].lines, std::vector<std::string>{"n2"});
+    EXPECT_EQ(boxes[3].x - boxes[2].x, 170);
+    EXPECT_EQ(boxes[2].y, -30 - 25);
+    EXPECT_EQ(boxes[0].y, 90);
+    EXPECT_EQ(boxes[0].attach, (layout::Vec2{245, 90}));
+}
+
+TEST(SvgLabels, NoteWrapping) {
+    EXPECT_EQ(S::wrapNote(""), std::vector<std::string>{""});
+    EXPECT_EQ(S::wrapNote("  \t "), std::vector<std::string>{""});
+    EXPECT_EQ(S::wrapNote("A rope bridge spans the chasm here"),
+              (std::vector<std::string>{"A rope bridge spans", "the chasm here"}));
+    EXPECT_EQ(S::wrapNote("abcdefghijklmnopqrstuvwxyz word"), (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz", "word"}));
+    auto m = emptyMap();
+    m.notes = {layout::RenderedNote{room("r", 0, 0, 30, 30), dsl::WallSide::West, ""}};
+    EXPECT_EQ(S::noteBoxes(m)[0].height, 25);
+}
+
+} // namespace
+} // namespace quorvel::render

@@ -1,0 +1,66 @@
+#pragma once
+// Helpers for the dungeon renderer's tests: well-formedness through libxml2 and rsvg-convert,
+// and small builders for laid-out records.
+#include "dungeon/layout/LayoutFixtures.hpp"
+#include "quorvel/dungeon/layout/RenderedMap.hpp"
+
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace quorvel::render::testing {
+
+// Parses without network, DTD loading or entity expansion; true when the text is well-formed XML.
+inline bool isWellFormedXml(const std::string& text) {
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "map.svg", "UTF-8",
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return false;
+    xmlFreeDoc(doc);
+    return true;
+}
+
+// True when rsvg-convert turns the SVG into a PNG.
+inline bool rsvgAccepts(const std::string& svg) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string stem = (dir / ("quorvel-render-test-" + std::to_string(::getpid()))).string();
+    {
+        std::ofstream out(stem + ".svg", std::ios::binary);
+        out << svg;
+    }
+    const std::string command = "rsvg-convert -o '" + stem + ".png' '" + stem + ".svg' 2>/dev/null";
+    const bool ok = std::system(command.c_str()) == 0 && std::filesystem::file_size(stem + ".png") > 0;
+    std::filesystem::remove(stem + ".svg");
+    std::filesystem::remove(stem + ".png");
+    return ok;
+}
+
+inline layout::RenderedRoom room(const std::string& name, double x, double y, double w, double h,
+                                 dsl::RoomShape shape = dsl::RoomShape::Rectangular{}) {
+    return layout::fixtures::placed(name, x, y, w, h, std::move(shape));
+}
+
+inline layout::RenderedMap emptyMap(double w = 400, double h = 300) {
+    layout::RenderedMap m;
+    m.x = 0;
+    m.y = 0;
+    m.width = w;
+    m.height = h;
+    m.background = dsl::BackgroundStyle::Plain;
+    m.labelStyle = dsl::LabelStyle::Inline;
+    return m;
+}
+
+inline std::size_t countOf(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+inline bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+} // namespace quorvel::render::testing

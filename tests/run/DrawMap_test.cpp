@@ -1,0 +1,55 @@
+#include "quorvel/run/DrawMap.hpp"
+
+#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quorvel;
+
+TEST(Roads, GeneratedRoomsReplaceOnlyTheSource) {
+    dsl::DungeonMap map;
+    map.meta.title = "Generated";
+    map.notes.push_back(dsl::Note{"room1", dsl::WallSide::East, "smoke"});
+    map.source = dsl::DungeonMapSource::Generated{12, std::string("caves"), 7};
+    const auto expanded = main::withGeneratedRooms(map);
+    EXPECT_EQ(expanded.source, dsl::DungeonMapSource(generate::DungeonGenerator::generate(12, 7)));
+    EXPECT_EQ(expanded.meta, map.meta);
+    EXPECT_EQ(expanded.notes, map.notes);
+    EXPECT_EQ(expanded.extras, map.extras);
+
+    map.source = dsl::DungeonMapSource::Generated{3, std::nullopt, std::nullopt};
+    EXPECT_EQ(main::withGeneratedRooms(map).source, dsl::DungeonMapSource(generate::DungeonGenerator::generate(3, 42)));
+
+    map.source = dsl::DungeonMapSource::Manual{};
+    EXPECT_EQ(main::withGeneratedRooms(map), map);
+}
+
+TEST(Roads, MapsThatWouldDrawTooMuchAreRefused) {
+    // Two rooms at opposite corners: each corridor between them runs some 40 000 squares.
+    auto farApart = [](int corridors) {
+        std::string text = "map dungeon\nroom a 3x3 pos: -10000,-10000\nroom b 3x3 pos: 10000,10000\n";
+        for (int i = 0; i < corridors; ++i) text += "connect:\n  from: a\n  to: b\n";
+        return text;
+    };
+    auto& none = icons::IconFetcher::none();
+    EXPECT_TRUE(main::drawMap(farApart(1), none).has_value());
+    EXPECT_EQ(main::drawMap(farApart(30), none),
+              std::unexpected("The map is too large to draw: its rooms and corridors span more than 500000 squares"));
+
+    layout::RenderedMap map;
+    map.width = 300.0;
+    map.height = 30.0;
+    layout::RenderedRoom room;
+    room.width = 61.0;
+    room.height = -30.0;
+    map.rooms.push_back(room);
+    layout::RenderedCorridor corridor;
+    corridor.rects.push_back(layout::CorridorRect{0.0, 0.0, std::nan(""), 30.0});  // NaN: the piece counts nothing
+    map.corridors.push_back(corridor);
+    EXPECT_EQ(main::drawnSpan(map), 11 + 4);
+    map.rooms[0].width = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(main::drawnSpan(map), main::maxDrawnSpan + 1);
+}

@@ -1,0 +1,420 @@
+#include "quorvel/run/PngExporter.hpp"
+#include "quorvel/platform/Files.hpp"
+#include "platform/ScopedEnv.hpp"
+#include "platform/TestFolder.hpp"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using quorvel::main::PngExporter;
+using quorvel::platform::readFile;
+using quorvel::platform::writeTextFile;
+using quorvel::testing::ScopedEnv;
+using quorvel::testing::TestFolder;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const std::string svg640 =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"\n    width=\"640\" height=\"480\">"
+    "<rect width=\"640\" height=\"480\" fill=\"#336\"/></svg>";
+
+const Strings linuxBrowsers{"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
+
+std::string expectedFailure(const std::string& labels) {
+    return "Could not render PNG \xE2\x80\x94 none of these worked: " + labels +
+           ". Install rsvg-convert, Inkscape, or a Chromium-family browser (Chrome/Chromium/Edge, on PATH or in its "
+           "standard install location), or render to a .svg file instead (no extra tools needed).";
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+    auto at = [&](std::size_t i) {
+        return (unsigned(static_cast<unsigned char>(bytes[i])) << 24) |
+               (unsigned(static_cast<unsigned char>(bytes[i + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(bytes[i + 2])) << 8) | unsigned(static_cast<unsigned char>(bytes[i + 3]));
+    };
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+    return {at(16), at(20)};
+}
+
+// A private temporary folder and stand-in converters: each stub logs "<name> <args...>" as one line.
+class PngTest : public ::testing::Test {
+protected:
+    TestFolder dir;
+    std::string tmp = dir / "tmp";
+    std::string bin = dir / "bin";
+    std::string log = dir / "calls";
+    ScopedEnv tmpEnv{"TMPDIR", tmp};
+
+    void SetUp() override {
+        std::filesystem::create_directories(tmp);
+        std::filesystem::create_directories(bin);
+    }
+
+    // Writes a stub; body runs after the call is logged.
+    void stub(const std::string& name, const std::string& body) {
+        std::string path = bin + "/" + name;
+        writeTextFile(path, "#!/bin/sh\nprintf '%s' '" + name + "' >> '" + log + "'\n"
+                            "for a in \"$@\"; do printf ' %s' \"$a\" >> '" + log + "'; done\necho >> '" + log + "'\n"
+                            "PATH=/usr/bin:/bin\n" + body);
+        ::chmod(path.c_str(), 0755);
+    }
+    Strings calls() {
+        auto text = readFile(log);
+        Strings lines;
+        if (!text) return lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text->substr(start, end - start));
+        return lines;
+    }
+    // New files the exporter left beside its output.
+    Strings leftovers() {
+        Strings names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with(".quorvel-")) names.push_back(entry.path().string());
+        return names;
+    }
+    std::string svgInTmp() {
+        for (const auto& entry : std::filesystem::directory_iterator(tmp)) return entry.path().string();
+        return "";
+    }
+};
+
+} // namespace
+
+TEST(PngExporterSize, ReadsWidthAndHeightAfterTheViewBox) {
+    const struct {
+        std::string svg;
+        PngExporter::Size size;
+    } cases[] = {
+        {svg640, {640, 480}},
+        {"<svg viewBox=\"0 0 1 1\" width=\"12\"\theight=\"34\">", {12, 34}},
+        {"<svg width=\"640\" height=\"480\" viewBox=\"0 0 640 480\">", {1024, 768}},
+        {"<svg viewBox=\"0 0 1 1\" width=\"640.5\" height=\"480\">", {1024, 768}},
+        {"<svg viewBox=\"0 0 1 1\" width=\"640px\" height=\"480\">", {1024, 768}},
+        {"no svg here", {1024, 768}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PngExporter::svgSize(c.svg), c.size) << c.svg;
+    EXPECT_THROW(PngExporter::svgSize("<svg viewBox=\"\" width=\"99999999999\" height=\"1\">"), std::runtime_error);
+}
+
+TEST(PngExporterSize, ConvertersGetMoreTimeForLargerPictures) {
+    using std::chrono::seconds;
+    const auto base = PngExporter::converterBaseTimeLimit;
+    const auto perMegapixel = PngExporter::converterTimePerMegapixel;
+    EXPECT_EQ(PngExporter::converterTimeLimit({0, 0}), base);
+    EXPECT_EQ(PngExporter::converterTimeLimit({1000, 1000}), base + perMegapixel);
+    EXPECT_EQ(PngExporter::converterTimeLimit({1024, 768}), base + perMegapixel);
+    EXPECT_EQ(PngExporter::converterTimeLimit({20000, 20000}), base + perMegapixel * 400);
+    EXPECT_GT(PngExporter::converterTimeLimit({INT_MAX, INT_MAX}), PngExporter::converterTimeLimit({20000, 20000}));
+}
+
+TEST(PngExporterAttempts, CommandLinesInOrder) {
+    auto list = PngExporter::attempts("/tmp/quorvel-x.svg", "out/MAP.PNG", 640, 480);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0], (PngExporter::Attempt{"rsvg-convert", {"rsvg-convert", "-o", "out/MAP.PNG", "/tmp/quorvel-x.svg"}}));
+    EXPECT_EQ(list[1], (PngExporter::Attempt{"inkscape", {"inkscape", "/tmp/quorvel-x.svg", "--export-type=png",
+                                                          "--export-filename=out/MAP.PNG"}}));
+    Strings labels;
+    for (std::size_t i = 2; i < list.size(); ++i) labels.push_back(list[i].label);
+    EXPECT_EQ(labels, linuxBrowsers);
+    EXPECT_EQ(list[2], PngExporter::browserCommand(640, 480, "out/MAP.PNG", "/tmp/quorvel-x.svg", "google-chrome",
+                                                   ::geteuid() == 0));
+}
+
+TEST(PngExporterAttempts, BrowserSandboxStaysOnUnlessRoot) {
+    EXPECT_EQ(PngExporter::browserCommand(640, 480, "a.png", "/tmp/q.svg", "chromium", false).command,
+              (Strings{"chromium", "--headless", "--disable-gpu", "--window-size=640,480", "--screenshot=a.png",
+                       "file:///tmp/q.svg"}));
+    EXPECT_EQ(PngExporter::browserCommand(1024, 768, "a.png", "/tmp/q.svg", "chromium", true).command,
+              (Strings{"chromium", "--headless", "--disable-gpu", "--no-sandbox", "--window-size=1024,768",
+                       "--screenshot=a.png", "file:///tmp/q.svg"}));
+}
+
+TEST(PngExporterAttempts, BrowserCandidatesPerSystem) {
+    TestFolder dir;
+    ScopedEnv programFiles("ProgramFiles", dir / "PF");
+    ScopedEnv programFilesX86("ProgramFiles(x86)", std::nullopt);
+    ScopedEnv localAppData("LOCALAPPDATA", dir / "Local");
+    EXPECT_EQ(PngExporter::browserCandidates("Linux"), linuxBrowsers);
+    EXPECT_EQ(PngExporter::browserCandidates(""), linuxBrowsers);
+    EXPECT_EQ(PngExporter::browserCandidates("Windows 11"), (Strings{"msedge", "chrome", "chromium"}));
+    EXPECT_EQ(PngExporter::browserCandidates("Mac OS X"), (Strings{"google-chrome", "chromium"}));
+    EXPECT_EQ(PngExporter::browserPathsUnder("C:\\Program Files"),
+              (Strings{"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe",
+                       "C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe"}));
+    // Here a backslash is an ordinary file-name character, so the install location is one file.
+    std::string chrome = dir / "PF\\Google\\Chrome\\Application\\chrome.exe";
+    ASSERT_TRUE(writeTextFile(chrome, ""));
+    EXPECT_EQ(PngExporter::browserCandidates("windows"), (Strings{"msedge", "chrome", "chromium", chrome}));
+    EXPECT_EQ(PngExporter::browserCandidates(), linuxBrowsers);
+}
+
+TEST_F(PngTest, RealRsvgConvertWritesThePng) {
+    if (!quorvel::platform::exists("/usr/bin/rsvg-convert") && !quorvel::platform::exists("/usr/local/bin/rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    std::string png = dir / "MAP.PNG";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    auto bytes = readFile(png);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(pngSize(*bytes), (std::pair<unsigned, unsigned>{640, 480}));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, FirstConverterThatWorksEndsTheSearch) {
+    stub("rsvg-convert", "printf png > \"$2\"\n");
+    stub("inkscape", "exit 0\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "png");
+    ASSERT_EQ(calls().size(), 1u);
+    // The converter draws a new file beside the PNG, named so that it can tell the format.
+    EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / ".quorvel-", 0), 0u) << calls()[0];
+    EXPECT_NE(calls()[0].find(".png " + tmp + "/quorvel-"), std::string::npos) << calls()[0];
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PngTest, LaterConvertersGetTheirExactCommandLines) {
+    // The stub checks the SVG is there and complete while it runs.
+    stub("rsvg-convert", "exit 3\n");
+    stub("inkscape", "exit 1\n");
+    stub("google-chrome", "exit 1\n");
+    stub("chromium",
+         "for a; do case $a in --screenshot=*) out=${a#--screenshot=};; file://*) svg=${a#file://};; esac; done\n"
+         "grep -q '</svg>' \"$svg\" && printf png > \"$out\"\n");
+    stub("chromium-browser", "exit 0\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "png");
+    Strings got = calls();
+    ASSERT_EQ(got.size(), 4u);
+    std::string svgFile = got[0].substr(got[0].rfind(' ') + 1);
+    EXPECT_EQ(std::filesystem::path(svgFile).parent_path(), std::filesystem::path(tmp));
+    std::string name = std::filesystem::path(svgFile).filename().string();
+    EXPECT_TRUE(name.starts_with("quorvel-") && name.ends_with(".svg")) << name;
+    const std::string head = "rsvg-convert -o ";
+    std::string newPng = got[0].substr(head.size(), got[0].rfind(' ') - head.size());
+    EXPECT_EQ(std::filesystem::path(newPng).parent_path(), dir.path());
+    std::string pngName = std::filesystem::path(newPng).filename().string();
+    EXPECT_TRUE(pngName.starts_with(".quorvel-") && pngName.ends_with(".png")) << pngName;
+    std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
+    std::string browserArgs = " --headless --disable-gpu" + sandbox + " --window-size=640,480 --screenshot=" +
+                              newPng + " file://" + svgFile;
+    EXPECT_EQ(got, (Strings{"rsvg-convert -o " + newPng + " " + svgFile,
+                            "inkscape " + svgFile + " --export-type=png --export-filename=" + newPng,
+                            "google-chrome" + browserArgs, "chromium" + browserArgs}));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PngTest, FailedConversionsLeaveTheOldPngAsItWas) {
+    // Each stub starts its picture, or empties its output, and then fails; the last one draws a picture
+    // but reports failure all the same.
+    stub("rsvg-convert", ": > \"$2\"\nexit 1\n");
+    stub("inkscape", "printf partial > \"${3#--export-filename=}\"\nexit 1\n");
+    stub("chromium",
+         "for a; do case $a in --screenshot=*) printf png > \"${a#--screenshot=}\";; esac; done\nkill -SEGV $$\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(writeTextFile(png, "old picture"));
+    ::chmod(png.c_str(), 0640);
+    auto result = PngExporter::exportPng(svg640, png);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // What a failed converter left is not taken for the work of a later one that writes nothing.
+    stub("rsvg-convert", "printf partial > \"$2\"\nexit 1\n");
+    stub("inkscape", "exit 0\n");
+    EXPECT_FALSE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    EXPECT_TRUE(leftovers().empty());
+
+    // The first converter that works replaces it; the file keeps its permission bits.
+    stub("inkscape", "exit 1\n");
+    stub("chromium-browser", "for a; do case $a in --screenshot=*) printf new > \"${a#--screenshot=}\";; esac; done\n");
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "new");
+    struct stat info{};
+    ASSERT_EQ(::stat(png.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PngTest, PngBehindALinkReplacesTheFileItNames) {
+    stub("rsvg-convert", "printf new > \"$2\"\n");
+    ScopedEnv path("PATH", bin);
+    std::filesystem::create_directories(dir / "real");
+    ASSERT_TRUE(writeTextFile(dir / "real/map.png", "old"));
+    std::filesystem::create_symlink("real/map.png", dir / "map.png");
+    ASSERT_TRUE(PngExporter::exportPng(svg640, dir / "map.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "map.png"));
+    EXPECT_EQ(readFile(dir / "real/map.png").value(), "new");
+    EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / "real/.quorvel-", 0), 0u) << calls()[0];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(PngTest, PngThatCannotBePutInPlaceIsARunFailure) {
+    ScopedEnv path("PATH", bin);
+    EXPECT_THROW(PngExporter::exportPng(svg640, dir / "missing/out.png"), std::runtime_error);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST(PngExporterAttempts, PathsAreNeverReadAsOptions) {
+    const struct {
+        std::string path;
+        std::string argument;
+    } cases[] = {
+        {"-Map.png", "./-Map.png"}, {"-dir/.quorvel-x.png", "./-dir/.quorvel-x.png"}, {"--", "./--"},
+        {"Map.png", "Map.png"},     {"./-Map.png", "./-Map.png"},                     {"/tmp/-x.svg", "/tmp/-x.svg"},
+        {"a-b.png", "a-b.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PngExporter::pathArgument(c.path), c.argument) << c.path;
+
+    auto list = PngExporter::attempts("-tmp/quorvel-x.svg", "-Map.png", 640, 480);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].command, (Strings{"rsvg-convert", "-o", "./-Map.png", "./-tmp/quorvel-x.svg"}));
+    EXPECT_EQ(list[1].command,
+              (Strings{"inkscape", "./-tmp/quorvel-x.svg", "--export-type=png", "--export-filename=./-Map.png"}));
+    EXPECT_EQ(list[2], PngExporter::browserCommand(640, 480, "./-Map.png", "./-tmp/quorvel-x.svg", "google-chrome",
+                                                   ::geteuid() == 0));
+}
+
+TEST_F(PngTest, NothingWorksGivesTheMessageNamingEveryConverter) {
+    stub("rsvg-convert", "exit 1\n");
+    stub("chromium", "kill -SEGV $$\n");
+    ScopedEnv path("PATH", bin);
+    auto result = PngExporter::exportPng(svg640, dir / "out.png");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 2u);
+    EXPECT_FALSE(quorvel::platform::exists(dir / "out.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, SuccessWithoutAFileIsAFailureAndStopsTheSearch) {
+    stub("rsvg-convert", "exit 0\n");
+    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
+    ScopedEnv path("PATH", bin);
+    auto result = PngExporter::exportPng(svg640, dir / "out.png");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, AnOldPngLeftInPlaceIsNotSuccess) {
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(writeTextFile(png, "old picture"));
+    stub("rsvg-convert", "exit 0\n");
+    ScopedEnv path("PATH", bin);
+    EXPECT_FALSE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    stub("rsvg-convert", "printf new > \"$2\"\n");
+    EXPECT_TRUE(PngExporter::exportPng(svg640, png));
+    EXPECT_EQ(readFile(png).value(), "new");
+}
+
+TEST_F(PngTest, TemporaryFileThatCannotBeCreatedIsARunFailure) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
+    ::chmod(tmp.c_str(), 0500);
+    ScopedEnv path("PATH", bin);
+    EXPECT_THROW(PngExporter::exportPng(svg640, dir / "out.png"), std::runtime_error);
+    EXPECT_TRUE(calls().empty());
+}
+
+namespace {
+
+// Gone, or ended and waiting only to be reaped by whoever inherited it.
+bool processGone(pid_t pid) {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
+    auto close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+// A killed process takes a moment to go; this waits for it, within a bound far above that moment.
+bool becomesGone(pid_t pid) {
+    for (int i = 0; i < 1000 && !processGone(pid); ++i) ::usleep(10000);
+    return processGone(pid);
+}
+
+// A logged call split at its spaces (the test paths have none).
+Strings words(const std::string& line) {
+    Strings list;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(' ', start)) != std::string::npos; start = end + 1)
+        list.push_back(line.substr(start, end - start));
+    list.push_back(line.substr(start));
+    return list;
+}
+
+const std::string svgWithUse =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\" width=\"8\" height=\"8\">"
+    "<defs><symbol id=\"door\"><rect width=\"2\" height=\"2\"/></symbol></defs><use href=\"#door\"/></svg>";
+
+} // namespace
+
+TEST_F(PngTest, AConverterThatNeverEndsIsKilledAndTheNextOneTried) {
+    // Short, but long enough for a loaded machine to start the stub and its child.
+    const auto limit = std::chrono::seconds(1);
+    stub("rsvg-convert", "sleep 1000 &\necho $! > '" + dir / "child" + "'\nwait\n");
+    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png, limit));
+    EXPECT_EQ(readFile(png).value(), "png");
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_TRUE(calls()[1].starts_with("inkscape ")) << calls()[1];
+    auto child = readFile(dir / "child");
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(becomesGone(static_cast<pid_t>(std::atol(child->c_str())))) << "the converter's child outlived it";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, OnlyInkscapeDrawsFromTheCopyWithXlinkReferences) {
+    // Each stub keeps the SVG it was given, then fails so that the next one runs.
+    stub("rsvg-convert", "cp \"$3\" '" + dir / "rsvg.svg" + "'\nexit 1\n");
+    stub("inkscape", "cp \"$1\" '" + dir / "inkscape.svg" + "'\nexit 1\n");
+    stub("chromium", "for a; do case $a in file://*) cp \"${a#file://}\" '" + dir / "chromium.svg" +
+                         "';; esac; done\nexit 1\n");
+    ScopedEnv path("PATH", bin);
+    EXPECT_FALSE(PngExporter::exportPng(svgWithUse, dir / "out.png"));
+    EXPECT_EQ(readFile(dir / "rsvg.svg").value_or(""), svgWithUse);
+    EXPECT_EQ(readFile(dir / "chromium.svg").value_or(""), svgWithUse);
+    std::string copy = readFile(dir / "inkscape.svg").value_or("");
+    EXPECT_NE(copy.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos) << copy;
+    EXPECT_NE(copy.find("<use href=\"#door\" xlink:href=\"#door\"/>"), std::string::npos) << copy;
+    Strings got = calls();
+    ASSERT_EQ(got.size(), 3u);
+    const std::string original = words(got[0]).back();
+    const std::string inkscapeFile = words(got[1])[1];
+    EXPECT_NE(inkscapeFile, original);
+    EXPECT_EQ(std::filesystem::path(inkscapeFile).parent_path(), std::filesystem::path(tmp));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // A picture without references needs no copy: Inkscape draws the same file as the others.
+    std::filesystem::remove(log);
+    EXPECT_FALSE(PngExporter::exportPng(svg640, dir / "out.png"));
+    got = calls();
+    ASSERT_EQ(got.size(), 3u);
+    // Both write the same new file beside out.png (rsvg-convert -o <png> <svg>).
+    EXPECT_EQ(got[1], "inkscape " + words(got[0]).back() + " --export-type=png --export-filename=" + words(got[0])[2]);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
