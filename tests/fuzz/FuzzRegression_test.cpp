@@ -15,12 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The files of a folder that must hold some: a missing or empty folder (a moved data folder, a
+// checkout without the corpus) fails the test instead of replaying nothing.
 std::vector<fs::path> filesUnder(const fs::path& folder) {
     std::vector<fs::path> files;
+    EXPECT_TRUE(fs::is_directory(folder)) << folder << " is missing";
     if (!fs::is_directory(folder)) return files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    EXPECT_FALSE(files.empty()) << folder << " holds no inputs";
     return files;
 }
 

@@ -59,7 +59,7 @@ TEST(GridPaths, PointsBoxesAndCells) {
     EXPECT_EQ(GridPaths::points(pathOf({{1, 1}, {3, 1}, {1, 1}}, 1)).size(), 3u);
 
     EXPECT_EQ((Box{0, 0, 2, 2}.cells()), (std::vector<GridPos>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
-    // Far out, box ends stop at the Int bound instead of wrapping.
+    // Far out, box ends stop at the largest 32-bit integer instead of wrapping.
     EXPECT_EQ(GridPaths::boxes(pathOf({{INT_MAX, 0}}, 2)), (std::vector<Box>{{INT_MAX, 0, INT_MAX, 2}}));
 }
 

@@ -295,30 +295,37 @@ TEST(PngExporterAttempts, PathsAreNeverReadAsOptions) {
                                                    ::geteuid() == 0));
 }
 
-TEST_F(PngTest, NothingWorksGivesTheMessageNamingEveryConverter) {
-    stub("rsvg-convert", "exit 1\n");
-    stub("chromium", "kill -SEGV $$\n");
+// The search ends without a PNG when every converter fails, and when one reports success but writes
+// nothing (the first converter that reports success decides). Either way the message names every
+// converter and nothing is left behind.
+struct FailedSearch {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stubs;
+    std::size_t converterCalls;
+};
+
+class PngFailedSearchTest : public PngTest, public ::testing::WithParamInterface<FailedSearch> {};
+
+TEST_P(PngFailedSearchTest, MessageNamesEveryConverter) {
+    for (const auto& [name, body] : GetParam().stubs) stub(name, body);
     ScopedEnv path("PATH", bin);
     auto result = PngExporter::exportPng(svg640, dir / "out.png");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(),
               expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
-    EXPECT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls().size(), GetParam().converterCalls);
     EXPECT_FALSE(quorvel::platform::exists(dir / "out.png"));
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
-TEST_F(PngTest, SuccessWithoutAFileIsAFailureAndStopsTheSearch) {
-    stub("rsvg-convert", "exit 0\n");
-    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
-    ScopedEnv path("PATH", bin);
-    auto result = PngExporter::exportPng(svg640, dir / "out.png");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(),
-              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
-    EXPECT_EQ(calls().size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_empty(tmp));
-}
+INSTANTIATE_TEST_SUITE_P(
+    PngTest, PngFailedSearchTest,
+    ::testing::Values(
+        FailedSearch{"NothingWorks", {{"rsvg-convert", "exit 1\n"}, {"chromium", "kill -SEGV $$\n"}}, 2},
+        FailedSearch{"SuccessWithoutAFileStopsTheSearch",
+                     {{"rsvg-convert", "exit 0\n"}, {"inkscape", "printf png > \"${3#--export-filename=}\"\n"}},
+                     1}),
+    [](const ::testing::TestParamInfo<FailedSearch>& info) { return std::string(info.param.name); });
 
 TEST_F(PngTest, AnOldPngLeftInPlaceIsNotSuccess) {
     std::string png = dir / "out.png";

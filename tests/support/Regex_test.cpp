@@ -25,11 +25,9 @@ TEST(Regex, SpaceClasses) {
     EXPECT_FALSE(Regex(R"(a\Sb)", {.spaces = Spaces::Hexcrawl}).matches("a\vb"));
 }
 
-TEST(Regex, DotAndControlAndLongLines) {
+TEST(Regex, DotAndLongLines) {
     EXPECT_FALSE(Regex("a.b").matches("a\nb"));
     EXPECT_TRUE(Regex("a.b", {.dotAll = true}).matches("a\nb"));
-    EXPECT_TRUE(Regex(R"(x\p{Cntrl}y)").matches("x\x07y"));
-    EXPECT_TRUE(Regex(R"([\p{Cntrl}a]+)").matches("a\x01" "a"));
     std::string longLine(1 << 20, 'a');
     EXPECT_TRUE(Regex("(a|b)*").matches(longLine));
     EXPECT_TRUE(Regex(".").matches("é"));

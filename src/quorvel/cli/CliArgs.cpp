@@ -36,7 +36,10 @@ bool isFileNameBreaker(char32_t c) {
 }
 
 std::string buildUsage() {
-    static constexpr std::array<std::string_view, 30> lines = {
+    // Lined up under the option descriptions above it.
+    const std::string defaultSite =
+        std::string(23, ' ') + "(default: " + std::string(share::ShareLink::defaultBaseUrl) + ")";
+    const auto lines = std::to_array<std::string_view>({
         "Usage: quorvel [options] [input] [output]",
         "",
         "Renders a quorvel DSL file (dungeon or hexcrawl) to SVG or PNG.",
@@ -56,7 +59,7 @@ std::string buildUsage() {
         "                       hand to a human for review), instead of the",
         "                       SVG. Combine with -o to also write the render.",
         "  --base-url <url>     Site the --url link points at",
-        "",  // the default site, filled in below
+        defaultSite,
         "  -h, --help           Show this help and exit",
         "",
         "Examples:",
@@ -67,11 +70,10 @@ std::string buildUsage() {
         "  cat map.txt | quorvel -o map.svg",
         "  quorvel -i map.txt --url         # editor link for review",
         "  quorvel map.txt map.svg          # positional form still works",
-    };
+    });
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == 19) text += std::string(23, ' ') + "(default: " + std::string(share::ShareLink::defaultBaseUrl) + ")";
-        else text += lines[i];
+    for (std::string_view line : lines) {
+        text += line;
         text += "\r\n";
     }
     return text;

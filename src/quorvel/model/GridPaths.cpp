@@ -16,7 +16,7 @@ bool fitsInt(double v) { return v >= static_cast<double>(INT_MIN) && v <= static
 
 std::string pair(std::int64_t x, std::int64_t y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
-// Box ends lie width squares past a point; far out they stop at the Int bound instead of wrapping.
+// Box ends lie width squares past a point; far out they stop at the largest 32-bit integer instead of wrapping.
 int plus(int a, int w) { return support::clampToInt32(static_cast<std::int64_t>(a) + w); }
 
 } // namespace

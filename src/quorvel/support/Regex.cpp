@@ -9,7 +9,6 @@ namespace quorvel::support {
 namespace {
 
 constexpr std::string_view kHexSpaceMembers = "\\t\\n\\x0B\\f\\r ";
-constexpr std::string_view kCntrlMembers = "\\x00-\\x1F\\x7F";
 
 } // namespace
 
@@ -31,17 +30,6 @@ std::string translatePattern(std::string_view p, Spaces spaces) {
                     out += "]";
                 }
                 ++i;
-                continue;
-            }
-            if (n == 'p' && p.substr(i, 9) == "\\p{Cntrl}") {
-                if (inClass) {
-                    out += kCntrlMembers;
-                } else {
-                    out += "[";
-                    out += kCntrlMembers;
-                    out += "]";
-                }
-                i += 8;
                 continue;
             }
             out += c;
@@ -76,8 +64,6 @@ Regex::Regex(std::string_view pattern, RegexOptions options)
 }
 
 Regex::~Regex() = default;
-
-int Regex::groupCount() const { return re_->NumberOfCapturingGroups(); }
 
 namespace {
 

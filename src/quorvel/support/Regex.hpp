@@ -36,7 +36,6 @@ struct Match {
 
 class Regex {
 public:
-    // Also translates \p{Cntrl} (which RE2 lacks) to [\x00-\x1F\x7F].
     // A pattern that does not compile is a programming error and throws std::invalid_argument.
     explicit Regex(std::string_view pattern, RegexOptions options = {});
     ~Regex();
@@ -50,7 +49,6 @@ public:
     std::optional<Match> search(std::string_view text, std::size_t from = 0) const;
     // Every non-overlapping match, left to right (an empty match advances one character).
     std::vector<Match> searchAll(std::string_view text) const;
-    int groupCount() const;
 
     // The pattern as handed to RE2, after translation (for tests).
     const std::string& translated() const { return translated_; }
