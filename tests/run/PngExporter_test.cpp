@@ -303,6 +303,7 @@ struct FailedSearch {
     std::vector<std::pair<std::string, std::string>> stubs;
     std::size_t converterCalls;
 };
+void PrintTo(const FailedSearch& search, std::ostream* out) { *out << search.name; }
 
 class PngFailedSearchTest : public PngTest, public ::testing::WithParamInterface<FailedSearch> {};
 
