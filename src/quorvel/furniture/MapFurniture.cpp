@@ -1,4 +1,4 @@
-#include "quorvel/furniture/MapFurniture.hpp"
+#include "quorvel/furniture/MapFurnitureDetail.hpp"
 
 #include "quorvel/model/GridPoints.hpp"
 #include "quorvel/support/LocaleFree.hpp"

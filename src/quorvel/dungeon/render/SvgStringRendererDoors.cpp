@@ -1,5 +1,5 @@
 // Doors: symbol doors, sliding doors and hinged doors with their leaves.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Numbers.hpp"

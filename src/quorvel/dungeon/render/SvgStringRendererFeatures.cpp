@@ -1,5 +1,5 @@
 // Room features (stairs, spiral stairs, ladders, icons, windows), free stairways and climbing passages.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/icons/BuiltInIcons.hpp"

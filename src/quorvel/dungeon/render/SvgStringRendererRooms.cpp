@@ -1,5 +1,5 @@
 // Rooms: shadow band, fills, outlines, curved-wall door gaps and the grid inside each room.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/support/Rng.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
