@@ -13,6 +13,11 @@ namespace quorvel::render::MapFurniture {
 
 namespace {
 
+// How far in from its corner of the view box the compass centre and the scale bar's anchor sit (in
+// pixels of the document, whatever the grid).
+constexpr double compassInset = 34.0;
+constexpr double scaleBarInset = 30.0;
+
 std::string fmt1(double v) { return LocaleFree::formatDecimals(v, 1); }
 
 bool isLeft(dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::BottomLeft; }
@@ -61,7 +66,7 @@ std::string compassLetter(const std::string& letter, double a, double compassAng
 }
 
 std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
-    const layout::Vec2 centre = cornerAnchor(c.corner, vb, 34.0);
+    const layout::Vec2 centre = cornerAnchor(c.corner, vb, compassInset);
     std::string out = "<g class=\"compass\" transform=\"translate(" + fmt1(centre.x) + "," + fmt1(centre.y) +
                       ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
     out += s.ink;
@@ -113,7 +118,7 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segme
                      const Style& s) {
     const std::int32_t n = scaleSegments(scale.value);
     const double total = segmentPx * n;
-    const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, 30.0);
+    const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, scaleBarInset);
     const double left = isLeft(scale.corner) ? anchor.x - 10 : (10 + anchor.x) - total;
     const std::string size = std::to_string(s.fontSize);
 

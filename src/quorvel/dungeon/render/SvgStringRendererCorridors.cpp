@@ -199,7 +199,7 @@ std::string freeCorridorFloor(const layout::Passages::Network& network) {
         std::size_t j = i + 1;
         while (j < byRow.size() && byRow[j].first == row && byRow[j].second == c1) ++c1, ++j;
         parts.push_back("<rect x=\"" + gridUnits(c0) + "\" y=\"" + gridUnits(row) + "\" width=\"" + gridUnits(c1 - c0) +
-                        "\" height=\"30\" fill=\"white\"/>");
+                        "\" height=\"" + gridUnits(1) + "\" fill=\"white\"/>");
         i = j;
     }
     for (const auto& e : layout::Passages::mergeEdges(network.inner)) {

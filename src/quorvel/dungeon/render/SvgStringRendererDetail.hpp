@@ -20,7 +20,10 @@
 namespace quorvel::render::SvgStringRenderer {
 
 // ── Constants ──
-inline constexpr std::int32_t cell = 30;
+// Pixels per grid square: the layout's cell, as the whole number that integer coordinates and
+// attribute texts are written with.
+inline constexpr std::int32_t cell = static_cast<std::int32_t>(layout::LayoutConstants::CellSize);
+static_assert(cell == layout::LayoutConstants::CellSize, "the grid cell is a whole number of pixels");
 inline constexpr double wallStroke = 1.5;
 inline constexpr std::int32_t fontSize = 9;
 inline constexpr const char* ink = "#333";

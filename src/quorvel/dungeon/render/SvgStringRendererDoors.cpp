@@ -155,12 +155,17 @@ std::string symbolDoor(const RenderedDoor& d) {
     const std::string t = "rotate(" + intText(d.angle) + "," + intText(d.at.x) + "," + intText(d.at.y) + ")";
     const std::int32_t n = toInt(d.span);
     std::string out;
-    if (n == 30) {
-        out = "<use href=\"#" + std::string(id) + "\" x=\"" + intText(d.at.x - 15) + "\" y=\"" + intText(d.at.y - 15) +
-              "\" width=\"30\" height=\"30\" preserveAspectRatio=\"none\" transform=\"" + t + "\"/>";
+    // The door symbols are one grid cell square: a one-cell opening uses them, a wider or narrower
+    // one draws the same shapes stretched along the opening.
+    if (n == cell) {
+        const std::string side = std::to_string(cell);
+        out = "<use href=\"#" + std::string(id) + "\" x=\"" + intText(d.at.x - cell / 2) + "\" y=\"" +
+              intText(d.at.y - cell / 2) + "\" width=\"" + side + "\" height=\"" + side +
+              "\" preserveAspectRatio=\"none\" transform=\"" + t + "\"/>";
     } else {
         const std::int32_t h = n / 2;
-        out = "<g transform=\"" + t + "\">" + doorShapes(d.doorType, toInt(d.at.x - h), toInt(d.at.y - 15), n) + "</g>";
+        out = "<g transform=\"" + t + "\">" + doorShapes(d.doorType, toInt(d.at.x - h), toInt(d.at.y - cell / 2), n) +
+              "</g>";
     }
     if (d.doorType == DoorType::Secret) out += "\n" + secretMark(d);
     else if (d.doorType == DoorType::Locked) out += "\n" + padlock(d.at);

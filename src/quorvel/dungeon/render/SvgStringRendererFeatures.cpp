@@ -17,6 +17,7 @@ namespace {
 
 using dsl::StairDir;
 using dsl::WallSide;
+using layout::LayoutConstants::CellSize;
 using layout::RenderedRoom;
 using layout::Vec2;
 
@@ -29,6 +30,9 @@ std::string cellBox(std::int32_t x, std::int32_t y) {
     return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(cell) +
            "\" height=\"" + std::to_string(cell) + "\" fill=\"white\" stroke=\"" + ink + "\" stroke-width=\"0.8\"/>";
 }
+
+// The middle of the cell that starts at the given coordinate.
+double cellCentre(std::int32_t start) { return static_cast<double>(start) + cell / 2; }
 
 std::string pointText(const Vec2& p) { return f1(p.x) + "," + f1(p.y); }
 
@@ -64,12 +68,15 @@ std::string rotated(const std::string& text, std::int32_t rotation, double cx, d
     return "<g transform=\"rotate(" + std::to_string(rotation) + "," + f1(cx) + "," + f1(cy) + ")\">" + text + "</g>";
 }
 
-std::string directionArrow(std::int32_t x32, std::int32_t y32, StairDir direction) {
-    const std::int64_t x = x32, y = y32;
-    auto p = [](std::int64_t a, std::int64_t b) { return std::to_string(a) + "," + std::to_string(b); };
-    const std::string points = direction == StairDir::Up
-                                   ? p(x + 15, y + 26) + " " + p(x + 11, y + 34) + " " + p(x + 19, y + 34)
-                                   : p(x + 15, y + 34) + " " + p(x + 11, y + 26) + " " + p(x + 19, y + 26);
+std::string directionArrow(std::int32_t x, std::int32_t y, StairDir direction) {
+    // A triangle 8 px wide and high on the middle of the cell's bottom edge, its tip up or down.
+    constexpr std::int64_t half = 4;
+    const std::int64_t middle = std::int64_t{x} + cell / 2, edge = std::int64_t{y} + cell;
+    const std::int64_t tip = direction == StairDir::Up ? edge - half : edge + half;
+    const std::int64_t base = direction == StairDir::Up ? edge + half : edge - half;
+    auto point = [](std::int64_t px, std::int64_t py) { return std::to_string(px) + "," + std::to_string(py); };
+    const std::string points =
+        point(middle, tip) + " " + point(middle - half, base) + " " + point(middle + half, base);
     return "<polygon points=\"" + points + "\" fill=\"" + ink + "\"/>";
 }
 
@@ -79,7 +86,7 @@ std::string stairStep(std::int32_t i, std::int32_t x, std::int32_t y, StairDir d
     const double hl = (0.13 * i + 0.28) * c * 0.5;
     const double l = direction == StairDir::Down ? i / 5.0 : 1 - i / 5.0;
     const double width = 0.7 + (2.6 - 0.7) * l;
-    const double mid = static_cast<double>(x) + 15;
+    const double mid = static_cast<double>(x) + cell / 2;
     return "<line x1=\"" + f1(mid - hl) + "\" y1=\"" + f1(stepY) + "\" x2=\"" + f1(mid + hl) + "\" y2=\"" + f1(stepY) +
            "\" stroke=\"" + ink + "\" stroke-width=\"" + f2(width) + "\"/>";
 }
@@ -90,8 +97,8 @@ std::string stairsFeature(const RenderedRoom& room, StairDir direction, WallSide
     const std::int64_t angle = static_cast<std::int64_t>(rotation) + layout::FeatureGeometry::sideAngle(side);
     std::vector<std::string> steps;
     for (std::int32_t i = 1; i <= 5; ++i) steps.push_back(stairStep(i, x, y, direction));
-    return "<g transform=\"rotate(" + std::to_string(angle) + "," + std::to_string(std::int64_t{x} + 15) + "," +
-           std::to_string(std::int64_t{y} + 15) + ")\">" + cellBox(x, y) + "\n" + join(steps, "\n") + "</g>";
+    return "<g transform=\"rotate(" + std::to_string(angle) + "," + std::to_string(std::int64_t{x} + cell / 2) + "," +
+           std::to_string(std::int64_t{y} + cell / 2) + ")\">" + cellBox(x, y) + "\n" + join(steps, "\n") + "</g>";
 }
 
 std::string spiralStairsFeature(const RenderedRoom& room, StairDir direction, const dsl::FeaturePosition& position,
@@ -101,8 +108,8 @@ std::string spiralStairsFeature(const RenderedRoom& room, StairDir direction, co
     const std::string svg = "<svg x=\"" + std::to_string(std::int64_t{x} + 2) + "\" y=\"" +
                             std::to_string(std::int64_t{y} + 2) + "\" width=\"26\" height=\"26\" viewBox=\"" +
                             glyph.viewBox + "\" color=\"" + ink + "\">" + glyph.body + "</svg>";
-    return rotated(cellBox(x, y) + "\n" + svg, rotation, static_cast<double>(x) + 15, static_cast<double>(y) + 15) +
-           "\n" + directionArrow(x, y, direction);
+    return rotated(cellBox(x, y) + "\n" + svg, rotation, cellCentre(x), cellCentre(y)) + "\n" +
+           directionArrow(x, y, direction);
 }
 
 std::string symbolFeature(const RenderedRoom& room, const std::string& symbolId, StairDir direction,
@@ -111,8 +118,7 @@ std::string symbolFeature(const RenderedRoom& room, const std::string& symbolId,
     const std::string use = "<use href=\"#" + symbolId + "\" x=\"" + std::to_string(x) + "\" y=\"" +
                             std::to_string(y) + "\" width=\"" + std::to_string(cell) + "\" height=\"" +
                             std::to_string(cell) + "\"/>";
-    return rotated(use, rotation, static_cast<double>(x) + 15, static_cast<double>(y) + 15) + "\n" +
-           directionArrow(x, y, direction);
+    return rotated(use, rotation, cellCentre(x), cellCentre(y)) + "\n" + directionArrow(x, y, direction);
 }
 
 std::string iconFeature(const RenderedRoom& room, const std::string& set, const std::string& name,
@@ -139,15 +145,18 @@ std::string iconFeature(const RenderedRoom& room, const std::string& set, const 
 }
 
 std::string windowFeature(const RenderedRoom& room, WallSide side, double spot) {
-    const auto slot = layout::FeatureGeometry::wallSlot(room, side, spot, layout::FeatureGeometry::slotDepth);
+    using layout::FeatureGeometry::slotDepth;
+    using layout::FeatureGeometry::slotLength;
+    const auto slot = layout::FeatureGeometry::wallSlot(room, side, spot, slotDepth);
     const double cx = slot.x + slot.w / 2, cy = slot.y + slot.h / 2;
     std::string transform;
     if (side != WallSide::South) {
         const int angle = side == WallSide::North ? 180 : (side == WallSide::East ? 90 : -90);
         transform = " transform=\"rotate(" + std::to_string(angle) + "," + intText(cx) + "," + intText(cy) + ")\"";
     }
-    return "<use href=\"#feat-window\" x=\"" + intText(cx - 15) + "\" y=\"" + intText(cy - 3) +
-           "\" width=\"30\" height=\"6\"" + transform + "/>";
+    // The window symbol is drawn at the size of its slot, centred on it.
+    return "<use href=\"#feat-window\" x=\"" + intText(cx - slotLength / 2) + "\" y=\"" + intText(cy - slotDepth / 2) +
+           "\" width=\"" + intText(slotLength) + "\" height=\"" + intText(slotDepth) + "\"" + transform + "/>";
 }
 
 std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons,
@@ -300,9 +309,9 @@ std::string climb(bool up, const dsl::GridPath& path) {
         for (std::int64_t i = 1; i <= count; ++i, --budget) {
             const double c = r.start + dir * (static_cast<double>(i) / 4);
             const double t = (static_cast<double>(offsets[k]) + static_cast<double>(i) / 4) / total;
-            const double f0 = 30.0 * r.fixed, f1v = 30.0 * (static_cast<double>(r.fixed) + static_cast<double>(w));
-            lines.push_back(r.horizontal ? stepLine(30 * c, f0, 30 * c, f1v, fraction(t))
-                                         : stepLine(f0, 30 * c, f1v, 30 * c, fraction(t)));
+            const double f0 = CellSize * r.fixed, f1v = CellSize * (static_cast<double>(r.fixed) + static_cast<double>(w));
+            lines.push_back(r.horizontal ? stepLine(CellSize * c, f0, CellSize * c, f1v, fraction(t))
+                                         : stepLine(f0, CellSize * c, f1v, CellSize * c, fraction(t)));
         }
     }
 
@@ -312,10 +321,10 @@ std::string climb(bool up, const dsl::GridPath& path) {
         const int mx = sign(a.x - b.x), my = sign(a.y - b.y), nx = sign(c.x - b.x), ny = sign(c.y - b.y);
         const double px = ((mx != 0 ? mx : nx) < 0) ? b.x : b.x + wd;
         const double py = ((mx != 0 ? ny : my) < 0) ? b.y : b.y + wd;
-        const Vec2 q{30 * px, 30 * py};
+        const Vec2 q{CellSize * px, CellSize * py};
         const Vec2 rv{static_cast<double>(-mx), static_cast<double>(-my)};
         const Vec2 vv{static_cast<double>(-nx), static_cast<double>(-ny)};
-        const double rho = stepFraction * 30 * wd, reach = 30 * wd;
+        const double rho = stepFraction * CellSize * wd, reach = CellSize * wd;
         std::int64_t steps = support::roundHalfUp(1.0995574287564276 * wd * 4);
         if (steps < 5) steps = 4;
         steps = std::min(steps, maxLoopSteps);
@@ -335,7 +344,7 @@ std::string climb(bool up, const dsl::GridPath& path) {
     }
 
     std::vector<Vec2> z;
-    auto centre = [&](double x, double y) { return Vec2{(x + wd / 2) * 30, (y + wd / 2) * 30}; };
+    auto centre = [&](double x, double y) { return Vec2{(x + wd / 2) * CellSize, (y + wd / 2) * CellSize}; };
     if (p.size() == 1) {
         z.push_back(centre(p[0].x, p[0].y));
         z.push_back(centre(static_cast<double>(p[0].x) + 1, p[0].y));
@@ -343,8 +352,8 @@ std::string climb(bool up, const dsl::GridPath& path) {
         for (const auto& q : p) z.push_back(centre(q.x, q.y));
     }
     if (!up) std::reverse(z.begin(), z.end());
-    const Vec2 start = moveToward(z[0], z[1], cell * 0.25);
-    const Vec2 end = moveToward(z.back(), z[z.size() - 2], cell * 0.25);
+    const Vec2 start = moveToward(z[0], z[1], CellSize * 0.25);
+    const Vec2 end = moveToward(z.back(), z[z.size() - 2], CellSize * 0.25);
     std::vector<Vec2> poly{start};
     for (std::size_t i = 1; i + 1 < z.size(); ++i) poly.push_back(z[i]);
     poly.push_back(end);

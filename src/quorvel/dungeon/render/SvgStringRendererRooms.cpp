@@ -18,6 +18,7 @@ namespace quorvel::render::SvgStringRenderer {
 namespace {
 
 using dsl::RoomShape;
+using layout::LayoutConstants::CellSize;
 using layout::RenderedRoom;
 using layout::Vec2;
 
@@ -58,6 +59,8 @@ std::string elementStart(const RenderedRoom& r, Kind kind, bool stroke) {
     return rectStart(r.x, r.y, r.width, r.height);
 }
 
+// The hatched band around walls: a wide stroke whose inner half the room's fill covers again. Its
+// width is part of the look, not a grid measure.
 const std::string& shadowTail() {
     static const std::string tail = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
     return tail;
@@ -186,12 +189,12 @@ std::string boxGrid(double x, double y, double w, double h) {
         out += "<line x1=\"" + x1 + "\" y1=\"" + y1 + "\" x2=\"" + x2 + "\" y2=\"" + y2 + "\" stroke=\"" +
                gridColor + "\" stroke-width=\"0.5\"/>";
     };
-    for (std::int64_t k = 1; k <= maxLoopSteps && x + 30.0 * k < x + w; ++k) {
-        const std::string g = intText(x + 30.0 * k);
+    for (std::int64_t k = 1; k <= maxLoopSteps && x + CellSize * k < x + w; ++k) {
+        const std::string g = intText(x + CellSize * k);
         line(g, top, g, bottom);
     }
-    for (std::int64_t k = 1; k <= maxLoopSteps && y + 30.0 * k < y + h; ++k) {
-        const std::string g = intText(y + 30.0 * k);
+    for (std::int64_t k = 1; k <= maxLoopSteps && y + CellSize * k < y + h; ++k) {
+        const std::string g = intText(y + CellSize * k);
         line(left, g, right, g);
     }
     return out;
