@@ -1,7 +1,6 @@
 #include "quorvel/furniture/MapFurnitureDetail.hpp"
 
 #include "quorvel/model/GridPoints.hpp"
-#include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
@@ -18,7 +17,7 @@ namespace {
 constexpr double compassInset = 34.0;
 constexpr double scaleBarInset = 30.0;
 
-std::string fmt1(double v) { return LocaleFree::formatDecimals(v, 1); }
+using SvgStringRenderer::f1;
 
 bool isLeft(dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::BottomLeft; }
 
@@ -52,7 +51,7 @@ std::string compassLetter(const std::string& letter, double a, double compassAng
     const double theta = ((a + compassAngle) / 180.0) * std::numbers::pi;
     const double x = std::sin(theta) * 27.0;
     const double y = 27.0 * (-std::cos(theta));
-    std::string out = "<text x=\"" + fmt1(x) + "\" y=\"" + fmt1(y) +
+    std::string out = "<text x=\"" + f1(x) + "\" y=\"" + f1(y) +
                       "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"";
     out += s.textColor;
     out += "\" font-size=\"" + std::to_string(s.fontSize) + "\" font-family=\"";
@@ -67,10 +66,10 @@ std::string compassLetter(const std::string& letter, double a, double compassAng
 
 std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
     const layout::Vec2 centre = cornerAnchor(c.corner, vb, compassInset);
-    std::string out = "<g class=\"compass\" transform=\"translate(" + fmt1(centre.x) + "," + fmt1(centre.y) +
+    std::string out = "<g class=\"compass\" transform=\"translate(" + f1(centre.x) + "," + f1(centre.y) +
                       ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
     out += s.ink;
-    out += "\" stroke-width=\"0.6\"/><g transform=\"rotate(" + fmt1(c.angle) + ")\">";
+    out += "\" stroke-width=\"0.6\"/><g transform=\"rotate(" + f1(c.angle) + ")\">";
     for (std::int32_t k : {0, 90, 180, 270}) out += compassNeedle(k, s);
     out += "</g>";
     out += compassLetter("N", 0, c.angle, s);
@@ -101,11 +100,11 @@ std::int32_t scaleSegments(double value) {
 
 std::string lengthText(double x) {
     if (x == std::floor(x)) return std::to_string(support::saturateToInt64(x));
-    return fmt1(x);
+    return f1(x);
 }
 
 std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double segmentPx, const Style& s) {
-    std::string out = "<rect x=\"" + fmt1(left + i * segmentPx) + "\" y=\"" + fmt1(anchorY - 2) + "\" width=\"" +
+    std::string out = "<rect x=\"" + f1(left + i * segmentPx) + "\" y=\"" + f1(anchorY - 2) + "\" width=\"" +
                       lengthText(segmentPx) + "\" height=\"4\" fill=\"";
     out += (i % 2 == 0) ? s.ink : s.paper;
     out += "\" stroke=\"";
@@ -127,10 +126,10 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segme
 
     const std::string labelTail = "\" text-anchor=\"middle\" fill=\"" + s.textColor + "\" font-size=\"" + size +
                                   "\" font-family=\"" + s.fontFamily + "\">";
-    out += "<text x=\"" + fmt1(left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail + "0</text>";
-    out += "<text x=\"" + fmt1(total + left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail +
+    out += "<text x=\"" + f1(left) + "\" y=\"" + f1(anchor.y - 6) + labelTail + "0</text>";
+    out += "<text x=\"" + f1(total + left) + "\" y=\"" + f1(anchor.y - 6) + labelTail +
            SvgStringRenderer::esc(dsl::GridPoints::formatNumber(n * scale.value) + " " + scale.unit) + "</text>";
-    out += "<text x=\"" + fmt1(left + total * 0.5) + "\" y=\"" + fmt1(anchor.y + 13) +
+    out += "<text x=\"" + f1(left + total * 0.5) + "\" y=\"" + f1(anchor.y + 13) +
            "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
            "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
            SvgStringRenderer::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
@@ -164,16 +163,16 @@ std::string gridCoordinates(const std::vector<double>& columnXs, double columnLa
         return true;
     };
     std::string labels;
-    const std::string colY = fmt1(columnLabelY);
+    const std::string colY = f1(columnLabelY);
     for (std::size_t i = 0; i < columnXs.size(); ++i) {
         if (!clear(columnXs[i], columnLabelY)) continue;
-        labels += "<text x=\"" + fmt1(columnXs[i]) + "\" y=\"" + colY + "\" text-anchor=\"middle\" " + attrs + ">" +
+        labels += "<text x=\"" + f1(columnXs[i]) + "\" y=\"" + colY + "\" text-anchor=\"middle\" " + attrs + ">" +
                   columnLetters(static_cast<std::int64_t>(i)) + "</text>";
     }
-    const std::string rowX = fmt1(rowLabelX);
+    const std::string rowX = f1(rowLabelX);
     for (std::size_t i = 0; i < rowYs.size(); ++i) {
         if (!clear(rowLabelX, rowYs[i])) continue;
-        labels += "<text x=\"" + rowX + "\" y=\"" + fmt1(rowYs[i]) + "\" text-anchor=\"end\" dominant-baseline=\"central\" " +
+        labels += "<text x=\"" + rowX + "\" y=\"" + f1(rowYs[i]) + "\" text-anchor=\"end\" dominant-baseline=\"central\" " +
                   attrs + ">" + std::to_string(i + 1) + "</text>";
     }
     if (labels.empty()) return "";
