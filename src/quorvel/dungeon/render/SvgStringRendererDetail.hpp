@@ -190,14 +190,6 @@ std::string doorShapes(dsl::DoorType type, std::int32_t x, std::int32_t y, std::
 std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill);
 
 // ── Stairs, stairways and room features ──
-struct Run {
-    bool horizontal = true;
-    std::int32_t start = 0;
-    std::int32_t end = 0;
-    std::int32_t fixed = 0;
-
-    bool operator==(const Run&) const = default;
-};
 std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& icons);
 std::string roomFeature(const layout::RenderedRoom& room, icons::IconFetcher& icons,
                         const std::vector<layout::RenderedDoor>& doors, const dsl::RoomFeature& feature);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace quorvel::render::SvgStringRenderer {
 
@@ -36,11 +37,14 @@ double cellCentre(std::int32_t start) { return static_cast<double>(start) + cell
 
 std::string pointText(const Vec2& p) { return f1(p.x) + "," + f1(p.y); }
 
-// The arrow head shared by stairways and climbs: tip b, pointing along the unit vector d.
-std::string arrowHead(const Vec2& b, const Vec2& d) {
-    return "<polygon points=\"" + f1(b.x) + "," + f1(b.y) + " " + f1((b.x - 6 * d.x) - 4 * d.y) + "," +
-           f1((b.y - 6 * d.y) + 4 * d.x) + " " + f1((b.x - 6 * d.x) + 4 * d.y) + "," + f1((b.y - 6 * d.y) - 4 * d.x) +
-           "\" fill=\"" + ink + "\" stroke=\"" + paper + "\" stroke-width=\"0.6\"/>";
+// The arrow head shared by stairways and climbs: a triangle 6 px long and 8 px wide with its tip at
+// `tip`, pointing along the unit vector `direction`.
+std::string arrowHead(const Vec2& tip, const Vec2& direction) {
+    const Vec2& d = direction;
+    const double baseX = tip.x - 6 * d.x, baseY = tip.y - 6 * d.y;
+    return "<polygon points=\"" + f1(tip.x) + "," + f1(tip.y) + " " + f1(baseX - 4 * d.y) + "," + f1(baseY + 4 * d.x) +
+           " " + f1(baseX + 4 * d.y) + "," + f1(baseY - 4 * d.x) + "\" fill=\"" + ink + "\" stroke=\"" + paper +
+           "\" stroke-width=\"0.6\"/>";
 }
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -48,17 +52,6 @@ int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 Vec2 moveToward(const Vec2& a, const Vec2& b, double dist) {
     const double len = std::max(std::hypot(b.x - a.x, b.y - a.y), 1e-9);
     return Vec2{a.x + (b.x - a.x) / len * dist, a.y + (b.y - a.y) / len * dist};
-}
-
-Run climbRun(std::size_t k, std::size_t n, const dsl::GridPos& s, const dsl::GridPos& e, std::int64_t w) {
-    const bool horizontal = s.y == e.y;
-    const std::int64_t g = horizontal ? s.x : s.y;
-    const std::int64_t h = horizontal ? e.x : e.y;
-    const bool backward = h < g;
-    const std::int64_t start = ((k == 0 && !backward) || (k > 0 && backward)) ? g : g + w;
-    const std::int64_t end = ((k + 1 < n && !backward) || (k + 1 == n && backward)) ? h : h + w;
-    return Run{horizontal, support::clampToInt32(start), support::clampToInt32(end),
-               horizontal ? s.y : s.x};
 }
 
 } // namespace
@@ -279,94 +272,191 @@ std::string stairwaysStep(const layout::RenderedMap& map, DocumentIds& ids) {
     return join(parts, "\n");
 }
 
-std::string climb(bool up, const dsl::GridPath& path) {
-    const std::int64_t w = path.width < 2 ? 1 : path.width;
-    const std::vector<dsl::GridPos> p = dsl::GridPaths::points(path);
-    if (p.empty()) return "";
-    std::vector<std::pair<dsl::GridPos, dsl::GridPos>> segments;
-    if (p.size() == 1) segments.emplace_back(p[0], p[0]);
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) segments.emplace_back(p[i], p[i + 1]);
-    const std::size_t n = segments.size();
+namespace {
 
-    std::vector<Run> runs;
-    std::vector<std::int64_t> lengths, offsets{0};
-    std::int64_t sum = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        runs.push_back(climbRun(k, n, segments[k].first, segments[k].second, w));
-        lengths.push_back(std::llabs(static_cast<std::int64_t>(runs[k].end) - runs[k].start));
-        sum += lengths[k];
-        offsets.push_back(offsets[k] + lengths[k] + w);
+// A climbing free corridor is drawn as one long stair: step lines across it a quarter square apart,
+// each heavier the higher up the climb it is; in each bend square a fan of steps turning around the
+// bend's inner corner; and an arrow along its middle that points up the climb.
+
+constexpr std::int64_t stepsPerSquare = 4;
+// A quarter turn: the angle a bend's fan sweeps.
+constexpr double quarterTurn = std::numbers::pi / 2;
+// A fan's steps are a quarter square apart on the arc this far out from the pivot (in passage widths).
+constexpr double fanSpacingRadius = 0.7;
+constexpr std::int64_t fewestFanSections = 4;
+// Squares the arrow keeps clear of the two ends of the path.
+constexpr double arrowInset = 0.25;
+
+// The squares a leg covers along its axis, in grid units: the edges it runs from and to in the
+// direction of travel, and its edge across the axis on the side of smaller coordinates.
+struct LegSpan {
+    bool horizontal = true;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::int32_t fixed = 0;
+};
+
+// One straight stretch of the path, between two of its points.
+struct ClimbLeg {
+    LegSpan span;
+    std::int64_t length = 0;    // squares from the span's start to its end
+    std::int64_t distance = 0;  // squares of the path before the span, bend squares included
+};
+
+// How far up the climb a step is, from 0 at its foot to 1 at its top, for its distance in squares
+// from the path's first point.
+struct ClimbProgress {
+    bool climbsUp = true;  // the path's first point is the foot
+    double total = 1.0;    // squares from the path's first point to its last, at least 1
+
+    double at(double distance) const {
+        const double t = distance / total;
+        return climbsUp ? t : 1 - t;
     }
-    const double total = static_cast<double>(std::max<std::int64_t>(1, sum + w * static_cast<std::int64_t>(n - 1)));
-    auto fraction = [&](double t) { return up ? t : 1 - t; };
+};
+
+// The span of leg `leg` of `legs`. The squares at the two ends of the path belong to their legs; a
+// bend square belongs to neither leg meeting there, as its fan fills it.
+LegSpan legSpan(std::size_t leg, std::size_t legs, const dsl::GridPos& from, const dsl::GridPos& to, std::int64_t width) {
+    const bool horizontal = from.y == to.y;
+    const std::int64_t first = horizontal ? from.x : from.y;
+    const std::int64_t last = horizontal ? to.x : to.y;
+    const bool backward = last < first;
+    const bool startsAtPathStart = leg == 0, endsAtPathEnd = leg + 1 == legs;
+    // Going forward a square's near edge is its coordinate and its far edge one width on; going
+    // backward the other way round.
+    const std::int64_t start = (startsAtPathStart != backward) ? first : first + width;
+    const std::int64_t end = (endsAtPathEnd == backward) ? last : last + width;
+    return LegSpan{horizontal, support::clampToInt32(start), support::clampToInt32(end),
+                   horizontal ? from.y : from.x};
+}
+
+// The legs between consecutive points; a path of one point is one leg of one square.
+std::vector<ClimbLeg> climbLegs(const std::vector<dsl::GridPos>& points, std::int64_t width) {
+    std::vector<std::pair<dsl::GridPos, dsl::GridPos>> ends;
+    if (points.size() == 1) ends.emplace_back(points[0], points[0]);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) ends.emplace_back(points[i], points[i + 1]);
+    std::vector<ClimbLeg> legs;
+    legs.reserve(ends.size());
+    std::int64_t distance = 0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const LegSpan span = legSpan(k, ends.size(), ends[k].first, ends[k].second, width);
+        const std::int64_t length = std::llabs(static_cast<std::int64_t>(span.end) - span.start);
+        legs.push_back(ClimbLeg{span, length, distance});
+        distance += length + width;  // the leg, then the bend square after it
+    }
+    return legs;
+}
+
+// The step lines across one leg, a quarter square apart and none on its two ends. The budget of
+// lines is shared by all legs of the path.
+void addLegSteps(const ClimbLeg& leg, std::int64_t width, const ClimbProgress& progress, std::int64_t& budget,
+                 std::vector<std::string>& lines) {
+    const LegSpan& span = leg.span;
+    const int direction = sign(static_cast<double>(span.end) - span.start);
+    // The two sides of the leg, in pixels across its axis.
+    const double sideA = CellSize * span.fixed;
+    const double sideB = CellSize * (static_cast<double>(span.fixed) + static_cast<double>(width));
+    const std::int64_t count = std::min(stepsPerSquare * leg.length - 1, budget);
+    for (std::int64_t i = 1; i <= count; ++i, --budget) {
+        const double along = static_cast<double>(i) / stepsPerSquare;
+        const double at = span.start + direction * along;
+        const double weight = progress.at(static_cast<double>(leg.distance) + along);
+        lines.push_back(span.horizontal ? stepLine(CellSize * at, sideA, CellSize * at, sideB, weight)
+                                        : stepLine(sideA, CellSize * at, sideB, CellSize * at, weight));
+    }
+}
+
+// The fan of steps in the bend square of `bend`, where the leg from `before` turns into the leg to
+// `after`; `distanceAfter` is where the leg after starts along the path.
+void addBendFan(const dsl::GridPos& before, const dsl::GridPos& bend, const dsl::GridPos& after, double width,
+                std::int64_t distanceAfter, const ClimbProgress& progress, std::vector<std::string>& lines) {
+    // Steps of -1, 0 or 1 from the bend back toward the point before and on toward the point after.
+    const int backX = sign(static_cast<double>(before.x) - bend.x), backY = sign(static_cast<double>(before.y) - bend.y);
+    const int onX = sign(static_cast<double>(after.x) - bend.x), onY = sign(static_cast<double>(after.y) - bend.y);
+    // The fan turns around the bend square's inner corner: the corner on the side the path comes in
+    // from and on the side it leaves by.
+    const bool comesAlongX = backX != 0;
+    const double pivotX = ((comesAlongX ? backX : onX) < 0) ? bend.x : bend.x + width;
+    const double pivotY = ((comesAlongX ? onY : backY) < 0) ? bend.y : bend.y + width;
+    const Vec2 pivot{CellSize * pivotX, CellSize * pivotY};
+    // From the pivot, the first line of the fan runs against the way out (along the edge the leg
+    // before ends on) and the last one along the way in (along the edge the leg after starts on).
+    const Vec2 wayIn{static_cast<double>(-backX), static_cast<double>(-backY)};
+    const Vec2 againstWayOut{static_cast<double>(-onX), static_cast<double>(-onY)};
+    // Each line starts on a small arc around the pivot and ends on the far sides of the bend square.
+    const double innerRadius = stepFraction * CellSize * width, reach = CellSize * width;
+
+    const std::int64_t sections = std::clamp(
+        support::roundHalfUp(quarterTurn * fanSpacingRadius * width * stepsPerSquare), fewestFanSections, maxLoopSteps);
+    for (std::int64_t j = 0; j <= sections; ++j) {
+        const double theta = quarterTurn * static_cast<double>(j) / static_cast<double>(sections);
+        const double cosine = std::cos(theta), sine = std::sin(theta);
+        const Vec2 ray{cosine * againstWayOut.x + sine * wayIn.x, cosine * againstWayOut.y + sine * wayIn.y};
+        // The square's far sides are `reach` away along the larger of the ray's two components.
+        const double outerRadius = reach / std::max(cosine, sine);
+        // The fan covers the bend square's stretch of the path, from the leg before to the leg after.
+        const double weight = progress.at(
+            width * static_cast<double>(j) / static_cast<double>(sections) + static_cast<double>(distanceAfter) - width);
+        lines.push_back(stepLine(pivot.x + innerRadius * ray.x, pivot.y + innerRadius * ray.y,
+                                 pivot.x + outerRadius * ray.x, pivot.y + outerRadius * ray.y, weight));
+    }
+    const int sweep = againstWayOut.x * wayIn.y - againstWayOut.y * wayIn.x > 0 ? 1 : 0;
+    lines.push_back("<path d=\"M" + f1(pivot.x + innerRadius * againstWayOut.x) + "," +
+                    f1(pivot.y + innerRadius * againstWayOut.y) + " A" + f1(innerRadius) + "," + f1(innerRadius) +
+                    " 0 0 " + std::to_string(sweep) + " " + f1(pivot.x + innerRadius * wayIn.x) + "," +
+                    f1(pivot.y + innerRadius * wayIn.y) + "\" fill=\"none\" stroke=\"" + ink +
+                    "\" stroke-width=\"1\"/>");
+}
+
+// The arrow along the middle of the path, from near its foot to near its top, on a white halo.
+std::string climbArrow(const std::vector<dsl::GridPos>& points, double width, bool climbsUp) {
+    auto middleOf = [&](double x, double y) { return Vec2{(x + width / 2) * CellSize, (y + width / 2) * CellSize}; };
+    std::vector<Vec2> middle;
+    if (points.size() == 1) {
+        // One square: the arrow points east across it.
+        middle.push_back(middleOf(points[0].x, points[0].y));
+        middle.push_back(middleOf(static_cast<double>(points[0].x) + 1, points[0].y));
+    } else {
+        for (const auto& point : points) middle.push_back(middleOf(point.x, point.y));
+    }
+    if (!climbsUp) std::reverse(middle.begin(), middle.end());
+    const Vec2 start = moveToward(middle[0], middle[1], CellSize * arrowInset);
+    const Vec2 end = moveToward(middle.back(), middle[middle.size() - 2], CellSize * arrowInset);
+    std::vector<Vec2> line{start};
+    for (std::size_t i = 1; i + 1 < middle.size(); ++i) line.push_back(middle[i]);
+    line.push_back(end);
+
+    std::vector<std::string> texts;
+    for (const Vec2& v : line) texts.push_back(pointText(v));
+    const std::string polyline = "<polyline points=\"" + join(texts, " ") + "\" fill=\"none\" stroke=\"";
+    const Vec2& before = line[line.size() - 2];
+    const double length = std::max(std::hypot(end.x - before.x, end.y - before.y), 1e-9);
+    const Vec2 lastDirection{(end.x - before.x) / length, (end.y - before.y) / length};
+    return polyline + paper + "\" stroke-width=\"3.5\"/>" + polyline + ink + "\" stroke-width=\"1\"/>" +
+           arrowHead(end, lastDirection);
+}
+
+} // namespace
+
+std::string climb(bool climbsUp, const dsl::GridPath& path) {
+    const std::int64_t width = path.width < 2 ? 1 : path.width;
+    const std::vector<dsl::GridPos> points = dsl::GridPaths::points(path);
+    if (points.empty()) return "";
+    const std::vector<ClimbLeg> legs = climbLegs(points, width);
+    const ClimbLeg& lastLeg = legs.back();
+    const ClimbProgress progress{climbsUp,
+                                 static_cast<double>(std::max<std::int64_t>(1, lastLeg.distance + lastLeg.length))};
 
     std::vector<std::string> lines;
     std::int64_t budget = maxLoopSteps;
-    for (std::size_t k = 0; k < n; ++k) {
-        const Run& r = runs[k];
-        const int dir = sign(static_cast<double>(r.end) - r.start);
-        const std::int64_t count = std::min(4 * lengths[k] - 1, budget);
-        for (std::int64_t i = 1; i <= count; ++i, --budget) {
-            const double c = r.start + dir * (static_cast<double>(i) / 4);
-            const double t = (static_cast<double>(offsets[k]) + static_cast<double>(i) / 4) / total;
-            const double f0 = CellSize * r.fixed, f1v = CellSize * (static_cast<double>(r.fixed) + static_cast<double>(w));
-            lines.push_back(r.horizontal ? stepLine(CellSize * c, f0, CellSize * c, f1v, fraction(t))
-                                         : stepLine(f0, CellSize * c, f1v, CellSize * c, fraction(t)));
-        }
+    for (const ClimbLeg& leg : legs) addLegSteps(leg, width, progress, budget, lines);
+    for (std::size_t k = 0; k + 2 < points.size(); ++k) {
+        addBendFan(points[k], points[k + 1], points[k + 2], static_cast<double>(width), legs[k + 1].distance,
+                   progress, lines);
     }
-
-    const double wd = static_cast<double>(w);
-    for (std::size_t k = 0; k + 2 < p.size(); ++k) {
-        const dsl::GridPos &a = p[k], &b = p[k + 1], &c = p[k + 2];
-        const int mx = sign(a.x - b.x), my = sign(a.y - b.y), nx = sign(c.x - b.x), ny = sign(c.y - b.y);
-        const double px = ((mx != 0 ? mx : nx) < 0) ? b.x : b.x + wd;
-        const double py = ((mx != 0 ? ny : my) < 0) ? b.y : b.y + wd;
-        const Vec2 q{CellSize * px, CellSize * py};
-        const Vec2 rv{static_cast<double>(-mx), static_cast<double>(-my)};
-        const Vec2 vv{static_cast<double>(-nx), static_cast<double>(-ny)};
-        const double rho = stepFraction * CellSize * wd, reach = CellSize * wd;
-        std::int64_t steps = support::roundHalfUp(1.0995574287564276 * wd * 4);
-        if (steps < 5) steps = 4;
-        steps = std::min(steps, maxLoopSteps);
-        for (std::int64_t j = 0; j <= steps; ++j) {
-            const double theta = 1.5707963267948966 * static_cast<double>(j) / static_cast<double>(steps);
-            const double cs = std::cos(theta), sn = std::sin(theta);
-            const Vec2 dd{cs * vv.x + sn * rv.x, cs * vv.y + sn * rv.y};
-            const double s = reach / std::max(cs, sn);
-            const double t =
-                (wd * static_cast<double>(j) / static_cast<double>(steps) + static_cast<double>(offsets[k + 1]) - wd) / total;
-            lines.push_back(stepLine(q.x + rho * dd.x, q.y + rho * dd.y, q.x + s * dd.x, q.y + s * dd.y, fraction(t)));
-        }
-        const int sw = vv.x * rv.y - vv.y * rv.x > 0 ? 1 : 0;
-        lines.push_back("<path d=\"M" + f1(q.x + rho * vv.x) + "," + f1(q.y + rho * vv.y) + " A" + f1(rho) + "," +
-                        f1(rho) + " 0 0 " + std::to_string(sw) + " " + f1(q.x + rho * rv.x) + "," +
-                        f1(q.y + rho * rv.y) + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"1\"/>");
-    }
-
-    std::vector<Vec2> z;
-    auto centre = [&](double x, double y) { return Vec2{(x + wd / 2) * CellSize, (y + wd / 2) * CellSize}; };
-    if (p.size() == 1) {
-        z.push_back(centre(p[0].x, p[0].y));
-        z.push_back(centre(static_cast<double>(p[0].x) + 1, p[0].y));
-    } else {
-        for (const auto& q : p) z.push_back(centre(q.x, q.y));
-    }
-    if (!up) std::reverse(z.begin(), z.end());
-    const Vec2 start = moveToward(z[0], z[1], CellSize * 0.25);
-    const Vec2 end = moveToward(z.back(), z[z.size() - 2], CellSize * 0.25);
-    std::vector<Vec2> poly{start};
-    for (std::size_t i = 1; i + 1 < z.size(); ++i) poly.push_back(z[i]);
-    poly.push_back(end);
-    std::vector<std::string> pts;
-    for (const Vec2& v : poly) pts.push_back(pointText(v));
-    const std::string points = join(pts, " ");
-    const Vec2& before = poly[poly.size() - 2];
-    const double len = std::max(std::hypot(end.x - before.x, end.y - before.y), 1e-9);
-    const Vec2 dir{(end.x - before.x) / len, (end.y - before.y) / len};
-    const std::string arrow = "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + paper +
-                              "\" stroke-width=\"3.5\"/><polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
-                              ink + "\" stroke-width=\"1\"/>" + arrowHead(end, dir);
-    return "<g class=\"stairway\">\r\n" + join(lines, "\n") + "\r\n" + arrow + "</g>";
+    return "<g class=\"stairway\">\r\n" + join(lines, "\n") + "\r\n" +
+           climbArrow(points, static_cast<double>(width), climbsUp) + "</g>";
 }
 
 std::string climbsStep(const layout::RenderedMap& map) {
