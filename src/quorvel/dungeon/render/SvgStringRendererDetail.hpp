@@ -189,8 +189,9 @@ std::string secretLine(const layout::RenderedDoor& door);
 std::string doorShapes(dsl::DoorType type, std::int32_t x, std::int32_t y, std::int32_t w);
 std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill);
 
-// ── Stairs, stairways and room features ──
+// ── Room features ──
 std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& icons);
+// One feature of the room; `doors` are the doors near the room, which a window keeps clear of.
 std::string roomFeature(const layout::RenderedRoom& room, icons::IconFetcher& icons,
                         const std::vector<layout::RenderedDoor>& doors, const dsl::RoomFeature& feature);
 std::string stairsFeature(const layout::RenderedRoom& room, dsl::StairDir direction, dsl::WallSide side,
@@ -206,11 +207,14 @@ std::string windowFeature(const layout::RenderedRoom& room, dsl::WallSide side, 
 std::string rotated(const std::string& text, std::int32_t rotation, double cx, double cy);
 std::string directionArrow(std::int32_t x, std::int32_t y, dsl::StairDir direction);
 std::string stairStep(std::int32_t i, std::int32_t x, std::int32_t y, dsl::StairDir direction);
+
+// ── Stairways and climbing passages ──
 std::string stairway(const layout::RenderedStairway& stairway, DocumentIds& ids);
 std::string stairwayClipId(const layout::RenderedStairway& stairway);
 std::string stairwaysStep(const layout::RenderedMap& map, DocumentIds& ids);
 std::string climb(bool climbsUp, const dsl::GridPath& path);
 std::string climbsStep(const layout::RenderedMap& map);
+// Step lines grow heavier toward the top of the stairs: t runs from 0 at the foot to 1 at the top.
 std::string stepWidth(double t);
 std::string stepLine(double x1, double y1, double x2, double y2, double t);
 

@@ -81,27 +81,29 @@ std::int64_t caveSeed(const std::string& name) {
 }
 
 std::string caveOutline(const RenderedRoom& r) {
+    // Points around an ellipse a little inside the box, each moved by a seeded random turn and
+    // distance; the outline runs through the midpoints between them, curving toward each point.
     constexpr int n = cavePoints;
     const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
     const double rx = 0.9 * (r.width * 0.5), ry = 0.9 * (r.height * 0.5);
-    const double a = (2 * std::numbers::pi / n) * 0.4;
+    const double maxTurn = (2 * std::numbers::pi / n) * 0.4;
     generate::Rng rng(caveSeed(r.name));
-    Vec2 p[n];
+    Vec2 corners[n];
     for (int i = 0; i < n; ++i) {
-        const double j = rng.between(-a, a);
-        const double f = rng.between(0.55, 1.35);
-        const double theta = (i * 2 * std::numbers::pi) / n + j;
-        p[i] = Vec2{cx + (rx * f) * std::cos(theta), cy + (ry * f) * std::sin(theta)};
+        const double turn = rng.between(-maxTurn, maxTurn);
+        const double scale = rng.between(0.55, 1.35);
+        const double theta = (i * 2 * std::numbers::pi) / n + turn;
+        corners[i] = Vec2{cx + (rx * scale) * std::cos(theta), cy + (ry * scale) * std::sin(theta)};
     }
-    Vec2 m[n];
+    Vec2 midpoints[n];
     for (int i = 0; i < n; ++i) {
-        const Vec2& q = p[(i + 1) % n];
-        m[i] = Vec2{(p[i].x + q.x) * 0.5, (p[i].y + q.y) * 0.5};
+        const Vec2& next = corners[(i + 1) % n];
+        midpoints[i] = Vec2{(corners[i].x + next.x) * 0.5, (corners[i].y + next.y) * 0.5};
     }
-    std::string out = "M " + point(m[n - 1]) + " ";
+    std::string out = "M " + point(midpoints[n - 1]) + " ";
     for (int i = 0; i < n; ++i) {
         if (i > 0) out += ' ';
-        out += "Q " + point(p[i]) + " " + point(m[i]);
+        out += "Q " + point(corners[i]) + " " + point(midpoints[i]);
     }
     out += " Z";
     return out;
@@ -242,36 +244,39 @@ std::string discRoomsAgain(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::optional<std::string> doorGap(const layout::RenderedDoor& d, const RenderedRoom& r) {
+std::optional<std::string> doorGap(const layout::RenderedDoor& door, const RenderedRoom& room) {
     using dsl::WallSide;
     using layout::DiscGeometry::maxInset;
     using layout::DiscGeometry::wallInset;
-    const double half = d.span * 0.5;
-    const double t = d.angle == 90 ? d.at.y : d.at.x;
-    const double lo = t - half + 1.25, hi = t + half - 1.25;
-    double gx = 0, gy = 0, gw = 0, gh = 0;
-    bool found = false;
-    if (d.angle == 90) {
-        if (double w = wallInset(r, WallSide::West, d.at.y); w > 0.5 && std::fabs(d.at.x - (r.x + w)) < 1) {
-            const double m = maxInset(r, WallSide::West, d.at.y, d.span);
-            gx = r.x - 1.5, gy = lo, gw = m + 3.0, gh = hi - lo, found = true;
-        } else if (double e = wallInset(r, WallSide::East, d.at.y);
-                   e > 0.5 && std::fabs(d.at.x - (r.x + r.width - e)) < 1) {
-            const double m = maxInset(r, WallSide::East, d.at.y, d.span);
-            gx = (r.x + r.width) - (m + 1.5), gy = lo, gw = m + 3.0, gh = hi - lo, found = true;
-        }
-    } else if (d.angle == 0) {
-        if (double n = wallInset(r, WallSide::North, d.at.x); n > 0.5 && std::fabs(d.at.y - (r.y + n)) < 1) {
-            const double m = maxInset(r, WallSide::North, d.at.x, d.span);
-            gx = lo, gy = r.y - 1.5, gw = hi - lo, gh = m + 3.0, found = true;
-        } else if (double s = wallInset(r, WallSide::South, d.at.x);
-                   s > 0.5 && std::fabs(d.at.y - (r.y + r.height - s)) < 1) {
-            const double m = maxInset(r, WallSide::South, d.at.x, d.span);
-            gx = lo, gy = (r.y + r.height) - (m + 1.5), gw = hi - lo, gh = m + 3.0, found = true;
-        }
+    // A door in a curved wall stands inside the room's box, where the wall is. The gap rectangle
+    // clears the stretch from outside the box to just past the deepest point of the wall behind the
+    // opening, so the opening is not crossed by the outline.
+    const bool vertical = door.angle == 90;  // in a west or east wall
+    if (!vertical && door.angle != 0) return std::nullopt;
+    const double along = vertical ? door.at.y : door.at.x;
+    const double across = vertical ? door.at.x : door.at.y;
+    const double boxStart = vertical ? room.x : room.y;
+    const double boxEnd = vertical ? room.x + room.width : room.y + room.height;
+    const WallSide startSide = vertical ? WallSide::West : WallSide::North;
+    const WallSide endSide = vertical ? WallSide::East : WallSide::South;
+    const double startInset = wallInset(room, startSide, along), endInset = wallInset(room, endSide, along);
+    double gapStart = 0, gapDepth = 0;
+    if (startInset > 0.5 && std::fabs(across - (boxStart + startInset)) < 1) {
+        gapStart = boxStart - 1.5;
+        gapDepth = maxInset(room, startSide, along, door.span) + 3.0;
+    } else if (endInset > 0.5 && std::fabs(across - (boxEnd - endInset)) < 1) {
+        const double deepest = maxInset(room, endSide, along, door.span);
+        gapStart = boxEnd - (deepest + 1.5);
+        gapDepth = deepest + 3.0;
+    } else {
+        return std::nullopt;
     }
-    if (!found) return std::nullopt;
-    return "<rect x=\"" + f1(gx) + "\" y=\"" + f1(gy) + "\" width=\"" + f1(gw) + "\" height=\"" + f1(gh) +
+    const double half = door.span * 0.5;
+    const double openingStart = along - half + 1.25, openingEnd = along + half - 1.25;
+    const double x = vertical ? gapStart : openingStart, y = vertical ? openingStart : gapStart;
+    const double width = vertical ? gapDepth : openingEnd - openingStart;
+    const double height = vertical ? openingEnd - openingStart : gapDepth;
+    return "<rect x=\"" + f1(x) + "\" y=\"" + f1(y) + "\" width=\"" + f1(width) + "\" height=\"" + f1(height) +
            "\" fill=\"white\"/>";
 }
 
