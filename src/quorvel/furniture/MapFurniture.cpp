@@ -16,6 +16,8 @@ namespace {
 // pixels of the document, whatever the grid).
 constexpr double compassInset = 34.0;
 constexpr double scaleBarInset = 30.0;
+// Distance of the cardinal letters from the compass centre.
+constexpr double letterRadius = 27.0;
 
 using SvgStringRenderer::f1;
 
@@ -34,8 +36,8 @@ layout::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& vb, double inset) {
     return layout::Vec2{minX + inset, minY + inset};
 }
 
-std::string compassNeedle(std::int32_t k, const Style& s) {
-    std::string out = "<g transform=\"rotate(" + std::to_string(k) + ")\"><polygon points=\"0,-20.0 -4.5,0 0,0\" fill=\"";
+std::string compassNeedle(std::int32_t degrees, const Style& s) {
+    std::string out = "<g transform=\"rotate(" + std::to_string(degrees) + ")\"><polygon points=\"0,-20.0 -4.5,0 0,0\" fill=\"";
     out += s.ink;
     out += "\" stroke=\"";
     out += s.ink;
@@ -47,10 +49,10 @@ std::string compassNeedle(std::int32_t k, const Style& s) {
     return out;
 }
 
-std::string compassLetter(const std::string& letter, double a, double compassAngle, const Style& s) {
-    const double theta = ((a + compassAngle) / 180.0) * std::numbers::pi;
-    const double x = std::sin(theta) * 27.0;
-    const double y = 27.0 * (-std::cos(theta));
+std::string compassLetter(const std::string& letter, double bearing, double compassAngle, const Style& s) {
+    const double theta = ((bearing + compassAngle) / 180.0) * std::numbers::pi;
+    const double x = std::sin(theta) * letterRadius;
+    const double y = letterRadius * (-std::cos(theta));
     std::string out = "<text x=\"" + f1(x) + "\" y=\"" + f1(y) +
                       "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"";
     out += s.textColor;
@@ -70,7 +72,7 @@ std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
                       ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
     out += s.ink;
     out += "\" stroke-width=\"0.6\"/><g transform=\"rotate(" + f1(c.angle) + ")\">";
-    for (std::int32_t k : {0, 90, 180, 270}) out += compassNeedle(k, s);
+    for (std::int32_t degrees : {0, 90, 180, 270}) out += compassNeedle(degrees, s);
     out += "</g>";
     out += compassLetter("N", 0, c.angle, s);
     out += compassLetter("E", 90, c.angle, s);
@@ -82,18 +84,18 @@ std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
 
 bool isNiceLength(double x) {
     if (!(x > 0.0) || !std::isfinite(x)) return false;
-    const double m = std::pow(10.0, std::floor(std::log10(x)));
-    for (double v : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (std::fabs(x / m - v) < 1e-9) return true;
+    const double powerOfTen = std::pow(10.0, std::floor(std::log10(x)));
+    for (double nice : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (std::fabs(x / powerOfTen - nice) < 1e-9) return true;
     }
     return false;
 }
 
 std::int32_t scaleSegments(double value) {
     std::int32_t best = 0;
-    for (std::int32_t n = 1; n <= 10; ++n) {
-        if (!isNiceLength(n * value)) continue;
-        if (best == 0 || std::abs(n - 5) < std::abs(best - 5)) best = n;
+    for (std::int32_t count = 1; count <= 10; ++count) {
+        if (!isNiceLength(count * value)) continue;
+        if (best == 0 || std::abs(count - 5) < std::abs(best - 5)) best = count;
     }
     return best == 0 ? 5 : best;
 }
@@ -115,20 +117,20 @@ std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double 
 
 std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segmentPx, const std::string& squareWord,
                      const Style& s) {
-    const std::int32_t n = scaleSegments(scale.value);
-    const double total = segmentPx * n;
+    const std::int32_t segments = scaleSegments(scale.value);
+    const double total = segmentPx * segments;
     const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, scaleBarInset);
     const double left = isLeft(scale.corner) ? anchor.x - 10 : (10 + anchor.x) - total;
     const std::string size = std::to_string(s.fontSize);
 
     std::string out = "<g class=\"scale-bar\">";
-    for (std::int32_t i = 0; i < n; ++i) out += scaleBarSegment(i, left, anchor.y, segmentPx, s);
+    for (std::int32_t i = 0; i < segments; ++i) out += scaleBarSegment(i, left, anchor.y, segmentPx, s);
 
     const std::string labelTail = "\" text-anchor=\"middle\" fill=\"" + s.textColor + "\" font-size=\"" + size +
                                   "\" font-family=\"" + s.fontFamily + "\">";
     out += "<text x=\"" + f1(left) + "\" y=\"" + f1(anchor.y - 6) + labelTail + "0</text>";
     out += "<text x=\"" + f1(total + left) + "\" y=\"" + f1(anchor.y - 6) + labelTail +
-           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(n * scale.value) + " " + scale.unit) + "</text>";
+           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(segments * scale.value) + " " + scale.unit) + "</text>";
     out += "<text x=\"" + f1(left + total * 0.5) + "\" y=\"" + f1(anchor.y + 13) +
            "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
            "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
