@@ -32,8 +32,6 @@ inline constexpr const char* gridColor = "#d8d8d8";
 inline constexpr const char* sansFont = "-apple-system, Segoe UI, Helvetica, Arial, sans-serif";
 inline constexpr const char* serifFont = "Palatino Linotype, Book Antiqua, Palatino, Georgia, serif";
 inline constexpr const char* textColor = "#1a1a1a";
-inline constexpr double stepSpacing = 7.5;
-inline constexpr double stepFraction = 0.25;
 inline constexpr std::int32_t cavePoints = 10;
 inline constexpr const char* labelHalo =
     "stroke=\"#fff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"";

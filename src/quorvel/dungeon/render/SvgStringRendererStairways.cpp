@@ -17,6 +17,9 @@ using dsl::WallSide;
 using layout::LayoutConstants::CellSize;
 using layout::Vec2;
 
+// The usual distance between two step lines of a free stairway.
+constexpr double stepSpacing = 7.5;
+
 std::string pointText(const Vec2& p) { return f1(p.x) + "," + f1(p.y); }
 
 // The arrow head shared by stairways and climbs: a triangle 6 px long and 8 px wide with its tip at
@@ -64,8 +67,8 @@ Bounds boundsOf(const std::vector<Vec2>& points) {
 // A stairway's steps run across the way up: horizontal lines when it climbs north or south.
 bool hasHorizontalSteps(WallSide up) { return up == WallSide::North || up == WallSide::South; }
 
-// The step lines across the box, about stepSpacing apart and none on its edges (none at all when
-// fewer than two steps fit), heavier toward the top side.
+// The step lines across the box, about stepSpacing apart and none on its edges (none at all when the
+// box is shorter than about two spacings), heavier toward the top side.
 std::vector<std::string> stairwaySteps(WallSide up, const Bounds& box) {
     const bool horizontal = hasHorizontalSteps(up);
     const double lo = horizontal ? box.minY : box.minX, hi = horizontal ? box.maxY : box.maxX;
@@ -142,6 +145,8 @@ constexpr double fanSpacingRadius = 0.7;
 constexpr std::int64_t fewestFanSections = 4;
 // Squares the arrow keeps clear of the two ends of the path.
 constexpr double arrowInset = 0.25;
+// The radius of the arc around a bend's inner corner that its fan lines start from, in passage widths.
+constexpr double bendArcRadius = 0.25;
 
 // The squares a leg covers along its axis, in grid units: the edges it runs from and to in the
 // direction of travel, and its edge across the axis on the side of smaller coordinates.
@@ -240,8 +245,8 @@ void addBendFan(const dsl::GridPos& before, const dsl::GridPos& bend, const dsl:
     // before ends on) and the last one along the way in (along the edge the leg after starts on).
     const Vec2 wayIn{static_cast<double>(-backX), static_cast<double>(-backY)};
     const Vec2 againstWayOut{static_cast<double>(-onX), static_cast<double>(-onY)};
-    // Each line starts on a small arc around the pivot and ends on the far sides of the bend square.
-    const double innerRadius = stepFraction * CellSize * width, reach = CellSize * width;
+    // Each line starts on the small arc around the pivot and ends on the far sides of the bend square.
+    const double innerRadius = bendArcRadius * CellSize * width, reach = CellSize * width;
 
     const std::int64_t sections = std::clamp(
         support::roundHalfUp(quarterTurn * fanSpacingRadius * width * stepsPerSquare), fewestFanSections, maxLoopSteps);
