@@ -197,15 +197,17 @@ std::string freeCorridorFloor(const layout::Passages::Network& network) {
     for (const auto& cellPos : network.cells) byRow.emplace_back(cellPos.y, cellPos.x);
     std::sort(byRow.begin(), byRow.end());
     std::vector<std::string> parts{"<g class=\"free-corridor\">"};
+    // One rectangle for each run of neighbouring cells in a row.
     for (std::size_t i = 0; i < byRow.size();) {
-        const std::int64_t row = byRow[i].first, c0 = byRow[i].second;
-        std::int64_t c1 = c0 + 1;
-        std::size_t j = i + 1;
-        while (j < byRow.size() && byRow[j].first == row && byRow[j].second == c1) ++c1, ++j;
-        parts.push_back("<rect x=\"" + gridUnits(c0) + "\" y=\"" + gridUnits(row) + "\" width=\"" + gridUnits(c1 - c0) +
-                        "\" height=\"" + gridUnits(1) + "\" fill=\"white\"/>");
-        i = j;
+        const std::int64_t row = byRow[i].first, firstColumn = byRow[i].second;
+        std::int64_t endColumn = firstColumn + 1;
+        std::size_t next = i + 1;
+        while (next < byRow.size() && byRow[next].first == row && byRow[next].second == endColumn) ++endColumn, ++next;
+        parts.push_back("<rect x=\"" + gridUnits(firstColumn) + "\" y=\"" + gridUnits(row) + "\" width=\"" +
+                        gridUnits(endColumn - firstColumn) + "\" height=\"" + gridUnits(1) + "\" fill=\"white\"/>");
+        i = next;
     }
+    // The grid lines between cells of the passage.
     for (const auto& e : layout::Passages::mergeEdges(network.inner)) {
         parts.push_back("<line x1=\"" + gridUnits(e.x1) + "\" y1=\"" + gridUnits(e.y1) + "\" x2=\"" + gridUnits(e.x2) +
                         "\" y2=\"" + gridUnits(e.y2) + "\" stroke=\"" + gridColor + "\" stroke-width=\"0.5\"/>");
