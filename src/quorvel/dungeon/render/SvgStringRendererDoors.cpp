@@ -179,26 +179,26 @@ std::string slidingDoor(const RenderedDoor& d) {
     const bool vertical = isVertical(d);
     const double s = d.span;
     // The leaf slid open lies one span along the wall; the arrow sits half way there.
-    const Vec2 q = vertical ? Vec2{d.at.x, d.at.y + direction * s} : Vec2{d.at.x + direction * s, d.at.y};
-    const Vec2 m =
+    const Vec2 slidOpen = vertical ? Vec2{d.at.x, d.at.y + direction * s} : Vec2{d.at.x + direction * s, d.at.y};
+    const Vec2 arrowAt =
         vertical ? Vec2{d.at.x, d.at.y + direction * s / 2} : Vec2{d.at.x + direction * s / 2, d.at.y};
     const std::string inkText = ink;
     switch (d.doorType) {
         case DoorType::Open:
             return slideOpening(d) + "\n" +
-                   slidingLeaf(d, q, "fill=\"white\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") + "\n" +
-                   doorKnob(q, DoorType::Open) + "\n" + slideArrow(m, direction, vertical, inkText);
+                   slidingLeaf(d, slidOpen, "fill=\"white\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") + "\n" +
+                   doorKnob(slidOpen, DoorType::Open) + "\n" + slideArrow(arrowAt, direction, vertical, inkText);
         case DoorType::Closed:
         case DoorType::Locked:
-            return slidingLeaf(d, q, "fill=\"none\" stroke=\"" + inkText +
+            return slidingLeaf(d, slidOpen, "fill=\"none\" stroke=\"" + inkText +
                                          "\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
                    "\n" +
                    slidingLeaf(d, d.at, "fill=\"" + inkText + "\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") +
-                   "\n" + doorKnob(d.at, d.doorType) + "\n" + slideArrow(m, direction, vertical, inkText);
+                   "\n" + doorKnob(d.at, d.doorType) + "\n" + slideArrow(arrowAt, direction, vertical, inkText);
         case DoorType::Secret:
             return secretLine(d) + "\n" +
-                   slidingLeaf(d, q, "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
-                   "\n" + slideArrow(m, direction, vertical, "#888") + "\n" + secretMark(d);
+                   slidingLeaf(d, slidOpen, "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
+                   "\n" + slideArrow(arrowAt, direction, vertical, "#888") + "\n" + secretMark(d);
     }
     return "";
 }
