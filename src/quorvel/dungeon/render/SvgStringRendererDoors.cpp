@@ -197,7 +197,8 @@ std::string slidingDoor(const RenderedDoor& d) {
                    "\n" + doorKnob(d.at, d.doorType) + "\n" + slideArrow(arrowAt, direction, vertical, inkText);
         case DoorType::Secret:
             return secretLine(d) + "\n" +
-                   slidingLeaf(d, slidOpen, "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
+                   slidingLeaf(d, slidOpen,
+                               "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
                    "\n" + slideArrow(arrowAt, direction, vertical, "#888") + "\n" + secretMark(d);
     }
     return "";

@@ -119,9 +119,9 @@ std::string stairway(const layout::RenderedStairway& s, DocumentIds& ids) {
     const Bounds box = boundsOf(s.points);
     const std::string id = esc(ids.claim(stairwayClipId(s)));
     const std::string path = polygonPath(s.points);
+    const std::string steps = join(stairwaySteps(s.up, box), "\n");
     return "<g class=\"stairway\"><clipPath id=\"" + id + "\"><path d=\"" + path + "\"/></clipPath>\r\n<path d=\"" +
-           path + "\" fill=\"" + paper + "\"/>\r\n<g clip-path=\"url(#" + id + ")\">" + join(stairwaySteps(s.up, box), "\n") +
-           "</g>\r\n<path d=\"" + path + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"0.8\"/>\r\n" +
+           path + "\" fill=\"" + paper + "\"/>\r\n<g clip-path=\"url(#" + id + ")\">" + steps + "</g>\r\n<path d=\"" + path + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"0.8\"/>\r\n" +
            stairwayArrow(s.up, box) + "</g>";
 }
 
@@ -178,7 +178,8 @@ struct ClimbProgress {
 
 // The span of leg `leg` of `legs`. The squares at the two ends of the path belong to their legs; a
 // bend square belongs to neither leg meeting there, as its fan fills it.
-LegSpan legSpan(std::size_t leg, std::size_t legs, const dsl::GridPos& from, const dsl::GridPos& to, std::int64_t width) {
+LegSpan legSpan(std::size_t leg, std::size_t legs, const dsl::GridPos& from, const dsl::GridPos& to,
+                std::int64_t width) {
     const bool horizontal = from.y == to.y;
     const std::int64_t first = horizontal ? from.x : from.y;
     const std::int64_t last = horizontal ? to.x : to.y;
@@ -233,8 +234,10 @@ void addLegSteps(const ClimbLeg& leg, std::int64_t width, const ClimbProgress& p
 void addBendFan(const dsl::GridPos& before, const dsl::GridPos& bend, const dsl::GridPos& after, double width,
                 std::int64_t distanceAfter, const ClimbProgress& progress, std::vector<std::string>& lines) {
     // Steps of -1, 0 or 1 from the bend back toward the point before and on toward the point after.
-    const int backX = sign(static_cast<double>(before.x) - bend.x), backY = sign(static_cast<double>(before.y) - bend.y);
-    const int onX = sign(static_cast<double>(after.x) - bend.x), onY = sign(static_cast<double>(after.y) - bend.y);
+    const int backX = sign(static_cast<double>(before.x) - bend.x);
+    const int backY = sign(static_cast<double>(before.y) - bend.y);
+    const int onX = sign(static_cast<double>(after.x) - bend.x);
+    const int onY = sign(static_cast<double>(after.y) - bend.y);
     // The fan turns around the bend square's inner corner: the corner on the side the path comes in
     // from and on the side it leaves by.
     const bool comesAlongX = backX != 0;
@@ -257,8 +260,8 @@ void addBendFan(const dsl::GridPos& before, const dsl::GridPos& bend, const dsl:
         // The square's far sides are `reach` away along the larger of the ray's two components.
         const double outerRadius = reach / std::max(cosine, sine);
         // The fan covers the bend square's stretch of the path, from the leg before to the leg after.
-        const double weight = progress.at(
-            width * static_cast<double>(j) / static_cast<double>(sections) + static_cast<double>(distanceAfter) - width);
+        const double throughBend = width * static_cast<double>(j) / static_cast<double>(sections);
+        const double weight = progress.at(throughBend + static_cast<double>(distanceAfter) - width);
         lines.push_back(stepLine(pivot.x + innerRadius * ray.x, pivot.y + innerRadius * ray.y,
                                  pivot.x + outerRadius * ray.x, pivot.y + outerRadius * ray.y, weight));
     }
