@@ -1,4 +1,4 @@
-#include "quorvel/furniture/MapFurniture.hpp"
+#include "quorvel/furniture/MapFurnitureDetail.hpp"
 #include "quorvel/furniture/Palette.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The dungeon renderer alone, on laid-out maps of growing size built directly (no parse, no layout).
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include <benchmark/benchmark.h>
 

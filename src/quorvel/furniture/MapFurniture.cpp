@@ -1,7 +1,6 @@
-#include "quorvel/furniture/MapFurniture.hpp"
+#include "quorvel/furniture/MapFurnitureDetail.hpp"
 
 #include "quorvel/model/GridPoints.hpp"
-#include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
@@ -13,7 +12,14 @@ namespace quorvel::render::MapFurniture {
 
 namespace {
 
-std::string fmt1(double v) { return LocaleFree::formatDecimals(v, 1); }
+// How far in from its corner of the view box the compass centre and the scale bar's anchor sit (in
+// pixels of the document, whatever the grid).
+constexpr double compassInset = 34.0;
+constexpr double scaleBarInset = 30.0;
+// Distance of the cardinal letters from the compass centre.
+constexpr double letterRadius = 27.0;
+
+using SvgStringRenderer::f1;
 
 bool isLeft(dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::BottomLeft; }
 
@@ -30,8 +36,8 @@ layout::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& vb, double inset) {
     return layout::Vec2{minX + inset, minY + inset};
 }
 
-std::string compassNeedle(std::int32_t k, const Style& s) {
-    std::string out = "<g transform=\"rotate(" + std::to_string(k) + ")\"><polygon points=\"0,-20.0 -4.5,0 0,0\" fill=\"";
+std::string compassNeedle(std::int32_t degrees, const Style& s) {
+    std::string out = "<g transform=\"rotate(" + std::to_string(degrees) + ")\"><polygon points=\"0,-20.0 -4.5,0 0,0\" fill=\"";
     out += s.ink;
     out += "\" stroke=\"";
     out += s.ink;
@@ -43,11 +49,11 @@ std::string compassNeedle(std::int32_t k, const Style& s) {
     return out;
 }
 
-std::string compassLetter(const std::string& letter, double a, double compassAngle, const Style& s) {
-    const double theta = ((a + compassAngle) / 180.0) * std::numbers::pi;
-    const double x = std::sin(theta) * 27.0;
-    const double y = 27.0 * (-std::cos(theta));
-    std::string out = "<text x=\"" + fmt1(x) + "\" y=\"" + fmt1(y) +
+std::string compassLetter(const std::string& letter, double bearing, double compassAngle, const Style& s) {
+    const double theta = ((bearing + compassAngle) / 180.0) * std::numbers::pi;
+    const double x = std::sin(theta) * letterRadius;
+    const double y = letterRadius * (-std::cos(theta));
+    std::string out = "<text x=\"" + f1(x) + "\" y=\"" + f1(y) +
                       "\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"";
     out += s.textColor;
     out += "\" font-size=\"" + std::to_string(s.fontSize) + "\" font-family=\"";
@@ -61,12 +67,12 @@ std::string compassLetter(const std::string& letter, double a, double compassAng
 }
 
 std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
-    const layout::Vec2 centre = cornerAnchor(c.corner, vb, 34.0);
-    std::string out = "<g class=\"compass\" transform=\"translate(" + fmt1(centre.x) + "," + fmt1(centre.y) +
+    const layout::Vec2 centre = cornerAnchor(c.corner, vb, compassInset);
+    std::string out = "<g class=\"compass\" transform=\"translate(" + f1(centre.x) + "," + f1(centre.y) +
                       ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
     out += s.ink;
-    out += "\" stroke-width=\"0.6\"/><g transform=\"rotate(" + fmt1(c.angle) + ")\">";
-    for (std::int32_t k : {0, 90, 180, 270}) out += compassNeedle(k, s);
+    out += "\" stroke-width=\"0.6\"/><g transform=\"rotate(" + f1(c.angle) + ")\">";
+    for (std::int32_t degrees : {0, 90, 180, 270}) out += compassNeedle(degrees, s);
     out += "</g>";
     out += compassLetter("N", 0, c.angle, s);
     out += compassLetter("E", 90, c.angle, s);
@@ -78,29 +84,29 @@ std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
 
 bool isNiceLength(double x) {
     if (!(x > 0.0) || !std::isfinite(x)) return false;
-    const double m = std::pow(10.0, std::floor(std::log10(x)));
-    for (double v : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (std::fabs(x / m - v) < 1e-9) return true;
+    const double powerOfTen = std::pow(10.0, std::floor(std::log10(x)));
+    for (double nice : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (std::fabs(x / powerOfTen - nice) < 1e-9) return true;
     }
     return false;
 }
 
 std::int32_t scaleSegments(double value) {
     std::int32_t best = 0;
-    for (std::int32_t n = 1; n <= 10; ++n) {
-        if (!isNiceLength(n * value)) continue;
-        if (best == 0 || std::abs(n - 5) < std::abs(best - 5)) best = n;
+    for (std::int32_t count = 1; count <= 10; ++count) {
+        if (!isNiceLength(count * value)) continue;
+        if (best == 0 || std::abs(count - 5) < std::abs(best - 5)) best = count;
     }
     return best == 0 ? 5 : best;
 }
 
 std::string lengthText(double x) {
     if (x == std::floor(x)) return std::to_string(support::saturateToInt64(x));
-    return fmt1(x);
+    return f1(x);
 }
 
 std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double segmentPx, const Style& s) {
-    std::string out = "<rect x=\"" + fmt1(left + i * segmentPx) + "\" y=\"" + fmt1(anchorY - 2) + "\" width=\"" +
+    std::string out = "<rect x=\"" + f1(left + i * segmentPx) + "\" y=\"" + f1(anchorY - 2) + "\" width=\"" +
                       lengthText(segmentPx) + "\" height=\"4\" fill=\"";
     out += (i % 2 == 0) ? s.ink : s.paper;
     out += "\" stroke=\"";
@@ -111,21 +117,21 @@ std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double 
 
 std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segmentPx, const std::string& squareWord,
                      const Style& s) {
-    const std::int32_t n = scaleSegments(scale.value);
-    const double total = segmentPx * n;
-    const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, 30.0);
+    const std::int32_t segments = scaleSegments(scale.value);
+    const double total = segmentPx * segments;
+    const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, scaleBarInset);
     const double left = isLeft(scale.corner) ? anchor.x - 10 : (10 + anchor.x) - total;
     const std::string size = std::to_string(s.fontSize);
 
     std::string out = "<g class=\"scale-bar\">";
-    for (std::int32_t i = 0; i < n; ++i) out += scaleBarSegment(i, left, anchor.y, segmentPx, s);
+    for (std::int32_t i = 0; i < segments; ++i) out += scaleBarSegment(i, left, anchor.y, segmentPx, s);
 
     const std::string labelTail = "\" text-anchor=\"middle\" fill=\"" + s.textColor + "\" font-size=\"" + size +
                                   "\" font-family=\"" + s.fontFamily + "\">";
-    out += "<text x=\"" + fmt1(left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail + "0</text>";
-    out += "<text x=\"" + fmt1(total + left) + "\" y=\"" + fmt1(anchor.y - 6) + labelTail +
-           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(n * scale.value) + " " + scale.unit) + "</text>";
-    out += "<text x=\"" + fmt1(left + total * 0.5) + "\" y=\"" + fmt1(anchor.y + 13) +
+    out += "<text x=\"" + f1(left) + "\" y=\"" + f1(anchor.y - 6) + labelTail + "0</text>";
+    out += "<text x=\"" + f1(total + left) + "\" y=\"" + f1(anchor.y - 6) + labelTail +
+           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(segments * scale.value) + " " + scale.unit) + "</text>";
+    out += "<text x=\"" + f1(left + total * 0.5) + "\" y=\"" + f1(anchor.y + 13) +
            "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
            "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
            SvgStringRenderer::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
@@ -159,16 +165,16 @@ std::string gridCoordinates(const std::vector<double>& columnXs, double columnLa
         return true;
     };
     std::string labels;
-    const std::string colY = fmt1(columnLabelY);
+    const std::string colY = f1(columnLabelY);
     for (std::size_t i = 0; i < columnXs.size(); ++i) {
         if (!clear(columnXs[i], columnLabelY)) continue;
-        labels += "<text x=\"" + fmt1(columnXs[i]) + "\" y=\"" + colY + "\" text-anchor=\"middle\" " + attrs + ">" +
+        labels += "<text x=\"" + f1(columnXs[i]) + "\" y=\"" + colY + "\" text-anchor=\"middle\" " + attrs + ">" +
                   columnLetters(static_cast<std::int64_t>(i)) + "</text>";
     }
-    const std::string rowX = fmt1(rowLabelX);
+    const std::string rowX = f1(rowLabelX);
     for (std::size_t i = 0; i < rowYs.size(); ++i) {
         if (!clear(rowLabelX, rowYs[i])) continue;
-        labels += "<text x=\"" + rowX + "\" y=\"" + fmt1(rowYs[i]) + "\" text-anchor=\"end\" dominant-baseline=\"central\" " +
+        labels += "<text x=\"" + rowX + "\" y=\"" + f1(rowYs[i]) + "\" text-anchor=\"end\" dominant-baseline=\"central\" " +
                   attrs + ">" + std::to_string(i + 1) + "</text>";
     }
     if (labels.empty()) return "";

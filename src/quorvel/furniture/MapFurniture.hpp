@@ -42,14 +42,4 @@ std::string gridCoordinates(const std::vector<double>& columnXs, double columnLa
                             const std::vector<layout::Vec2>& keepClear, double clearance, const Style& style);
 layout::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& viewBox, double inset);
 
-// Pieces, exposed for tests and for the renderers.
-std::string compassNeedle(std::int32_t degrees, const Style& style);
-std::string compassLetter(const std::string& letter, double degrees, double compassAngle, const Style& style);
-std::int32_t scaleSegments(double value);
-bool isNiceLength(double x);
-std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double segmentPx, const Style& style);
-std::string lengthText(double x);
-// Bijective base-26 letters: 0 gives "A", 25 "Z", 26 "AA".
-std::string columnLetters(std::int64_t i);
-
 } // namespace quorvel::render::MapFurniture

@@ -1,5 +1,5 @@
 #pragma once
-// Number and text forms shared by the dungeon renderer's drawing steps.
+// Number and text forms shared by the dungeon renderer's drawing steps and the map furniture.
 #include <cstdint>
 #include <string>
 #include <string_view>

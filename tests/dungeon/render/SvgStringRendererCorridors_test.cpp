@@ -1,4 +1,4 @@
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "dungeon/render/SvgTestSupport.hpp"
 

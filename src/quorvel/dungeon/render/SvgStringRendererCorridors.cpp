@@ -1,5 +1,5 @@
 // Routed corridors, free corridors (passages) and thick free-standing walls.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Numbers.hpp"
@@ -18,12 +18,16 @@ constexpr std::int64_t maxBucketsPerPiece = 4096;
 
 std::int64_t bucketOf(double v, double size) { return support::saturateToInt64(std::floor(v / size)); }
 
-std::string wallLine(double a, double b, double c, bool horizontal) {
-    const std::string s = "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
+// A wall line from `from` to `to` along its axis, at `at` across it.
+std::string wallLine(double from, double to, double at, bool horizontal) {
+    const std::string tail =
+        "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
     if (horizontal) {
-        return "<line x1=\"" + intText(a) + "\" y1=\"" + intText(c) + "\" x2=\"" + intText(b) + "\" y2=\"" + intText(c) + s;
+        return "<line x1=\"" + intText(from) + "\" y1=\"" + intText(at) + "\" x2=\"" + intText(to) + "\" y2=\"" +
+               intText(at) + tail;
     }
-    return "<line x1=\"" + intText(c) + "\" y1=\"" + intText(a) + "\" x2=\"" + intText(c) + "\" y2=\"" + intText(b) + s;
+    return "<line x1=\"" + intText(at) + "\" y1=\"" + intText(from) + "\" x2=\"" + intText(at) + "\" y2=\"" +
+           intText(to) + tail;
 }
 
 std::string gridUnits(std::int64_t v) { return std::to_string(v * cell); }
@@ -193,15 +197,17 @@ std::string freeCorridorFloor(const layout::Passages::Network& network) {
     for (const auto& cellPos : network.cells) byRow.emplace_back(cellPos.y, cellPos.x);
     std::sort(byRow.begin(), byRow.end());
     std::vector<std::string> parts{"<g class=\"free-corridor\">"};
+    // One rectangle for each run of neighbouring cells in a row.
     for (std::size_t i = 0; i < byRow.size();) {
-        const std::int64_t row = byRow[i].first, c0 = byRow[i].second;
-        std::int64_t c1 = c0 + 1;
-        std::size_t j = i + 1;
-        while (j < byRow.size() && byRow[j].first == row && byRow[j].second == c1) ++c1, ++j;
-        parts.push_back("<rect x=\"" + gridUnits(c0) + "\" y=\"" + gridUnits(row) + "\" width=\"" + gridUnits(c1 - c0) +
-                        "\" height=\"30\" fill=\"white\"/>");
-        i = j;
+        const std::int64_t row = byRow[i].first, firstColumn = byRow[i].second;
+        std::int64_t endColumn = firstColumn + 1;
+        std::size_t next = i + 1;
+        while (next < byRow.size() && byRow[next].first == row && byRow[next].second == endColumn) ++endColumn, ++next;
+        parts.push_back("<rect x=\"" + gridUnits(firstColumn) + "\" y=\"" + gridUnits(row) + "\" width=\"" +
+                        gridUnits(endColumn - firstColumn) + "\" height=\"" + gridUnits(1) + "\" fill=\"white\"/>");
+        i = next;
     }
+    // The grid lines between cells of the passage.
     for (const auto& e : layout::Passages::mergeEdges(network.inner)) {
         parts.push_back("<line x1=\"" + gridUnits(e.x1) + "\" y1=\"" + gridUnits(e.y1) + "\" x2=\"" + gridUnits(e.x2) +
                         "\" y2=\"" + gridUnits(e.y2) + "\" stroke=\"" + gridColor + "\" stroke-width=\"0.5\"/>");
@@ -244,34 +250,35 @@ std::string thickWalls(const layout::RenderedMap& map, DocumentIds& ids) {
     struct Box { double minX, maxX, minY, maxY; };
     std::vector<Box> boxes;
     boxes.reserve(map.walls.size());
-    for (const auto& w : map.walls) {
-        Box b{0, 0, 0, 0};
-        if (!w.points.empty()) b = {w.points[0].x, w.points[0].x, w.points[0].y, w.points[0].y};
-        for (const auto& p : w.points) {
-            b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
-            b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+    for (const auto& wall : map.walls) {
+        Box box{0, 0, 0, 0};
+        if (!wall.points.empty()) box = {wall.points[0].x, wall.points[0].x, wall.points[0].y, wall.points[0].y};
+        for (const auto& p : wall.points) {
+            box.minX = std::min(box.minX, p.x), box.maxX = std::max(box.maxX, p.x);
+            box.minY = std::min(box.minY, p.y), box.maxY = std::max(box.maxY, p.y);
         }
-        boxes.push_back(b);
+        boxes.push_back(box);
     }
     // Rooms times walls box comparisons (both are statements of the description); the set lookup
     // of the full cut test runs only where the boxes meet.
-    auto overlaps = [](const Box& b, const layout::RenderedRoom& r) {
-        return r.x < b.maxX && b.minX < r.x + r.width && r.y < b.maxY && b.minY < r.y + r.height;
+    auto overlaps = [](const Box& box, const layout::RenderedRoom& r) {
+        return r.x < box.maxX && box.minX < r.x + r.width && r.y < box.maxY && box.minY < r.y + r.height;
     };
-    // Each cut room is drawn again after the first wall i whose successor was declared after it.
-    std::vector<std::vector<const layout::RenderedRoom*>> after(map.walls.size());
+    // Each room a wall cuts is drawn again after the first wall whose successor was declared after
+    // the room.
+    std::vector<std::vector<const layout::RenderedRoom*>> redrawnAfter(map.walls.size());
     for (const auto& room : map.rooms) {
         bool cut = false;
         for (std::size_t i = 0; i < map.walls.size() && !cut; ++i) cut = overlaps(boxes[i], room) && map.walls[i].cuts(room);
         if (!cut) continue;
-        std::size_t i = 0;
-        while (i + 1 < map.walls.size() && map.walls[i + 1].roomsAfter.contains(room.name)) ++i;
-        after[i].push_back(&room);
+        std::size_t wall = 0;
+        while (wall + 1 < map.walls.size() && map.walls[wall + 1].roomsAfter.contains(room.name)) ++wall;
+        redrawnAfter[wall].push_back(&room);
     }
     std::vector<std::string> out;
     for (std::size_t i = 0; i < map.walls.size(); ++i) {
         out.push_back(thickWall(map.walls[i]));
-        for (const auto* room : after[i]) out.push_back(redrawRoom(*room, ids));
+        for (const auto* room : redrawnAfter[i]) out.push_back(redrawRoom(*room, ids));
     }
     return join(out, "\n");
 }

@@ -1,5 +1,5 @@
 // The document frame: header, defs, background, layer groups, paint order and furniture.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"

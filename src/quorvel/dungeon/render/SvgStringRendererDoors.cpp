@@ -1,10 +1,11 @@
 // Doors: symbol doors, sliding doors and hinged doors with their leaves.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Numbers.hpp"
 
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 
 namespace quorvel::render::SvgStringRenderer {
@@ -49,15 +50,16 @@ std::string doorKnob(const Vec2& c, DoorType type) {
     return "<circle cx=\"" + f1(c.x) + "\" cy=\"" + f1(c.y) + "\" r=\"1.6\" fill=\"" + ink + "\"/>";
 }
 
-std::string slideArrow(const Vec2& m, double k, bool vertical, const std::string& colour) {
-    Vec2 a, b, c;
+// A triangle at `at` pointing the way the leaf slides (direction -1 or 1 along the wall).
+std::string slideArrow(const Vec2& at, double direction, bool vertical, const std::string& colour) {
+    Vec2 baseStart, baseEnd, tip;
     if (vertical) {
-        a = {m.x - 5, m.y}, b = {m.x + 5, m.y}, c = {m.x, m.y + 5 * k};
+        baseStart = {at.x - 5, at.y}, baseEnd = {at.x + 5, at.y}, tip = {at.x, at.y + 5 * direction};
     } else {
-        a = {m.x, m.y - 5}, b = {m.x, m.y + 5}, c = {m.x + 5 * k, m.y};
+        baseStart = {at.x, at.y - 5}, baseEnd = {at.x, at.y + 5}, tip = {at.x + 5 * direction, at.y};
     }
-    return "<polygon points=\"" + pointText(a) + " " + pointText(b) + " " + pointText(c) + "\" fill=\"" + colour +
-           "\" stroke=\"white\" stroke-width=\"0.6\"/>";
+    return "<polygon points=\"" + pointText(baseStart) + " " + pointText(baseEnd) + " " + pointText(tip) +
+           "\" fill=\"" + colour + "\" stroke=\"white\" stroke-width=\"0.6\"/>";
 }
 
 std::string swingClear(const SwingGeometry& g) {
@@ -152,15 +154,20 @@ std::string symbolDoor(const RenderedDoor& d) {
         case DoorType::Locked: id = "door-locked"; break;
         case DoorType::Secret: id = "door-secret"; break;
     }
-    const std::string t = "rotate(" + intText(d.angle) + "," + intText(d.at.x) + "," + intText(d.at.y) + ")";
-    const std::int32_t n = toInt(d.span);
+    const std::string transform = "rotate(" + intText(d.angle) + "," + intText(d.at.x) + "," + intText(d.at.y) + ")";
+    const std::int32_t span = toInt(d.span);
     std::string out;
-    if (n == 30) {
-        out = "<use href=\"#" + std::string(id) + "\" x=\"" + intText(d.at.x - 15) + "\" y=\"" + intText(d.at.y - 15) +
-              "\" width=\"30\" height=\"30\" preserveAspectRatio=\"none\" transform=\"" + t + "\"/>";
+    // The door symbols are one grid cell square: a one-cell opening uses them, a wider or narrower
+    // one draws the same shapes stretched along the opening.
+    if (span == cell) {
+        const std::string side = std::to_string(cell);
+        out = "<use href=\"#" + std::string(id) + "\" x=\"" + intText(d.at.x - cell / 2) + "\" y=\"" +
+              intText(d.at.y - cell / 2) + "\" width=\"" + side + "\" height=\"" + side +
+              "\" preserveAspectRatio=\"none\" transform=\"" + transform + "\"/>";
     } else {
-        const std::int32_t h = n / 2;
-        out = "<g transform=\"" + t + "\">" + doorShapes(d.doorType, toInt(d.at.x - h), toInt(d.at.y - 15), n) + "</g>";
+        const std::int32_t half = span / 2;
+        out = "<g transform=\"" + transform + "\">" +
+              doorShapes(d.doorType, toInt(d.at.x - half), toInt(d.at.y - cell / 2), span) + "</g>";
     }
     if (d.doorType == DoorType::Secret) out += "\n" + secretMark(d);
     else if (d.doorType == DoorType::Locked) out += "\n" + padlock(d.at);
@@ -168,51 +175,61 @@ std::string symbolDoor(const RenderedDoor& d) {
 }
 
 std::string slidingDoor(const RenderedDoor& d) {
-    const double k = d.swing == dsl::DoorSwing::SlideLeft ? -1.0 : 1.0;
+    const double direction = d.swing == dsl::DoorSwing::SlideLeft ? -1.0 : 1.0;
     const bool vertical = isVertical(d);
     const double s = d.span;
-    const Vec2 q = vertical ? Vec2{d.at.x, d.at.y + k * s} : Vec2{d.at.x + k * s, d.at.y};
-    const Vec2 m = vertical ? Vec2{d.at.x, d.at.y + k * s / 2} : Vec2{d.at.x + k * s / 2, d.at.y};
+    // The leaf slid open lies one span along the wall; the arrow sits half way there.
+    const Vec2 slidOpen = vertical ? Vec2{d.at.x, d.at.y + direction * s} : Vec2{d.at.x + direction * s, d.at.y};
+    const Vec2 arrowAt =
+        vertical ? Vec2{d.at.x, d.at.y + direction * s / 2} : Vec2{d.at.x + direction * s / 2, d.at.y};
     const std::string inkText = ink;
     switch (d.doorType) {
         case DoorType::Open:
             return slideOpening(d) + "\n" +
-                   slidingLeaf(d, q, "fill=\"white\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") + "\n" +
-                   doorKnob(q, DoorType::Open) + "\n" + slideArrow(m, k, vertical, inkText);
+                   slidingLeaf(d, slidOpen, "fill=\"white\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") + "\n" +
+                   doorKnob(slidOpen, DoorType::Open) + "\n" + slideArrow(arrowAt, direction, vertical, inkText);
         case DoorType::Closed:
         case DoorType::Locked:
-            return slidingLeaf(d, q, "fill=\"none\" stroke=\"" + inkText +
+            return slidingLeaf(d, slidOpen, "fill=\"none\" stroke=\"" + inkText +
                                          "\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
                    "\n" +
                    slidingLeaf(d, d.at, "fill=\"" + inkText + "\" stroke=\"" + inkText + "\" stroke-width=\"0.8\"") +
-                   "\n" + doorKnob(d.at, d.doorType) + "\n" + slideArrow(m, k, vertical, inkText);
+                   "\n" + doorKnob(d.at, d.doorType) + "\n" + slideArrow(arrowAt, direction, vertical, inkText);
         case DoorType::Secret:
             return secretLine(d) + "\n" +
-                   slidingLeaf(d, q, "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
-                   "\n" + slideArrow(m, k, vertical, "#888") + "\n" + secretMark(d);
+                   slidingLeaf(d, slidOpen,
+                               "fill=\"none\" stroke=\"#888\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"") +
+                   "\n" + slideArrow(arrowAt, direction, vertical, "#888") + "\n" + secretMark(d);
     }
     return "";
 }
 
-SwingGeometry SwingGeometry::leaf(bool vertical, double sigma, Vec2 h, Vec2 c) {
-    const double r = std::hypot(c.x - h.x, c.y - h.y);
-    const double m = r * 0.7071067811865476;
+SwingGeometry SwingGeometry::leaf(bool vertical, double sideSign, Vec2 hinge, Vec2 closedEnd) {
+    // The leaf is drawn opened 45 degrees about its hinge, toward the side it opens to; the swing
+    // arc runs from its open end back to its closed end.
+    constexpr double cos45 = std::numbers::sqrt2 / 2;
+    const double radius = std::hypot(closedEnd.x - hinge.x, closedEnd.y - hinge.y);
+    const double leg = radius * cos45;
     // A leaf of no length has no direction; it stays at its hinge rather than turning to NaN.
-    const Vec2 u = r > 0 ? Vec2{(c.x - h.x) / r, (c.y - h.y) / r} : Vec2{0, 0};
-    const Vec2 n = vertical ? Vec2{sigma, 0} : Vec2{0, sigma};
-    const Vec2 o{h.x + m * u.x + m * n.x, h.y + m * u.y + m * n.y};
-    const std::int32_t sweep = (c.y - h.y) * (o.x - h.x) > (c.x - h.x) * (o.y - h.y) ? 1 : 0;
-    return SwingGeometry{vertical, h, c, o, sweep, r};
+    const Vec2 alongWall =
+        radius > 0 ? Vec2{(closedEnd.x - hinge.x) / radius, (closedEnd.y - hinge.y) / radius} : Vec2{0, 0};
+    const Vec2 intoSide = vertical ? Vec2{sideSign, 0} : Vec2{0, sideSign};
+    const Vec2 openEnd{hinge.x + leg * alongWall.x + leg * intoSide.x, hinge.y + leg * alongWall.y + leg * intoSide.y};
+    // Which way round the arc goes from the open end to the closed one.
+    const std::int32_t sweep =
+        (closedEnd.y - hinge.y) * (openEnd.x - hinge.x) > (closedEnd.x - hinge.x) * (openEnd.y - hinge.y) ? 1 : 0;
+    return SwingGeometry{vertical, hinge, closedEnd, openEnd, sweep, radius};
 }
 
 std::vector<SwingGeometry> SwingGeometry::forDoor(const RenderedDoor& d) {
-    const double sigma = d.swing == dsl::DoorSwing::Inside ? d.facing : -d.facing;
+    const double sideSign = d.swing == dsl::DoorSwing::Inside ? d.facing : -d.facing;
     const bool vertical = isVertical(d);
     const double s = d.span;
-    const Vec2 a = vertical ? Vec2{d.at.x, d.at.y - s / 2} : Vec2{d.at.x - s / 2, d.at.y};
-    const Vec2 b = vertical ? Vec2{d.at.x, d.at.y + s / 2} : Vec2{d.at.x + s / 2, d.at.y};
-    if (d.doubleLeaf) return {leaf(vertical, sigma, a, d.at), leaf(vertical, sigma, b, d.at)};
-    return {leaf(vertical, sigma, a, b)};
+    // The two ends of the opening; a double door has a leaf hinged at each, meeting in the middle.
+    const Vec2 first = vertical ? Vec2{d.at.x, d.at.y - s / 2} : Vec2{d.at.x - s / 2, d.at.y};
+    const Vec2 second = vertical ? Vec2{d.at.x, d.at.y + s / 2} : Vec2{d.at.x + s / 2, d.at.y};
+    if (d.doubleLeaf) return {leaf(vertical, sideSign, first, d.at), leaf(vertical, sideSign, second, d.at)};
+    return {leaf(vertical, sideSign, first, second)};
 }
 
 std::string hingedDoor(const RenderedDoor& d) {

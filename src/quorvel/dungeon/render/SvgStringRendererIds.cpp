@@ -1,5 +1,5 @@
 // Unique, valid ids for the clip paths of one document.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/support/Text.hpp"
 

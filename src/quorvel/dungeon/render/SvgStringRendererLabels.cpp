@@ -1,5 +1,5 @@
 // Room labels, the legend below the map and the note boxes beside rooms.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Numbers.hpp"

@@ -1,5 +1,5 @@
 // Rooms: shadow band, fills, outlines, curved-wall door gaps and the grid inside each room.
-#include "quorvel/dungeon/render/SvgStringRenderer.hpp"
+#include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/support/Rng.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
@@ -18,6 +18,7 @@ namespace quorvel::render::SvgStringRenderer {
 namespace {
 
 using dsl::RoomShape;
+using layout::LayoutConstants::CellSize;
 using layout::RenderedRoom;
 using layout::Vec2;
 
@@ -58,6 +59,8 @@ std::string elementStart(const RenderedRoom& r, Kind kind, bool stroke) {
     return rectStart(r.x, r.y, r.width, r.height);
 }
 
+// The hatched band around walls: a wide stroke whose inner half the room's fill covers again. Its
+// width is part of the look, not a grid measure.
 const std::string& shadowTail() {
     static const std::string tail = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
     return tail;
@@ -78,27 +81,29 @@ std::int64_t caveSeed(const std::string& name) {
 }
 
 std::string caveOutline(const RenderedRoom& r) {
+    // Points around an ellipse a little inside the box, each moved by a seeded random turn and
+    // distance; the outline runs through the midpoints between them, curving toward each point.
     constexpr int n = cavePoints;
     const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
     const double rx = 0.9 * (r.width * 0.5), ry = 0.9 * (r.height * 0.5);
-    const double a = (2 * std::numbers::pi / n) * 0.4;
+    const double maxTurn = (2 * std::numbers::pi / n) * 0.4;
     generate::Rng rng(caveSeed(r.name));
-    Vec2 p[n];
+    Vec2 corners[n];
     for (int i = 0; i < n; ++i) {
-        const double j = rng.between(-a, a);
-        const double f = rng.between(0.55, 1.35);
-        const double theta = (i * 2 * std::numbers::pi) / n + j;
-        p[i] = Vec2{cx + (rx * f) * std::cos(theta), cy + (ry * f) * std::sin(theta)};
+        const double turn = rng.between(-maxTurn, maxTurn);
+        const double scale = rng.between(0.55, 1.35);
+        const double theta = (i * 2 * std::numbers::pi) / n + turn;
+        corners[i] = Vec2{cx + (rx * scale) * std::cos(theta), cy + (ry * scale) * std::sin(theta)};
     }
-    Vec2 m[n];
+    Vec2 midpoints[n];
     for (int i = 0; i < n; ++i) {
-        const Vec2& q = p[(i + 1) % n];
-        m[i] = Vec2{(p[i].x + q.x) * 0.5, (p[i].y + q.y) * 0.5};
+        const Vec2& next = corners[(i + 1) % n];
+        midpoints[i] = Vec2{(corners[i].x + next.x) * 0.5, (corners[i].y + next.y) * 0.5};
     }
-    std::string out = "M " + point(m[n - 1]) + " ";
+    std::string out = "M " + point(midpoints[n - 1]) + " ";
     for (int i = 0; i < n; ++i) {
         if (i > 0) out += ' ';
-        out += "Q " + point(p[i]) + " " + point(m[i]);
+        out += "Q " + point(corners[i]) + " " + point(midpoints[i]);
     }
     out += " Z";
     return out;
@@ -186,12 +191,12 @@ std::string boxGrid(double x, double y, double w, double h) {
         out += "<line x1=\"" + x1 + "\" y1=\"" + y1 + "\" x2=\"" + x2 + "\" y2=\"" + y2 + "\" stroke=\"" +
                gridColor + "\" stroke-width=\"0.5\"/>";
     };
-    for (std::int64_t k = 1; k <= maxLoopSteps && x + 30.0 * k < x + w; ++k) {
-        const std::string g = intText(x + 30.0 * k);
+    for (std::int64_t k = 1; k <= maxLoopSteps && x + CellSize * k < x + w; ++k) {
+        const std::string g = intText(x + CellSize * k);
         line(g, top, g, bottom);
     }
-    for (std::int64_t k = 1; k <= maxLoopSteps && y + 30.0 * k < y + h; ++k) {
-        const std::string g = intText(y + 30.0 * k);
+    for (std::int64_t k = 1; k <= maxLoopSteps && y + CellSize * k < y + h; ++k) {
+        const std::string g = intText(y + CellSize * k);
         line(left, g, right, g);
     }
     return out;
@@ -239,36 +244,39 @@ std::string discRoomsAgain(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::optional<std::string> doorGap(const layout::RenderedDoor& d, const RenderedRoom& r) {
+std::optional<std::string> doorGap(const layout::RenderedDoor& door, const RenderedRoom& room) {
     using dsl::WallSide;
     using layout::DiscGeometry::maxInset;
     using layout::DiscGeometry::wallInset;
-    const double half = d.span * 0.5;
-    const double t = d.angle == 90 ? d.at.y : d.at.x;
-    const double lo = t - half + 1.25, hi = t + half - 1.25;
-    double gx = 0, gy = 0, gw = 0, gh = 0;
-    bool found = false;
-    if (d.angle == 90) {
-        if (double w = wallInset(r, WallSide::West, d.at.y); w > 0.5 && std::fabs(d.at.x - (r.x + w)) < 1) {
-            const double m = maxInset(r, WallSide::West, d.at.y, d.span);
-            gx = r.x - 1.5, gy = lo, gw = m + 3.0, gh = hi - lo, found = true;
-        } else if (double e = wallInset(r, WallSide::East, d.at.y);
-                   e > 0.5 && std::fabs(d.at.x - (r.x + r.width - e)) < 1) {
-            const double m = maxInset(r, WallSide::East, d.at.y, d.span);
-            gx = (r.x + r.width) - (m + 1.5), gy = lo, gw = m + 3.0, gh = hi - lo, found = true;
-        }
-    } else if (d.angle == 0) {
-        if (double n = wallInset(r, WallSide::North, d.at.x); n > 0.5 && std::fabs(d.at.y - (r.y + n)) < 1) {
-            const double m = maxInset(r, WallSide::North, d.at.x, d.span);
-            gx = lo, gy = r.y - 1.5, gw = hi - lo, gh = m + 3.0, found = true;
-        } else if (double s = wallInset(r, WallSide::South, d.at.x);
-                   s > 0.5 && std::fabs(d.at.y - (r.y + r.height - s)) < 1) {
-            const double m = maxInset(r, WallSide::South, d.at.x, d.span);
-            gx = lo, gy = (r.y + r.height) - (m + 1.5), gw = hi - lo, gh = m + 3.0, found = true;
-        }
+    // A door in a curved wall stands inside the room's box, where the wall is. The gap rectangle
+    // clears the stretch from outside the box to just past the deepest point of the wall behind the
+    // opening, so the opening is not crossed by the outline.
+    const bool vertical = door.angle == 90;  // in a west or east wall
+    if (!vertical && door.angle != 0) return std::nullopt;
+    const double along = vertical ? door.at.y : door.at.x;
+    const double across = vertical ? door.at.x : door.at.y;
+    const double boxStart = vertical ? room.x : room.y;
+    const double boxEnd = vertical ? room.x + room.width : room.y + room.height;
+    const WallSide startSide = vertical ? WallSide::West : WallSide::North;
+    const WallSide endSide = vertical ? WallSide::East : WallSide::South;
+    const double startInset = wallInset(room, startSide, along), endInset = wallInset(room, endSide, along);
+    double gapStart = 0, gapDepth = 0;
+    if (startInset > 0.5 && std::fabs(across - (boxStart + startInset)) < 1) {
+        gapStart = boxStart - 1.5;
+        gapDepth = maxInset(room, startSide, along, door.span) + 3.0;
+    } else if (endInset > 0.5 && std::fabs(across - (boxEnd - endInset)) < 1) {
+        const double deepest = maxInset(room, endSide, along, door.span);
+        gapStart = boxEnd - (deepest + 1.5);
+        gapDepth = deepest + 3.0;
+    } else {
+        return std::nullopt;
     }
-    if (!found) return std::nullopt;
-    return "<rect x=\"" + f1(gx) + "\" y=\"" + f1(gy) + "\" width=\"" + f1(gw) + "\" height=\"" + f1(gh) +
+    const double half = door.span * 0.5;
+    const double openingStart = along - half + 1.25, openingEnd = along + half - 1.25;
+    const double x = vertical ? gapStart : openingStart, y = vertical ? openingStart : gapStart;
+    const double width = vertical ? gapDepth : openingEnd - openingStart;
+    const double height = vertical ? openingEnd - openingStart : gapDepth;
+    return "<rect x=\"" + f1(x) + "\" y=\"" + f1(y) + "\" width=\"" + f1(width) + "\" height=\"" + f1(height) +
            "\" fill=\"white\"/>";
 }
 
