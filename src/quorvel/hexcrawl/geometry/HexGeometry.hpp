@@ -3,7 +3,6 @@
 // Every operation is a pure function of its arguments.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,11 +40,6 @@ public:
         bool operator==(const CubeInt&) const = default;
     };
 
-    struct Direction {
-        std::string_view word;
-        Step step;
-    };
-
     // The edge shared with the neighbour at `step` runs from corner `from` to corner `to`.
     struct EdgeCorners {
         Step step;
@@ -59,15 +53,6 @@ public:
     // Centre-to-corner distance in pixels.
     static constexpr double size = 30.0;
 
-    static constexpr std::array<Direction, 6> directions{{
-        {"r", {1, 0}},
-        {"l", {-1, 0}},
-        {"br", {0, 1}},
-        {"bl", {-1, 1}},
-        {"tr", {1, -1}},
-        {"tl", {0, -1}},
-    }};
-
     // In the order callers walk the edges of a hex.
     static constexpr std::array<EdgeCorners, 6> edgeCorners{{
         {{1, 0}, 0, 1},
@@ -78,7 +63,11 @@ public:
         {{1, -1}, 5, 0},
     }};
 
+    // The pixel centre of hex (q, r) for hexes of the given size.
     static Vec2 center(std::int32_t q, std::int32_t r, double size);
+    // The same formula for coordinates held as doubles, which may lie beyond the 32-bit range (a
+    // column of the coordinate ruler between two far-apart hexes).
+    static Vec2 centerAt(double q, double r, double size);
     // Corner 0 (upper right) first, clockwise on screen; corner i lies at 60i - 30 degrees.
     static std::vector<Vec2> corners(Vec2 centre, double size);
     static Vec2 corner(Vec2 centre, double size, std::int32_t i);
@@ -91,11 +80,6 @@ public:
     static std::int32_t distance(std::int32_t q1, std::int32_t r1, std::int32_t q2, std::int32_t r2);
     // Both ends included; consecutive hexes are neighbours. The caller bounds the distance.
     static std::vector<Coord> line(std::int32_t q1, std::int32_t r1, std::int32_t q2, std::int32_t r2);
-
-    // The integer rule of steps and points: an optional sign, then ASCII digits, within 32 bits.
-    static std::optional<std::int32_t> parseInt32(std::string_view text);
-    // "br 3" -> (0, 3). Direction words are case-sensitive.
-    static std::optional<Step> parseStep(std::string_view text);
 
     static std::vector<Coord> zoneCells(std::int32_t q1, std::int32_t r1, std::int32_t q2, std::int32_t r2,
                                         ZoneAxis axis);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/model/DslValues.hpp"
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
@@ -91,8 +91,8 @@ std::optional<ParseError> hexDeclaration(const support::Match& m, const HexDslPa
                                          std::string_view trimmed, HexDslParser::Cursor& cursor,
                                          const HexDslParser::Context& context, HexDslParser::Document& doc,
                                          HexDslParser::Body& out) {
-    const auto q = layout::HexGeometry::parseInt32(m.view(1));
-    const auto r = layout::HexGeometry::parseInt32(m.view(2));
+    const auto q = HexDslParser::parseInt32(m.view(1));
+    const auto r = HexDslParser::parseInt32(m.view(2));
     if (!q || !r) return HexDslParser::error("hex coordinates out of range: " + first40(trimmed), line.line);
     auto props = HexDslParser::parseProps(cursor);
     if (!props) return props.error();
@@ -172,7 +172,7 @@ std::optional<ParseError> layerBlock(std::string_view captured, const HexDslPars
     }
     block.resize(kept);
     double opacity = 1.0;
-    if (opacityText) opacity = HexDslLinks::parseOpacity(*opacityText).value_or(1.0);
+    if (opacityText) opacity = DslValues::parseOpacity(*opacityText).value_or(1.0);
     doc.layers.push_back(LayerSpec{layerName, opacity});
     const HexDslParser::Context inner{context.country, layerName, context.depth + 1};
     return parseBlockInto(block, inner, doc, out);

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/model/DslValues.hpp"
+#include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -55,7 +56,7 @@ double toDouble(std::string_view s) {
 const std::string& terrainList() {
     static const std::string list = [] {
         std::map<std::string, Terrain> sorted;
-        for (const Terrain t : terrainValues) sorted.emplace(HexDslLinks::lower(name(t)), t);
+        for (const Terrain t : terrainValues) sorted.emplace(render::LocaleFree::lower(name(t)), t);
         std::string out;
         for (const auto& [word, t] : sorted) {
             if (!out.empty()) out += ", ";
@@ -106,7 +107,7 @@ std::expected<bool, std::string> HexDslParser::switchProp(const std::map<std::st
                                                           const std::string& key, bool defaultValue) {
     const auto found = values.find(key);
     if (found == values.end()) return defaultValue;
-    if (auto b = HexDslLinks::parseSwitch(found->second)) return *b;
+    if (auto b = DslValues::parseSwitch(found->second)) return *b;
     return std::unexpected(key + ": invalid value '" + found->second + "' (expected on/off or true/false)");
 }
 
@@ -126,16 +127,16 @@ std::optional<double> HexDslParser::parseTurn(std::string_view text) {
 std::optional<Terrain> HexDslParser::terrainOf(std::string_view value) {
     static const std::map<std::string, Terrain> byName = [] {
         std::map<std::string, Terrain> m;
-        for (const Terrain t : terrainValues) m.emplace(HexDslLinks::lower(name(t)), t);
+        for (const Terrain t : terrainValues) m.emplace(render::LocaleFree::lower(name(t)), t);
         return m;
     }();
-    const auto found = byName.find(HexDslLinks::lower(support::trim(value)));
+    const auto found = byName.find(render::LocaleFree::lower(support::trim(value)));
     if (found == byName.end()) return std::nullopt;
     return found->second;
 }
 
 CountryAssign HexDslParser::countryOf(std::string_view countryName) {
-    if (HexDslLinks::lower(support::trim(countryName)) == "none") return CountryAssign{CountryAssign::Clear{}};
+    if (render::LocaleFree::lower(support::trim(countryName)) == "none") return CountryAssign{CountryAssign::Clear{}};
     return CountryAssign{CountryAssign::In{std::string(countryName)}};
 }
 
@@ -160,7 +161,7 @@ std::optional<HexDslParser::BadProp> HexDslParser::checkIcons(const std::map<std
     std::vector<std::string> keys;
     keys.reserve(values.size());
     for (const auto& entry : values) keys.push_back(entry.first);
-    const auto message = HexDslLinks::unresolved(keys, aliases);
+    const auto message = Imports::unresolved(keys, aliases);
     if (!message) return std::nullopt;
     // The first key, in string order, whose alias is not declared.
     std::string key;
@@ -179,7 +180,7 @@ std::vector<HexIcon> HexDslParser::hexIcons(const std::map<std::string, std::str
     std::vector<HexIcon> icons;
     for (const auto& [key, value] : values) {
         for (const auto& hit : aliases.hits(key))
-            icons.push_back(HexIcon{std::string(hit.iconSet), std::string(hit.name), HexDslLinks::parseFeatureSize(value)});
+            icons.push_back(HexIcon{std::string(hit.iconSet), std::string(hit.name), DslValues::parseFeatureSize(value)});
     }
     return icons;
 }

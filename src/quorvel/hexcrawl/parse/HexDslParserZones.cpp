@@ -6,9 +6,11 @@
 #include <tuple>
 #include <utility>
 
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/model/DslValues.hpp"
+#include "quorvel/support/LocaleFree.hpp"
+#include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -24,7 +26,7 @@ constexpr support::RegexOptions hexSpaces{.spaces = support::Spaces::Hexcrawl};
 constexpr std::array<const char*, 3> hideKeys{"hide-terrain", "hide-poi", "hide-paths"};
 
 std::optional<ZoneAxis> parseAxis(std::string_view text) {
-    const std::string word = HexDslLinks::lower(support::trim(text));
+    const std::string word = render::LocaleFree::lower(support::trim(text));
     if (word == "qr") return ZoneAxis::QR;
     if (word == "qs") return ZoneAxis::QS;
     if (word == "rs") return ZoneAxis::RS;
@@ -54,13 +56,11 @@ std::optional<Cell> parsePoint(std::string_view text) {
     const std::string_view first = text.substr(0, found->position);
     const std::string_view second = text.substr(found->position + found->view(0).size());
     if (comma.search(second)) return std::nullopt;  // more than two parts
-    const auto q = HexGeometry::parseInt32(first);
-    const auto r = HexGeometry::parseInt32(second);
+    const auto q = HexDslParser::parseInt32(first);
+    const auto r = HexDslParser::parseInt32(second);
     if (!q || !r) return std::nullopt;
     return Cell{*q, *r};
 }
-
-std::int32_t wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 std::expected<std::vector<Cell>, ParseError> parseZonePoints(std::string_view text, int line) {
     static const support::Regex group(R"(\(([^)]+)\))", hexSpaces);
@@ -69,9 +69,9 @@ std::expected<std::vector<Cell>, ParseError> parseZonePoints(std::string_view te
         const std::string_view g = support::trimControlAndSpace(m.view(1));
         std::optional<Cell> corner;
         if (!corners.empty()) {
-            if (const auto step = HexGeometry::parseStep(g))
-                corner = Cell{wrap32(static_cast<std::int64_t>(corners.back().q) + step->dq),
-                              wrap32(static_cast<std::int64_t>(corners.back().r) + step->dr)};
+            if (const auto step = HexDslParser::parseStep(g))
+                corner = Cell{support::wrapToInt32(static_cast<std::int64_t>(corners.back().q) + step->dq),
+                              support::wrapToInt32(static_cast<std::int64_t>(corners.back().r) + step->dr)};
         }
         if (!corner) corner = parsePoint(g);
         if (!corner)
@@ -220,7 +220,7 @@ std::expected<std::vector<Hex>, ParseError> HexDslParser::zoneDecl(std::string_v
     std::int64_t iconText = 0;
     for (const auto& [key, value] : values) {
         for (const auto& hit : doc.aliasIndex.hits(key)) {
-            auto [size, position] = HexDslLinks::parsePlacement(value);
+            auto [size, position] = DslValues::parsePlacement(value);
             placed.push_back({hit.alias, key, HexIcon{std::string(hit.iconSet), std::string(hit.name), size},
                               position});
             iconText += static_cast<std::int64_t>(hit.iconSet.size() + hit.name.size());

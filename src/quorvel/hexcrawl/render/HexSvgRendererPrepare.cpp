@@ -1,7 +1,7 @@
 // Preparation of a hexcrawl map before drawing: merged hex statements, hidden route steps dropped,
 // visible and separately drawn layers.
 #include "quorvel/hexcrawl/render/CoordIndex.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -185,10 +185,6 @@ std::vector<LayerTriple> layerMaps(const HexcrawlMap& map, const std::map<std::s
 }
 
 } // namespace
-
-LayerTriple layerMap(const HexcrawlMap& map, const std::map<std::string, double>& opacities, const std::string& name) {
-    return std::move(layerMaps(map, opacities, {name}).front());
-}
 
 std::map<std::string, double> opacityMap(const HexcrawlMap& map, const std::map<std::string, double>& layerOpacity) {
     std::map<std::string, double> opacities;
