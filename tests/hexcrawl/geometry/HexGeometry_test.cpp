@@ -1,4 +1,5 @@
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/geometry/HexGeometryDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace quorvel::layout {
 namespace {
 
-using HG = HexGeometry;
+namespace HG = HexGeometry;
 using Cells = std::vector<HG::Coord>;
 
 Cells cells(std::initializer_list<std::pair<int, int>> list) {
@@ -117,7 +118,7 @@ TEST(HexGeometry, ParallelogramZones) {
               cells({{0, 3}, {0, 2}, {0, 1}, {0, 0}, {1, 2}, {1, 1}, {1, 0}, {1, -1}, {2, 1}, {2, 0}, {2, -1}, {2, -2}}));
     EXPECT_EQ(HG::zoneCells(0, 0, 2, 1, HG::ZoneAxis::RS),
               cells({{3, 0}, {2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}, {0, 1}, {-1, 1}}));
-    for (auto axis : zoneAxisValues) {
+    for (auto axis : HG::zoneAxisValues) {
         EXPECT_EQ(HG::zoneCells(5, -3, 5, -3, axis), cells({{5, -3}})) << name(axis);
         EXPECT_EQ(HG::zoneLoopArea(5, -3, 5, -3, axis), axis == HG::ZoneAxis::Rectangle ? 9 : 1);
         // The corners' order does not matter.
@@ -206,7 +207,7 @@ TEST(HexGeometry, CoordLessAndTables) {
         EXPECT_NEAR((a.y + b.y) / 2 * 2, n.y, 1e-9);
     }
     EXPECT_EQ(name(HG::ZoneAxis::Rectangle), "Rectangle");
-    EXPECT_EQ(name(zoneAxisValues[1]), "QS");
+    EXPECT_EQ(name(HG::zoneAxisValues[1]), "QS");
 }
 
 } // namespace

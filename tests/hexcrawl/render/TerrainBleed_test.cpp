@@ -1,4 +1,4 @@
-#include "quorvel/hexcrawl/render/TerrainBleed.hpp"
+#include "quorvel/hexcrawl/render/TerrainBleedDetail.hpp"
 
 #include "quorvel/hexcrawl/render/HexGrid.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"

@@ -1,4 +1,5 @@
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/geometry/HexGeometryDetail.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +273,7 @@ bool HexGeometry::coordLess(std::int32_t q1, std::int32_t r1, std::int32_t q2, s
     return q1 < q2 || (q1 == q2 && r1 < r2);
 }
 
-std::string_view name(HexGeometry::ZoneAxis axis) {
+std::string_view HexGeometry::name(ZoneAxis axis) {
     switch (axis) {
     case HexGeometry::ZoneAxis::QR: return "QR";
     case HexGeometry::ZoneAxis::QS: return "QS";

@@ -19,7 +19,7 @@ namespace quorvel::dsl {
 
 namespace {
 
-using layout::HexGeometry;
+namespace HexGeometry = layout::HexGeometry;
 using Cell = HexGeometry::Coord;
 using ZoneAxis = HexGeometry::ZoneAxis;
 

@@ -15,7 +15,7 @@ namespace quorvel::render::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
-using layout::HexGeometry;
+namespace HexGeometry = layout::HexGeometry;
 
 bool hasMarked(const Region& region) {
     const Coords& cells = region.cells();

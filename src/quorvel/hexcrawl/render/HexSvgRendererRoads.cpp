@@ -17,7 +17,7 @@ namespace quorvel::render::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
-using layout::HexGeometry;
+namespace HexGeometry = layout::HexGeometry;
 
 struct KindStyle {
     double width;
