@@ -22,7 +22,7 @@ std::int32_t clampToInt32(std::int64_t value);
 // bits, so a sum past the range comes back from the other end instead of failing or saturating.
 std::int32_t wrapToInt32(std::int64_t value);
 
-// floor(value + 0.5) as a 64-bit integer, saturating (the rounding of a Math.round on longs).
+// floor(value + 0.5) as a 64-bit integer, saturating: halves round up, toward positive infinity.
 std::int64_t roundHalfUp(double value);
 
 } // namespace quorvel::support

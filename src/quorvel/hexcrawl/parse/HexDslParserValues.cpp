@@ -16,29 +16,29 @@ namespace {
 
 // Decimal text already checked by a pattern (optional sign, digits, point, exponent) to a double.
 // Out of range means beyond the doubles: huge values become infinite, tiny ones zero.
-double toDouble(std::string_view s) {
+double toDouble(std::string_view text) {
     bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
     }
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         // Decimal magnitude: position of the first significant digit, plus the exponent.
-        const std::size_t e = s.find_first_of("eE");
-        const std::string_view mantissa = s.substr(0, e);
+        const std::size_t exponentAt = text.find_first_of("eE");
+        const std::string_view mantissa = text.substr(0, exponentAt);
         std::int64_t exponent = 0;
-        if (e != std::string_view::npos) {
-            std::string_view ex = s.substr(e + 1);
-            bool exNegative = false;
-            if (!ex.empty() && (ex.front() == '+' || ex.front() == '-')) {
-                exNegative = ex.front() == '-';
-                ex.remove_prefix(1);
+        if (exponentAt != std::string_view::npos) {
+            std::string_view digits = text.substr(exponentAt + 1);
+            bool exponentNegative = false;
+            if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+                exponentNegative = digits.front() == '-';
+                digits.remove_prefix(1);
             }
-            for (const char c : ex) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1'000'000'000);
-            if (exNegative) exponent = -exponent;
+            for (const char c : digits) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1'000'000'000);
+            if (exponentNegative) exponent = -exponent;
         }
         const std::size_t point = mantissa.find('.');
         const std::size_t firstDigit = mantissa.find_first_of("123456789");
@@ -48,9 +48,9 @@ double toDouble(std::string_view s) {
             magnitude = firstDigit < intEnd ? static_cast<std::int64_t>(intEnd - firstDigit)
                                             : -static_cast<std::int64_t>(firstDigit - intEnd - 1);
         }
-        v = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return negative ? -v : v;
+    return negative ? -value : value;
 }
 
 const std::string& terrainList() {

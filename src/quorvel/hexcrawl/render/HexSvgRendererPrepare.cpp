@@ -66,14 +66,14 @@ std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes) {
     std::vector<Hex> slots;
     std::vector<std::size_t> lastStatement;
     for (std::size_t i = 0; i < hexes.size(); ++i) {
-        const std::int32_t k = index.lookup(hexes[i].q, hexes[i].r);
-        if (k < 0) {
+        const std::int32_t slot = index.lookup(hexes[i].q, hexes[i].r);
+        if (slot < 0) {
             index.put(hexes[i].q, hexes[i].r, static_cast<std::int32_t>(slots.size()));
             slots.push_back(hexes[i]);
             lastStatement.push_back(i);
         } else {
-            slots[k] = mergeHex(slots[k], hexes[i]);
-            lastStatement[k] = i;
+            slots[slot] = mergeHex(slots[slot], hexes[i]);
+            lastStatement[slot] = i;
         }
     }
     // Each hex stands where the last statement for its coordinate stands.
