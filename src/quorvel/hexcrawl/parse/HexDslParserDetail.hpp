@@ -24,6 +24,8 @@ namespace quorvel::dsl::HexDslParser {
 
 using AliasMap = Imports::Aliases;
 
+// ---- lines, property blocks and the state of one parse ----
+
 // One line of the description: its text (no break) and 1-based number.
 struct BodyLine {
     std::string_view text;
@@ -51,12 +53,14 @@ private:
     BodyLine head_;
 };
 
+// Where a property stood: its line, and its value as written.
 struct Location {
     int line = 0;
     std::string raw;  // trimmed, quotes kept
     bool operator==(const Location&) const = default;
 };
 
+// The indented "key: value" lines under a declaration; only keys some reader looks at are kept.
 struct Props {
     std::map<std::string, std::string> values;
     std::map<std::string, Location> locations;
@@ -66,6 +70,7 @@ struct Props {
     bool operator==(const Props&) const = default;
 };
 
+// A property value that does not read: its key and the message about it.
 struct BadProp {
     std::string key;
     std::string message;
@@ -73,6 +78,7 @@ struct BadProp {
     bool operator==(const BadProp&) const = default;
 };
 
+// Numbers the declarations in the order they stand: the `order` of their hexes and route steps.
 struct DeclCounter {
     std::int64_t count = 0;
     int next() { return static_cast<int>(count++); }
@@ -103,6 +109,7 @@ struct Context {
     int depth = 0;
 };
 
+// What one run of the body loop declared.
 struct Body {
     std::vector<Hex> hexes;
     std::vector<HexEdge> edges;
@@ -114,6 +121,8 @@ std::expected<Props, ParseError> parseProps(Cursor& cursor);
 bool continuesBlock(const Cursor& cursor);
 std::vector<BodyLine> collectBlock(Cursor& cursor);
 void dedentBlock(std::vector<BodyLine>& lines);
+
+// ---- value rules of properties ----
 
 std::optional<BadProp> checkTerrain(const std::map<std::string, std::string>& values);
 std::optional<BadProp> checkFactors(const std::map<std::string, std::string>& values);
@@ -131,6 +140,8 @@ CountryAssign countryOf(std::string_view name);
 std::vector<HexIcon> hexIcons(const std::map<std::string, std::string>& values, const HexAliasIndex& aliases);
 
 std::optional<double> parseTurn(std::string_view text);
+
+// ---- zones and routes ----
 
 // Zones: the text after "zone".
 std::expected<std::vector<Hex>, ParseError> zoneDecl(std::string_view text, int line, const Props& props,
