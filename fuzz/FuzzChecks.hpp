@@ -4,7 +4,6 @@
 // sound), or a description of the fault.
 #include "quorvel/dungeon/parse/DslParser.hpp"
 #include "quorvel/hexcrawl/parse/HexDslParser.hpp"
-#include "quorvel/hexcrawl/parse/HexParseCache.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"
@@ -84,8 +83,7 @@ inline std::optional<std::string> checkDungeonParse(std::string_view text) {
 }
 
 inline std::optional<std::string> checkHexParse(std::string_view text) {
-    const dsl::HexParseCache cache;
-    auto result = dsl::HexDslParser::parse(text, cache);
+    auto result = dsl::HexDslParser::parse(text);
     if (!result && result.error().message.empty()) return "a hexcrawl parse error without a message";
     return std::nullopt;
 }

@@ -1,8 +1,7 @@
 // libFuzzer target: hexcrawl bodies from text to SVG, also with layers drawn apart and some hidden.
 #include "FuzzChecks.hpp"
 
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
-#include "quorvel/hexcrawl/render/ShapeCache.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     // Every input takes the hexcrawl road, so the time goes into its bodies.
     const std::string text = "map hexcrawl\n" + fuzz::decodeInput(data, size);
-    const dsl::HexParseCache parseCache;
-    auto parsed = dsl::HexDslParser::parse(text, parseCache);
+    auto parsed = dsl::HexDslParser::parse(text);
     if (!parsed) return 0;
     fuzz::MemoryIconFetcher fetcher;
-    render::ShapeCache cache;
-    const std::string plain = render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, {}, cache);
+    const std::string plain = render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, {});
     if (!fuzz::isWellFormedXml(plain)) fail("a hexcrawl picture that is not well-formed XML");
-    if (render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, {}, cache) != plain)
+    if (render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, {}) != plain)
         fail("the renderer gave two pictures for one map");
 
     // Every layer but the first drawn apart at half opacity, the first hidden.
@@ -38,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i > 0) visible.insert(names[i]);
         opacity[names[i]] = 0.5;
     }
-    const std::string layered = render::HexSvgRenderer::render(*parsed, fetcher, visible, opacity, cache);
+    const std::string layered = render::HexSvgRenderer::render(*parsed, fetcher, visible, opacity);
     if (!fuzz::isWellFormedXml(layered)) fail("a layered hexcrawl picture that is not well-formed XML");
     return 0;
 }

@@ -17,8 +17,7 @@ using namespace quorvel::counting;
 namespace {
 
 using quorvel::dsl::DslParser::parse;
-using quorvel::dsl::HexDslParser;
-using quorvel::dsl::HexParseCache;
+namespace HexDslParser = quorvel::dsl::HexDslParser;
 
 enum Road { Dungeon, Hexcrawl };
 enum Kind { BlankLines, CommentLines, LongLines, Dense, LongBlock };
@@ -57,7 +56,7 @@ std::string description(Road road, Kind kind, std::size_t bytes) {
 
 bool parses(Road road, const std::string& text) {
     if (road == Dungeon) return parse(text).has_value();
-    return HexDslParser::parse(text, HexParseCache{}).has_value();
+    return HexDslParser::parse(text).has_value();
 }
 
 void BM_ParsePeakMemory(benchmark::State& state) {

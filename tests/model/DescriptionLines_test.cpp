@@ -89,7 +89,7 @@ TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
     const std::size_t lines = 1 << 18;
     // The parsers' patterns are compiled on first use: not counted.
     (void)DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
-    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n", {});
+    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n");
     for (const std::string filler : {"\n", "   \r\n", "# note\n", "  # a\n# b\n"}) {
         std::string fill;
         fill.reserve(lines * filler.size());
@@ -97,14 +97,14 @@ TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
         const std::string dungeon = "map dungeon\nroom a 3x3\n" + fill + "room b 3x3\n  label: B\n";
         const std::string hexcrawl = "map hexcrawl\nhex 0,0\n" + fill + "hex 1,1\n  terrain: forest\n";
         const std::size_t small = peakOf([] { (void)DslParser::parse("map dungeon\nroom a 3x3\nroom b 3x3\n"); });
-        const std::size_t smallHex = peakOf([] { (void)HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n", {}); });
+        const std::size_t smallHex = peakOf([] { (void)HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n"); });
         const std::size_t big = peakOf([&] {
             auto map = DslParser::parse(dungeon);
             ASSERT_TRUE(map);
             EXPECT_EQ(map->source.get<DungeonMapSource::Manual>().rooms.at(1).label, "B");
         });
         const std::size_t bigHex = peakOf([&] {
-            auto map = HexDslParser::parse(hexcrawl, {});
+            auto map = HexDslParser::parse(hexcrawl);
             ASSERT_TRUE(map);
             EXPECT_EQ(map->hexes.at(1).terrain, Terrain::Forest);
         });
@@ -130,7 +130,7 @@ TEST(DescriptionLines, ALongBlockOfRepeatedPropertiesKeepsOneValue) {
                   "a label too long to be kept inside its string 65535");
     });
     EXPECT_LT(held, std::size_t{64} << 10);
-    const std::size_t heldHex = peakOf([&] { ASSERT_TRUE(HexDslParser::parse(hexcrawl, {})); });
+    const std::size_t heldHex = peakOf([&] { ASSERT_TRUE(HexDslParser::parse(hexcrawl)); });
     EXPECT_LT(heldHex, std::size_t{64} << 10);
 }
 
@@ -141,9 +141,9 @@ TEST(DescriptionLines, KeysNoReaderLooksAtAreNotKept) {
     text += "hex 1,1\n";
     for (int i = 0; i < 1 << 16; ++i) text += "  other key " + std::to_string(i) + ": a value\n";
     text += "  terrain: hills\n  rune.tower: 2\n";
-    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n", {});
+    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n");
     const std::size_t held = peakOf([&] {
-        auto map = HexDslParser::parse(text, {});
+        auto map = HexDslParser::parse(text);
         ASSERT_TRUE(map);
         EXPECT_FALSE(map->blur);
         ASSERT_EQ(map->hexes.size(), 1u);

@@ -9,7 +9,8 @@
 namespace quorvel::dsl {
 namespace {
 
-using namespace DslParser;
+using namespace DslParser;  // the number readers (DslNumbers)
+using namespace DslValues;
 
 TEST(DslNumbers, WholeNumbers) {
     EXPECT_EQ(parseWholeInt("42"), 42);

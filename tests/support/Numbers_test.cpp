@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace quorvel::support;
 
@@ -35,4 +36,17 @@ TEST(Saturate, NaNAndBounds) {
     EXPECT_EQ(clampToInt32(std::int64_t{1} << 40), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(roundHalfUp(2.5), 3);
     EXPECT_EQ(roundHalfUp(-2.5), -2);
+}
+
+TEST(WrapToInt32, KeepsTheLow32Bits) {
+    struct Case { std::int64_t value; std::int32_t wrapped; };
+    const std::vector<Case> cases{
+        {0, 0},
+        {-5, -5},
+        {std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1, std::numeric_limits<std::int32_t>::min()},
+        {std::int64_t{std::numeric_limits<std::int32_t>::min()} - 1, std::numeric_limits<std::int32_t>::max()},
+        {(std::int64_t{1} << 32) + 7, 7},
+        {-(std::int64_t{1} << 33) - 3, -3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrapToInt32(c.value), c.wrapped) << c.value;
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-using quorvel::dsl::HexDslParser;
-using quorvel::dsl::HexParseCache;
+namespace HexDslParser = quorvel::dsl::HexDslParser;
 
 const char* const terrains[] = {"forest", "hills", "plains", "water", "marsh"};
 
@@ -40,10 +39,9 @@ std::string zones(long n) {
 }
 
 void run(benchmark::State& state, const std::string& text) {
-    const HexParseCache cache;
     std::size_t hexes = 0;
     for (auto _ : state) {
-        auto map = HexDslParser::parse(text, cache);
+        auto map = HexDslParser::parse(text);
         if (!map) state.SkipWithError(map.error().message.c_str());
         hexes = map ? map->hexes.size() : 0;
         benchmark::DoNotOptimize(map);

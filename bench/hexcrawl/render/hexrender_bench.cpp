@@ -1,7 +1,6 @@
 // Rendering hexcrawl maps of growing size, soft and sharp: time and output bytes per hex.
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
-#include "quorvel/hexcrawl/render/ShapeCache.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -67,10 +66,9 @@ void renderHexcrawl(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool soft = state.range(1) != 0;
     const dsl::HexcrawlMap map = mapOf(n, soft);
-    render::ShapeCache cache;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string svg = render::HexSvgRenderer::render(map, icons::IconFetcher::none(), std::nullopt, {}, cache);
+        std::string svg = render::HexSvgRenderer::render(map, icons::IconFetcher::none(), std::nullopt, {});
         bytes = svg.size();
         benchmark::DoNotOptimize(svg);
     }

@@ -6,7 +6,14 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dsl::DslValues {
+
+// The number and word readers of the description languages (DslNumbers, DslText).
+using DslParser::lowerWord;
+using DslParser::parseFiniteDecimal;
+using DslParser::parseWholeInt;
+using DslParser::tightenCommas;
+using DslParser::words;
 
 std::optional<MapScale> parseScale(std::string_view text) {
     static const support::Regex scalePattern(R"(^(\d+(?:\.\d+)?)\s*([^\s\d][^\s]*)\s*(\S+)?$)");
@@ -132,4 +139,4 @@ std::pair<FeatureSize, FeaturePosition> parsePlacement(std::string_view text) {
     return parsePlacementWord(text);
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dsl::DslValues

@@ -2,13 +2,11 @@
 
 #include "quorvel/dungeon/parse/DslParser.hpp"
 #include "quorvel/hexcrawl/parse/HexDslParser.hpp"
-#include "quorvel/hexcrawl/parse/HexParseCache.hpp"
 #include "quorvel/model/MapKind.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
 #include "quorvel/dungeon/layout/DrawnExtent.hpp"
 #include "quorvel/dungeon/layout/LayoutEngine.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
-#include "quorvel/hexcrawl/render/ShapeCache.hpp"
 #include "quorvel/dungeon/render/SvgStringRenderer.hpp"
 
 #include <map>
@@ -18,12 +16,9 @@ namespace quorvel::main {
 namespace {
 
 std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& fetcher) {
-    // One of each per run; neither changes what is drawn.
-    const dsl::HexParseCache parseCache;
-    render::ShapeCache shapeCache;
-    auto parsed = dsl::HexDslParser::parse(text, parseCache);
+    auto parsed = dsl::HexDslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
-    return render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{}, shapeCache);
+    return render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{});
 }
 
 std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& fetcher) {

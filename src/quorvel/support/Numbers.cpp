@@ -67,6 +67,8 @@ std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+std::int32_t wrapToInt32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
 std::int64_t roundHalfUp(double v) { return saturateToInt64(std::floor(v + 0.5)); }
 
 } // namespace quorvel::support

@@ -1,4 +1,5 @@
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/geometry/HexGeometryDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,13 @@
 #include <limits>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace quorvel::layout {
 namespace {
 
-using HG = HexGeometry;
+namespace HG = HexGeometry;
 using Cells = std::vector<HG::Coord>;
 
 Cells cells(std::initializer_list<std::pair<int, int>> list) {
@@ -32,6 +35,14 @@ TEST(HexGeometry, CentresOfKnownHexes) {
     EXPECT_EQ(HG::center(0, 1, 30), (Vec2{25.980762113533157, 45}));
     EXPECT_DOUBLE_EQ(HG::center(-1, 2, 30).x, 0.0);
     EXPECT_EQ(HG::center(-1, 2, 30).y, 90.0);
+}
+
+TEST(HexGeometry, CentresOfCoordinatesBeyond32Bits) {
+    for (const auto& [q, r] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {-7, 3}, {2147483647, -2147483647 - 1}})
+        EXPECT_EQ(HG::centerAt(q, r, 30), HG::center(q, r, 30)) << q << "," << r;
+    const double far = 4294967296.0;  // 2^32
+    EXPECT_EQ(HG::centerAt(far, 0, 30).x, far * 1.7320508075688772 * 30);
+    EXPECT_EQ(HG::centerAt(0, -far, 30).y, -far * 1.5 * 30);
 }
 
 TEST(HexGeometry, CornersAreNotSnapped) {
@@ -101,36 +112,13 @@ TEST(HexGeometry, Lines) {
         EXPECT_EQ(HG::distance(longLine[i - 1].q, longLine[i - 1].r, longLine[i].q, longLine[i].r), 1);
 }
 
-TEST(HexGeometry, ParseStep) {
-    struct Case { const char* text; std::optional<HG::Step> step; };
-    const std::vector<Case> cases{
-        {"br 3", HG::Step{0, 3}},      {"tl 2", HG::Step{0, -2}},     {"r -2", HG::Step{-2, 0}},
-        {"bl 0", HG::Step{0, 0}},      {" \x01tr\t\v+4\n", HG::Step{4, -4}}, {"l   5", HG::Step{-5, 0}},
-        {"BR 3", std::nullopt},        {"br", std::nullopt},          {"br 3 4", std::nullopt},
-        {"br x", std::nullopt},        {"", std::nullopt},            {"br 2147483648", std::nullopt},
-        {"br 3.0", std::nullopt},      {"up 1", std::nullopt},        {"br -", std::nullopt},
-        {"br\xC2\xA0" "3", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(HG::parseStep(c.text), c.step) << "'" << c.text << "'";
-    // 32-bit arithmetic wraps on purpose.
-    EXPECT_EQ(HG::parseStep("l -2147483648"), (HG::Step{std::numeric_limits<std::int32_t>::min(), 0}));
-}
-
-TEST(HexGeometry, ParseInt32) {
-    EXPECT_EQ(HG::parseInt32("-2147483648"), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(HG::parseInt32("+2147483647"), std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(HG::parseInt32("007"), 7);
-    for (const char* bad : {"2147483648", "-2147483649", "99999999999999999999", "", "+", "1 ", "\xD9\xA3"})
-        EXPECT_EQ(HG::parseInt32(bad), std::nullopt) << bad;
-}
-
 TEST(HexGeometry, ParallelogramZones) {
     EXPECT_EQ(HG::zoneCells(0, 0, 2, 1, HG::ZoneAxis::QR), cells({{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
     EXPECT_EQ(HG::zoneCells(0, 0, 2, 1, HG::ZoneAxis::QS),
               cells({{0, 3}, {0, 2}, {0, 1}, {0, 0}, {1, 2}, {1, 1}, {1, 0}, {1, -1}, {2, 1}, {2, 0}, {2, -1}, {2, -2}}));
     EXPECT_EQ(HG::zoneCells(0, 0, 2, 1, HG::ZoneAxis::RS),
               cells({{3, 0}, {2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}, {0, 1}, {-1, 1}}));
-    for (auto axis : zoneAxisValues) {
+    for (auto axis : HG::zoneAxisValues) {
         EXPECT_EQ(HG::zoneCells(5, -3, 5, -3, axis), cells({{5, -3}})) << name(axis);
         EXPECT_EQ(HG::zoneLoopArea(5, -3, 5, -3, axis), axis == HG::ZoneAxis::Rectangle ? 9 : 1);
         // The corners' order does not matter.
@@ -218,9 +206,8 @@ TEST(HexGeometry, CoordLessAndTables) {
         EXPECT_NEAR((a.x + b.x) / 2 * 2, n.x, 1e-9);
         EXPECT_NEAR((a.y + b.y) / 2 * 2, n.y, 1e-9);
     }
-    EXPECT_EQ(HG::directions.size(), 6u);
     EXPECT_EQ(name(HG::ZoneAxis::Rectangle), "Rectangle");
-    EXPECT_EQ(name(zoneAxisValues[1]), "QS");
+    EXPECT_EQ(name(HG::zoneAxisValues[1]), "QS");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "quorvel/hexcrawl/geometry/HexWorld.hpp"
+#include "quorvel/hexcrawl/geometry/HexWorldDetail.hpp"
 
 #include <gtest/gtest.h>
 

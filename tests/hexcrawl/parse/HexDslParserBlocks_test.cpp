@@ -178,14 +178,13 @@ TEST(HexDslParserBlocks, FactorsAndSwitches) {
 
 TEST(HexDslParserBlocks, LimitsOverTheWholeDescription) {
     const HexDslParser::AliasMap aliases;
-    const HexParseCache cache;
-    HexDslParser::Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, cache, {}};
+    HexDslParser::Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, {}};
     EXPECT_EQ(HexDslParser::spend(doc, 3, HexDslParser::maxTotalHexes, HexDslParser::maxTotalRouteSteps,
                                   HexDslParser::maxRecordText),
               std::nullopt);
     EXPECT_EQ(HexDslParser::spend(doc, 7, 1, 0, 0),
               at("too many hexes: the description would produce more than 1000000", 7));
-    HexDslParser::Document steps{aliases, HexAliasIndex(aliases), {}, {}, {}, cache, {}};
+    HexDslParser::Document steps{aliases, HexAliasIndex(aliases), {}, {}, {}, {}};
     EXPECT_EQ(HexDslParser::spend(steps, 4, 0, HexDslParser::maxTotalRouteSteps + 1, 0),
               at("too many route steps: the description would produce more than 1000000", 4));
     // A long layer name repeated over a big zone would hold gigabytes.

@@ -132,7 +132,7 @@ TEST(HexDslParserDocument, SameTextSameMap) {
         "import sets/game-icons as imp\nmap hexcrawl\n  turn: 10\ncountry: Vel\n  line-width: 2\n  zone (0,0) (3,3)\n"
         "    terrain: forest\n    label: Deepwood\n    imp.tree: n\nlayer Night\n  road: (0,0) (5,-2)\n";
     const HexcrawlMap a = mapOf(text);
-    const HexcrawlMap b = *HexDslParser::parse(text, HexParseCache{});
+    const HexcrawlMap b = *HexDslParser::parse(text);
     EXPECT_EQ(a, b);
     EXPECT_FALSE(a.hexes.empty());
     EXPECT_FALSE(a.edges.empty());

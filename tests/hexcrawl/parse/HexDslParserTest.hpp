@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
 
 namespace quorvel::dsl::hextest {
 
 inline std::expected<HexcrawlMap, ParseError> parseText(const std::string& text) {
-    return HexDslParser::parse(text, HexParseCache{});
+    return HexDslParser::parse(text);
 }
 
 // The description "map hexcrawl" followed by the given lines.

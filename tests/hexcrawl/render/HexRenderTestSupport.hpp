@@ -2,7 +2,7 @@
 // Builders for hexcrawl maps made in code, and an icon fetcher that records what it is asked.
 #include "quorvel/model/HexcrawlMap.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include <map>
 #include <optional>
@@ -87,8 +87,7 @@ public:
 inline std::string renderMap(const HexcrawlMap& map, icons::IconFetcher& fetcher = icons::IconFetcher::none(),
                              const std::optional<HexSvgRenderer::LayerSet>& visible = std::nullopt,
                              const std::map<std::string, double>& opacity = {}) {
-    ShapeCache cache;
-    return HexSvgRenderer::render(map, fetcher, visible, opacity, cache);
+    return HexSvgRenderer::render(map, fetcher, visible, opacity);
 }
 
 } // namespace quorvel::render::hextest

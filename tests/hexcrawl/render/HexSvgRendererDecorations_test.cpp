@@ -1,4 +1,4 @@
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include "quorvel/hexcrawl/render/TerrainDecoration.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
@@ -14,8 +14,7 @@ namespace {
 
 std::string decorationsOf(const std::vector<Hex>& hexes, bool tiles = false, std::string suffix = "") {
     const HexGrid grid(hexes);
-    ShapeCache cache;
-    return R::decorations(grid, tiles ? std::optional(R::TileOption{&cache, suffix}) : std::nullopt);
+    return R::decorations(grid, tiles ? std::optional(R::TileOption{suffix}) : std::nullopt);
 }
 
 } // namespace

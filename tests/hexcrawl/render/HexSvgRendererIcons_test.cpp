@@ -1,4 +1,4 @@
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 

@@ -1,4 +1,4 @@
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
@@ -12,8 +12,7 @@ namespace {
 
 std::string bodyOf(const HexcrawlMap& map) {
     const HexGrid grid(map.hexes);
-    ShapeCache cache;
-    return R::body(map, grid, cache);
+    return R::body(map, grid);
 }
 
 std::vector<Hex> ring(Terrain t) {

@@ -1,4 +1,4 @@
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include "quorvel/support/Text.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
@@ -107,8 +107,7 @@ TEST(HexSvgRendererDocument, WithoutFurnitureTheDocumentEndsWithTheHexLabels) {
 TEST(HexSvgRendererDocument, ThreeBareHexesGiveTwoLineFeedsForIconsAndLabels) {
     const HexcrawlMap map = mapOf({hex(0, 0), hex(1, 0), hex(2, 0)});
     const HexGrid grid(map.hexes);
-    ShapeCache cache;
-    const auto items = R::overlays(map, grid, R::IconTable{}, true, cache, "");
+    const auto items = R::overlays(map, grid, R::IconTable{}, true, "");
     ASSERT_EQ(items.size(), 7u);  // no path labels
     EXPECT_EQ(items[2], "");
     EXPECT_EQ(items[3], "");

@@ -22,7 +22,7 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 std::string draw(const std::string& text, icons::IconFetcher& fetcher = icons::IconFetcher::none()) {
-    auto parsed = dsl::HexDslParser::parse(text, dsl::HexParseCache{});
+    auto parsed = dsl::HexDslParser::parse(text);
     if (!parsed) return "parse error at line " + std::to_string(parsed.error().line) + ": " + parsed.error().message;
     return hextest::renderMap(*parsed, fetcher);
 }

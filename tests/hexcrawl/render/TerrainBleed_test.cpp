@@ -1,7 +1,7 @@
-#include "quorvel/hexcrawl/render/TerrainBleed.hpp"
+#include "quorvel/hexcrawl/render/TerrainBleedDetail.hpp"
 
 #include "quorvel/hexcrawl/render/HexGrid.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -152,7 +152,7 @@ std::vector<std::pair<FeatureSize, FeaturePosition>> parseIconPlacements(std::st
         for (std::string_view part : parts) placements.push_back({FeatureSize::unit, FeaturePosition::Side{*DslWords::side(part)}});
         return placements;
     }
-    placements.push_back(parsePlacement(rest));
+    placements.push_back(DslValues::parsePlacement(rest));
     return placements;
 }
 

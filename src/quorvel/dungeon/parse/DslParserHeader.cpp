@@ -57,15 +57,15 @@ std::expected<MapMeta, ParseError> parseHeaderBlock(const Lines& blockLines, int
 
     auto seed = headerValue<std::int64_t>("seed", [](std::string_view v) { return parseWholeLong(support::trim(v)); }, props);
     if (!seed) return std::unexpected(fail(seed.error()));
-    auto labels = headerValue<LabelStyle>("labels", parseLabelStyle, props);
+    auto labels = headerValue<LabelStyle>("labels", DslValues::parseLabelStyle, props);
     if (!labels) return std::unexpected(fail(labels.error()));
-    auto background = headerValue<BackgroundStyle>("background", parseBackground, props);
+    auto background = headerValue<BackgroundStyle>("background", DslValues::parseBackground, props);
     if (!background) return std::unexpected(fail(background.error()));
-    auto compass = headerValue<Compass>("compass", parseCompass, props);
+    auto compass = headerValue<Compass>("compass", DslValues::parseCompass, props);
     if (!compass) return std::unexpected(fail(compass.error()));
-    auto scale = headerValue<MapScale>("scale", parseScale, props);
+    auto scale = headerValue<MapScale>("scale", DslValues::parseScale, props);
     if (!scale) return std::unexpected(fail(scale.error()));
-    auto coords = headerValue<bool>("coords", parseSwitch, props);
+    auto coords = headerValue<bool>("coords", DslValues::parseSwitch, props);
     if (!coords) return std::unexpected(fail(coords.error()));
 
     meta.seed = *seed;

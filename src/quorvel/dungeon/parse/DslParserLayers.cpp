@@ -31,7 +31,7 @@ std::expected<Stmts, ParseError> parseLayerBlock(const std::string& name, Cursor
         }
     }
     std::optional<double> opacity;
-    if (opacityText) opacity = parseOpacity(*opacityText);
+    if (opacityText) opacity = DslValues::parseOpacity(*opacityText);
 
     ++site.state->layerDepth;
     Cursor inner(rest);

@@ -209,7 +209,7 @@ Room buildRoom(const std::string& id, RoomSize size, std::optional<GridPos> pos,
     room.layer = lastValue(props.properties, "layer");
     room.contour = props.contour;
     room.position = pos;
-    if (auto style = lastValue(props.properties, "label-style")) room.labelStyle = parseLabelStyle(*style);
+    if (auto style = lastValue(props.properties, "label-style")) room.labelStyle = DslValues::parseLabelStyle(*style);
     return room;
 }
 

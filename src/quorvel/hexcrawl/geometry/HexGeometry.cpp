@@ -1,4 +1,5 @@
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/geometry/HexGeometryDetail.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,6 @@ double radians(double degrees) { return (degrees / 180.0) * std::numbers::pi; }
 // floor(v + 0.5), defined for every double.
 std::int32_t roundToInt32(double v) { return support::saturateToInt32(std::floor(v + 0.5)); }
 
-// 32-bit two's complement wrap-around, where the arithmetic is meant to wrap.
-std::int32_t wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
-
 bool fitsInt32(std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
@@ -37,18 +35,6 @@ std::int64_t boxArea(std::int64_t lo1, std::int64_t hi1, std::int64_t lo2, std::
     const Int128 area = static_cast<Int128>(hi1 - lo1 + 1) * static_cast<Int128>(hi2 - lo2 + 1);
     return area > std::numeric_limits<std::int64_t>::max() ? std::numeric_limits<std::int64_t>::max()
                                                            : static_cast<std::int64_t>(area);
-}
-
-bool isStepSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view trimLowCodes(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
-    return text.substr(b, e - b);
 }
 
 struct Range {
@@ -93,6 +79,12 @@ RectangleBox rectangleBox(std::int32_t q1, std::int32_t r1, std::int32_t q2, std
 } // namespace
 
 Vec2 HexGeometry::center(std::int32_t q, std::int32_t r, double size) {
+    return centerAt(static_cast<double>(q), static_cast<double>(r), size);
+}
+
+// Pointy-top hexes: a step in q moves one hex width (sqrt 3 sizes) east; a step in r moves half a
+// width east and 1.5 sizes down.
+Vec2 HexGeometry::centerAt(double q, double r, double size) {
     return Vec2{(r * halfSqrt3 + q * sqrt3) * size, (1.5 * r) * size};
 }
 
@@ -129,11 +121,11 @@ HexGeometry::CubeInt HexGeometry::cubeRound(double x, double y, double z) {
     const double dy = std::abs(static_cast<double>(ry) - y);
     const double dz = std::abs(static_cast<double>(rz) - z);
     if (dx > dy && dx > dz) {
-        rx = wrap32(-static_cast<std::int64_t>(ry) - rz);
+        rx = support::wrapToInt32(-static_cast<std::int64_t>(ry) - rz);
     } else if (dy > dz) {
-        ry = wrap32(-static_cast<std::int64_t>(rx) - rz);
+        ry = support::wrapToInt32(-static_cast<std::int64_t>(rx) - rz);
     } else {
-        rz = wrap32(-static_cast<std::int64_t>(rx) - ry);
+        rz = support::wrapToInt32(-static_cast<std::int64_t>(rx) - ry);
     }
     return {rx, ry, rz};
 }
@@ -158,49 +150,6 @@ std::vector<HexGeometry::Coord> HexGeometry::line(std::int32_t q1, std::int32_t 
         out.push_back({c.x, c.z});
     }
     return out;
-}
-
-std::optional<std::int32_t> HexGeometry::parseInt32(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (!fitsInt32(value)) return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-std::optional<HexGeometry::Step> HexGeometry::parseStep(std::string_view text) {
-    const std::string_view t = trimLowCodes(text);
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (true) {
-        std::size_t j = i;
-        while (j < t.size() && !isStepSpace(t[j])) ++j;
-        words.push_back(t.substr(i, j - i));
-        if (words.size() > 2) return std::nullopt;
-        if (j == t.size()) break;
-        while (j < t.size() && isStepSpace(t[j])) ++j;
-        i = j;
-    }
-    if (words.size() != 2) return std::nullopt;
-    const auto dir = std::find_if(directions.begin(), directions.end(),
-                                  [&](const Direction& d) { return d.word == words[0]; });
-    if (dir == directions.end()) return std::nullopt;
-    const auto count = parseInt32(words[1]);
-    if (!count) return std::nullopt;
-    return Step{wrap32(static_cast<std::int64_t>(dir->step.dq) * *count),
-                wrap32(static_cast<std::int64_t>(dir->step.dr) * *count)};
 }
 
 std::int64_t HexGeometry::zoneLoopArea(std::int32_t q1, std::int32_t r1, std::int32_t q2, std::int32_t r2,
@@ -324,7 +273,7 @@ bool HexGeometry::coordLess(std::int32_t q1, std::int32_t r1, std::int32_t q2, s
     return q1 < q2 || (q1 == q2 && r1 < r2);
 }
 
-std::string_view name(HexGeometry::ZoneAxis axis) {
+std::string_view HexGeometry::name(ZoneAxis axis) {
     switch (axis) {
     case HexGeometry::ZoneAxis::QR: return "QR";
     case HexGeometry::ZoneAxis::QS: return "QS";

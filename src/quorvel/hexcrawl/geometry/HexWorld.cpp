@@ -1,4 +1,5 @@
 #include "quorvel/hexcrawl/geometry/HexWorld.hpp"
+#include "quorvel/hexcrawl/geometry/HexWorldDetail.hpp"
 
 #include "quorvel/support/Numbers.hpp"
 

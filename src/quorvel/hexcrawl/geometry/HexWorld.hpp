@@ -3,47 +3,9 @@
 // own length, wrapping at the row's ends; route steps torn apart at the seam are dropped.
 #include "quorvel/model/HexcrawlMap.hpp"
 
-#include <cstdint>
-#include <map>
-#include <utility>
-#include <vector>
-
 namespace quorvel::layout::HexWorld {
-
-struct Row {
-    std::int32_t r = 0;
-    std::int32_t firstQ = 0;
-    // 64 bits: the span of two 32-bit q values does not fit in 32 (a wrapped width would be 0).
-    std::int64_t width = 1;
-
-    // firstQ <= q < firstQ + width.
-    bool contains(std::int32_t q) const;
-    bool operator==(const Row&) const = default;
-};
-
-// The state of one turn.
-struct Turning {
-    std::map<std::int32_t, Row> rows;
-    double angle = 0.0;
-    std::map<std::int32_t, std::int64_t> shifts;
-    bool active = false;
-
-    Turning(std::map<std::int32_t, Row> rows, double angle);
-
-    // The angle's share of the row rounded half up to whole cells, in [0, width).
-    std::int64_t rowShift(const Row& row) const;
-    std::pair<std::int32_t, std::int32_t> move(std::int32_t q, std::int32_t r) const;
-    double rowFraction(std::int32_t q, std::int32_t r) const;
-    bool crossesSeam(std::int32_t q1, std::int32_t r1, std::int32_t q2, std::int32_t r2) const;
-};
 
 // The map turned by the angle; turn 0.0 on the result. Plane maps keep their hexes and edges.
 dsl::HexcrawlMap turn(const dsl::HexcrawlMap& map, double angle);
-
-// Rows of the hexes with a terrain (all hexes when none has one), by r.
-std::map<std::int32_t, Row> rows(const std::vector<dsl::Hex>& hexes);
-
-dsl::Hex turnHex(const Turning& turning, const dsl::Hex& hex);
-dsl::HexEdge turnEdge(const Turning& turning, const dsl::HexEdge& edge);
 
 } // namespace quorvel::layout::HexWorld

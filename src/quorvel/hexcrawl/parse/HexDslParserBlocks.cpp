@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/model/DslValues.hpp"
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
@@ -87,12 +87,12 @@ std::optional<ParseError> parseBlockInto(std::span<const HexDslParser::BodyLine>
     return parseInto(cursor, context, doc, out);
 }
 
-std::optional<ParseError> hexDeclaration(const support::Match& m, const HexDslParser::BodyLine& line,
+std::optional<ParseError> hexDeclaration(const support::Match& coordinates, const HexDslParser::BodyLine& line,
                                          std::string_view trimmed, HexDslParser::Cursor& cursor,
                                          const HexDslParser::Context& context, HexDslParser::Document& doc,
                                          HexDslParser::Body& out) {
-    const auto q = layout::HexGeometry::parseInt32(m.view(1));
-    const auto r = layout::HexGeometry::parseInt32(m.view(2));
+    const auto q = HexDslParser::parseInt32(coordinates.view(1));
+    const auto r = HexDslParser::parseInt32(coordinates.view(2));
     if (!q || !r) return HexDslParser::error("hex coordinates out of range: " + first40(trimmed), line.line);
     auto props = HexDslParser::parseProps(cursor);
     if (!props) return props.error();
@@ -128,17 +128,18 @@ std::optional<ParseError> countryBlock(std::string_view captured, const HexDslPa
     std::optional<double> lineWidth;
     std::optional<double> textSize;
     bool styled = false;
-    for (const auto& bl : block) {
-        const auto m = stylePattern.fullMatch(bl.text);
-        if (!m) {
-            block[kept++] = bl;
+    for (const auto& blockLine : block) {
+        const auto style = stylePattern.fullMatch(blockLine.text);
+        if (!style) {
+            block[kept++] = blockLine;
             continue;
         }
-        const std::string key = m->str(1);
-        const std::string value = m->str(2);
+        const std::string key = style->str(1);
+        const std::string value = style->str(2);
         const auto factor = HexDslParser::parseFactor(value);
         if (!factor)
-            return HexDslParser::error("country: " + key + ": " + HexDslParser::factorError(key, value), bl.line);
+            return HexDslParser::error("country: " + key + ": " + HexDslParser::factorError(key, value),
+                                       blockLine.line);
         (key == "line-width" ? lineWidth : textSize) = *factor;
         styled = true;
     }
@@ -164,15 +165,15 @@ std::optional<ParseError> layerBlock(std::string_view captured, const HexDslPars
     HexDslParser::dedentBlock(block);
     std::size_t kept = 0;
     std::optional<std::string> opacityText;
-    for (const auto& bl : block) {
-        if (const auto m = opacityPattern.fullMatch(bl.text))
-            opacityText = m->str(1);
+    for (const auto& blockLine : block) {
+        if (const auto opacityLine = opacityPattern.fullMatch(blockLine.text))
+            opacityText = opacityLine->str(1);
         else
-            block[kept++] = bl;
+            block[kept++] = blockLine;
     }
     block.resize(kept);
     double opacity = 1.0;
-    if (opacityText) opacity = HexDslLinks::parseOpacity(*opacityText).value_or(1.0);
+    if (opacityText) opacity = DslValues::parseOpacity(*opacityText).value_or(1.0);
     doc.layers.push_back(LayerSpec{layerName, opacity});
     const HexDslParser::Context inner{context.country, layerName, context.depth + 1};
     return parseBlockInto(block, inner, doc, out);
@@ -194,25 +195,25 @@ std::optional<ParseError> parseInto(HexDslParser::Cursor& cursor, const HexDslPa
         if (startsIndented(line.text))
             return HexDslParser::error("indented line with no declaration above it: " + first40(trimmed), line.line,
                                        std::string(trimmed));
-        if (const auto m = hexPattern.fullMatch(trimmed)) {
-            if (auto e = hexDeclaration(*m, line, trimmed, cursor, context, doc, out)) return e;
-        } else if (const auto z = zonePattern.fullMatch(trimmed)) {
+        if (const auto hexLine = hexPattern.fullMatch(trimmed)) {
+            if (auto e = hexDeclaration(*hexLine, line, trimmed, cursor, context, doc, out)) return e;
+        } else if (const auto zone = zonePattern.fullMatch(trimmed)) {
             auto props = HexDslParser::parseProps(cursor);
             if (!props) return props.error();
             const int order = doc.counter.next();
-            auto hexes = HexDslParser::zoneDecl(z->view(1), line.line, *props, context, order, doc);
+            auto hexes = HexDslParser::zoneDecl(zone->view(1), line.line, *props, context, order, doc);
             if (!hexes) return hexes.error();
             out.hexes.insert(out.hexes.end(), std::make_move_iterator(hexes->begin()),
                              std::make_move_iterator(hexes->end()));
-        } else if (const auto rt = routePattern.fullMatch(trimmed)) {
-            auto edges = HexDslParser::routeDecl(rt->view(1), rt->view(2), line.line, cursor, context, doc);
+        } else if (const auto route = routePattern.fullMatch(trimmed)) {
+            auto edges = HexDslParser::routeDecl(route->view(1), route->view(2), line.line, cursor, context, doc);
             if (!edges) return edges.error();
             out.edges.insert(out.edges.end(), std::make_move_iterator(edges->begin()),
                              std::make_move_iterator(edges->end()));
-        } else if (const auto c = countryPattern.fullMatch(trimmed)) {
-            if (auto e = countryBlock(c->view(1), line, cursor, context, doc, out)) return e;
-        } else if (const auto l = layerPattern.fullMatch(trimmed)) {
-            if (auto e = layerBlock(l->view(1), line, cursor, context, doc, out)) return e;
+        } else if (const auto country = countryPattern.fullMatch(trimmed)) {
+            if (auto e = countryBlock(country->view(1), line, cursor, context, doc, out)) return e;
+        } else if (const auto layer = layerPattern.fullMatch(trimmed)) {
+            if (auto e = layerBlock(layer->view(1), line, cursor, context, doc, out)) return e;
         } else {
             const auto words = support::splitAtWhiteSpace(trimmed);
             return HexDslParser::error("Unexpected: " + first40(trimmed), line.line,

@@ -1,6 +1,8 @@
 // The document level of a hexcrawl description: lines, imports, the header and its keys, assembly.
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include <utility>
+
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/model/DslValues.hpp"
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
@@ -8,6 +10,8 @@
 namespace quorvel::dsl {
 
 namespace {
+
+using HexDslParser::AliasMap;
 
 struct Header {
     bool blur = true;
@@ -31,7 +35,7 @@ std::expected<Header, ParseError> readHeader(const HexDslParser::Props& props, i
     if (!coords) return fail("coords", coords.error());
     h.coords = *coords;
     if (const auto v = props.get("topology")) {
-        const auto topology = HexDslLinks::topology(*v);
+        const auto topology = topologyFromKeyword(*v);
         if (!topology) return fail("topology", "topology: unknown value '" + *v + "' (expected plane, sphere or torus)");
         h.topology = *topology;
     }
@@ -49,6 +53,18 @@ std::expected<Header, ParseError> readHeader(const HexDslParser::Props& props, i
     return h;
 }
 
+// The aliases of every import line of the text, a later import of an alias replacing an earlier one.
+AliasMap importAliases(std::string_view text) {
+    AliasMap out;
+    support::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        if (!support::trimStart(line).starts_with("import")) continue;
+        if (auto import = Imports::parseImport(line))
+            out.insert_or_assign(std::move(import->alias), std::move(import->iconSet));
+    }
+    return out;
+}
+
 // How far a comment line reaches in: blocks go on while lines begin with a space or a tab and lose the
 // smallest count of leading spaces and tabs.
 std::size_t commentIndent(std::string_view line) {
@@ -58,15 +74,15 @@ std::size_t commentIndent(std::string_view line) {
 
 } // namespace
 
-std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text, const HexParseCache& cache) {
+std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text) {
     static const support::Regex headerPattern(R"(^map\s+hexcrawl(?:\s+(.*))?$)", {.spaces = support::Spaces::Hexcrawl});
 
     // A malformed import anywhere comes first, even before a missing or wrong header.
     support::LineReader reader(text);
     for (std::string_view line; reader.next(line);) {
-        if (auto e = HexDslLinks::invalidImport(line, reader.taken() - 1)) return std::unexpected(std::move(*e));
+        if (auto e = Imports::invalidImport(line, reader.taken() - 1)) return std::unexpected(std::move(*e));
     }
-    const AliasMap aliases = HexDslLinks::aliases(text);
+    const AliasMap aliases = importAliases(text);
 
     // Import lines read as blank lines from here on; numbers stay those of the file. The lines are
     // read straight from the text, blank lines and comments that decide nothing left out.
@@ -93,7 +109,7 @@ std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text
     const auto values = readHeader(*props, headerLine);
     if (!values) return std::unexpected(values.error());
 
-    Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, cache, {}};
+    Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, {}};
     auto body = parseBody(cursor, Context{}, doc);
     if (!body) return std::unexpected(body.error());
 
@@ -102,8 +118,8 @@ std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text
     map.hexes = std::move(body->hexes);
     map.edges = std::move(body->edges);
     map.layers = std::move(doc.layers);
-    if (const auto v = props->get("compass")) map.compass = HexDslLinks::parseCompass(*v);
-    if (const auto v = props->get("scale")) map.scale = HexDslLinks::parseScale(*v);
+    if (const auto v = props->get("compass")) map.compass = DslValues::parseCompass(*v);
+    if (const auto v = props->get("scale")) map.scale = DslValues::parseScale(*v);
     map.blur = values->blur;
     map.coords = values->coords;
     map.topology = values->topology;

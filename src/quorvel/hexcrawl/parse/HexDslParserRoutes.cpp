@@ -1,9 +1,9 @@
 // Roads, rivers and paths: waypoints joined by hex lines, one edge per step.
 #include <algorithm>
 
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -12,7 +12,7 @@ namespace quorvel::dsl {
 namespace {
 
 EdgeKind edgeKind(std::string_view word) {
-    const std::string w = HexDslLinks::lower(support::trim(word));
+    const std::string w = render::LocaleFree::lower(support::trim(word));
     if (w == "river") return EdgeKind::River;
     if (w == "path") return EdgeKind::Path;
     return EdgeKind::Road;
@@ -26,8 +26,8 @@ std::optional<std::vector<HexDslParser::Waypoint>> HexDslParser::parseWaypoints(
     static const support::Regex waypoint(R"(\(\s*(-?\d+)\s*,\s*(-?\d+)\s*\))", {.spaces = support::Spaces::Hexcrawl});
     std::vector<Waypoint> out;
     for (const auto& m : waypoint.searchAll(text)) {
-        const auto q = layout::HexGeometry::parseInt32(m.view(1));
-        const auto r = layout::HexGeometry::parseInt32(m.view(2));
+        const auto q = HexDslParser::parseInt32(m.view(1));
+        const auto r = HexDslParser::parseInt32(m.view(2));
         if (!q || !r) return std::nullopt;
         out.push_back({*q, *r});
     }

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "quorvel/hexcrawl/parse/HexDslLinks.hpp"
-#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/model/DslValues.hpp"
+#include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
@@ -15,29 +16,29 @@ namespace {
 
 // Decimal text already checked by a pattern (optional sign, digits, point, exponent) to a double.
 // Out of range means beyond the doubles: huge values become infinite, tiny ones zero.
-double toDouble(std::string_view s) {
+double toDouble(std::string_view text) {
     bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
     }
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         // Decimal magnitude: position of the first significant digit, plus the exponent.
-        const std::size_t e = s.find_first_of("eE");
-        const std::string_view mantissa = s.substr(0, e);
+        const std::size_t exponentAt = text.find_first_of("eE");
+        const std::string_view mantissa = text.substr(0, exponentAt);
         std::int64_t exponent = 0;
-        if (e != std::string_view::npos) {
-            std::string_view ex = s.substr(e + 1);
-            bool exNegative = false;
-            if (!ex.empty() && (ex.front() == '+' || ex.front() == '-')) {
-                exNegative = ex.front() == '-';
-                ex.remove_prefix(1);
+        if (exponentAt != std::string_view::npos) {
+            std::string_view digits = text.substr(exponentAt + 1);
+            bool exponentNegative = false;
+            if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+                exponentNegative = digits.front() == '-';
+                digits.remove_prefix(1);
             }
-            for (const char c : ex) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1'000'000'000);
-            if (exNegative) exponent = -exponent;
+            for (const char c : digits) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1'000'000'000);
+            if (exponentNegative) exponent = -exponent;
         }
         const std::size_t point = mantissa.find('.');
         const std::size_t firstDigit = mantissa.find_first_of("123456789");
@@ -47,15 +48,15 @@ double toDouble(std::string_view s) {
             magnitude = firstDigit < intEnd ? static_cast<std::int64_t>(intEnd - firstDigit)
                                             : -static_cast<std::int64_t>(firstDigit - intEnd - 1);
         }
-        v = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return negative ? -v : v;
+    return negative ? -value : value;
 }
 
 const std::string& terrainList() {
     static const std::string list = [] {
         std::map<std::string, Terrain> sorted;
-        for (const Terrain t : terrainValues) sorted.emplace(HexDslLinks::lower(name(t)), t);
+        for (const Terrain t : terrainValues) sorted.emplace(render::LocaleFree::lower(name(t)), t);
         std::string out;
         for (const auto& [word, t] : sorted) {
             if (!out.empty()) out += ", ";
@@ -106,7 +107,7 @@ std::expected<bool, std::string> HexDslParser::switchProp(const std::map<std::st
                                                           const std::string& key, bool defaultValue) {
     const auto found = values.find(key);
     if (found == values.end()) return defaultValue;
-    if (auto b = HexDslLinks::parseSwitch(found->second)) return *b;
+    if (auto b = DslValues::parseSwitch(found->second)) return *b;
     return std::unexpected(key + ": invalid value '" + found->second + "' (expected on/off or true/false)");
 }
 
@@ -126,16 +127,16 @@ std::optional<double> HexDslParser::parseTurn(std::string_view text) {
 std::optional<Terrain> HexDslParser::terrainOf(std::string_view value) {
     static const std::map<std::string, Terrain> byName = [] {
         std::map<std::string, Terrain> m;
-        for (const Terrain t : terrainValues) m.emplace(HexDslLinks::lower(name(t)), t);
+        for (const Terrain t : terrainValues) m.emplace(render::LocaleFree::lower(name(t)), t);
         return m;
     }();
-    const auto found = byName.find(HexDslLinks::lower(support::trim(value)));
+    const auto found = byName.find(render::LocaleFree::lower(support::trim(value)));
     if (found == byName.end()) return std::nullopt;
     return found->second;
 }
 
 CountryAssign HexDslParser::countryOf(std::string_view countryName) {
-    if (HexDslLinks::lower(support::trim(countryName)) == "none") return CountryAssign{CountryAssign::Clear{}};
+    if (render::LocaleFree::lower(support::trim(countryName)) == "none") return CountryAssign{CountryAssign::Clear{}};
     return CountryAssign{CountryAssign::In{std::string(countryName)}};
 }
 
@@ -160,7 +161,7 @@ std::optional<HexDslParser::BadProp> HexDslParser::checkIcons(const std::map<std
     std::vector<std::string> keys;
     keys.reserve(values.size());
     for (const auto& entry : values) keys.push_back(entry.first);
-    const auto message = HexDslLinks::unresolved(keys, aliases);
+    const auto message = Imports::unresolved(keys, aliases);
     if (!message) return std::nullopt;
     // The first key, in string order, whose alias is not declared.
     std::string key;
@@ -179,7 +180,7 @@ std::vector<HexIcon> HexDslParser::hexIcons(const std::map<std::string, std::str
     std::vector<HexIcon> icons;
     for (const auto& [key, value] : values) {
         for (const auto& hit : aliases.hits(key))
-            icons.push_back(HexIcon{std::string(hit.iconSet), std::string(hit.name), HexDslLinks::parseFeatureSize(value)});
+            icons.push_back(HexIcon{std::string(hit.iconSet), std::string(hit.name), DslValues::parseFeatureSize(value)});
     }
     return icons;
 }

@@ -1,5 +1,5 @@
 // The hexcrawl document: pipeline, frame, defs, overlay order and layer groups.
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
@@ -160,7 +160,7 @@ std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id) {
     return "<clipPath id=\"" + id + "\"><path d=\"" + join(data, " ") + "\" fill-rule=\"evenodd\"/></clipPath>";
 }
 
-std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons, ShapeCache&,
+std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons,
                  const std::vector<LayerTriple>& layers, const std::vector<const HexGrid*>& layerGrids) {
     const double lw = base.lineWidth;
     std::vector<std::string> items;
@@ -194,11 +194,11 @@ std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTab
 }
 
 std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
-                                  bool withBorders, ShapeCache& cache, const std::string& idSuffix) {
+                                  bool withBorders, const std::string& idSuffix) {
     const bool large = map.hexes.size() >= k::tileThreshold;
     std::vector<std::string> items;
     items.push_back(map.hexes.empty() ? "" : large ? gridTile(grid, idSuffix) : gridPath(grid));
-    items.push_back(decorations(grid, large ? std::optional<TileOption>(TileOption{&cache, idSuffix}) : std::nullopt));
+    items.push_back(decorations(grid, large ? std::optional<TileOption>(TileOption{idSuffix}) : std::nullopt));
     items.push_back(withBorders ? join(countryLabels(map), "\n") : "");
     items.push_back(withBorders ? borders(map, grid) : "");
     items.push_back(roads(map));
@@ -208,16 +208,16 @@ std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, c
     return items;
 }
 
-std::string layerGroup(ShapeCache& cache, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
+std::string layerGroup(const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
                        std::size_t index) {
     const std::string suffix = std::string("-") + std::to_string(index);
     std::vector<std::string> items;
     items.push_back("<g class=\"map-layer\" data-layer=\"" + escape(layer.name) + "\" opacity=\"" +
                     LocaleFree::formatTwoDecimals(layer.opacity) + "\">");
     items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + suffix + ")\">");
-    items.push_back(body(layer.sub, grid, cache));
+    items.push_back(body(layer.sub, grid));
     items.push_back("</g>");
-    items.push_back(join(overlays(layer.sub, grid, icons, false, cache, suffix), "\n"));
+    items.push_back(join(overlays(layer.sub, grid, icons, false, suffix), "\n"));
     items.push_back("</g>");
     return join(items, "\n");
 }
@@ -229,7 +229,7 @@ std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& ful
 }
 
 std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const std::optional<LayerSet>& visibleLayers,
-                   const std::map<std::string, double>& layerOpacity, ShapeCache& cache) {
+                   const std::map<std::string, double>& layerOpacity) {
     const HexcrawlMap turned = input.turn == 0.0 ? input : layout::HexWorld::turn(input, input.turn);
     auto [base, layers] = prepareLayers(turned, visibleLayers, layerOpacity);
     const std::optional<HexcrawlMap> separateFull =
@@ -260,15 +260,15 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
     items.push_back("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
     items.push_back("     width=\"" + width + "\" height=\"" + height + "\">");
     items.push_back("<defs>");
-    items.push_back(defs(base, baseGrid, icons, cache, layers, layerGridPtrs));
+    items.push_back(defs(base, baseGrid, icons, layers, layerGridPtrs));
     items.push_back("</defs>");
     items.push_back("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height +
                     "\" fill=\"" + std::string(k::background) + "\"/>");
     items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
-    items.push_back(body(base, baseGrid, cache));
+    items.push_back(body(base, baseGrid));
     items.push_back("</g>");
-    for (std::string& item : overlays(base, baseGrid, icons, layers.empty(), cache, "")) items.push_back(std::move(item));
-    for (std::size_t i = 0; i < layers.size(); ++i) items.push_back(layerGroup(cache, icons, layers[i], layerGrids[i], i));
+    for (std::string& item : overlays(base, baseGrid, icons, layers.empty(), "")) items.push_back(std::move(item));
+    for (std::size_t i = 0; i < layers.size(); ++i) items.push_back(layerGroup(icons, layers[i], layerGrids[i], i));
     if (!layers.empty()) {
         const HexGrid fullGrid(full.hexes);
         for (std::string& item : lateBorders(full, fullGrid, layers)) items.push_back(std::move(item));

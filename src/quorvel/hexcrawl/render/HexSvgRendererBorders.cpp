@@ -1,6 +1,6 @@
 // Country borders along hex sides and one label per country.
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
@@ -86,13 +86,13 @@ std::string borders(const HexcrawlMap& map, const HexGrid& grid) {
     for (const Hex& h : hexes) {
         const std::string* mine = countryOf(h);
         for (const TerrainBleed::Side& side : TerrainBleed::sides()) {
-            const std::int32_t j = grid.index().lookupStep(h.q, h.r, side.dq, side.dr);
+            const std::int32_t neighbour = grid.index().lookupStep(h.q, h.r, side.dq, side.dr);
             const std::string* theirs = nullptr;
             std::string_view theirColor = k::background;
-            if (j < 0) {
+            if (neighbour < 0) {
                 if (!mine) continue;
             } else {
-                const Hex& other = hexes[static_cast<std::size_t>(j)];
+                const Hex& other = hexes[static_cast<std::size_t>(neighbour)];
                 if (!layout::HexGeometry::coordLess(h.q, h.r, other.q, other.r)) continue;
                 theirs = countryOf(other);
                 if (sameCountry(mine, theirs)) continue;
@@ -118,29 +118,31 @@ std::string borders(const HexcrawlMap& map, const HexGrid& grid) {
     }
     out += "\r\n</g>";
     std::string casings, lines;
-    for (const auto& [f, path] : byFactor) {
-        if (f == 1.0) {
+    for (const auto& [factor, path] : byFactor) {
+        if (factor == 1.0) {
             casings += "\n<path class=\"border-casing\" d=\"" + path + "\"/>";
             lines += "\n<path class=\"border\" d=\"" + path + "\"/>";
         } else {
-            const double w = f * map.lineWidth;
-            casings += "\n<path class=\"border-casing\" style=\"stroke-width:" + num(3.0 * w) + "\" d=\"" + path + "\"/>";
-            lines += "\n<path class=\"border\" style=\"stroke-width:" + num(1.2 * w) + ";stroke-dasharray:" + num(6 * w) +
-                     "," + num(4 * w) + "\" d=\"" + path + "\"/>";
+            const double width = factor * map.lineWidth;
+            casings += "\n<path class=\"border-casing\" style=\"stroke-width:" + num(3.0 * width) + "\" d=\"" + path +
+                       "\"/>";
+            lines += "\n<path class=\"border\" style=\"stroke-width:" + num(1.2 * width) +
+                     ";stroke-dasharray:" + num(6 * width) + "," + num(4 * width) + "\" d=\"" + path + "\"/>";
         }
     }
     return out + casings + lines;
 }
 
 std::string countryLabel(const HexcrawlMap& map, const std::string& country, Vec2 position) {
-    double g = map.textSize;
-    if (const auto it = map.countryStyles.find(country); it != map.countryStyles.end()) g *= it->second.textSize;
+    double textFactor = map.textSize;
+    if (const auto it = map.countryStyles.find(country); it != map.countryStyles.end())
+        textFactor *= it->second.textSize;
     return "<text class=\"country-label\" x=\"" + LocaleFree::formatOneDecimal(position.x) + "\" y=\"" +
            LocaleFree::formatOneDecimal(position.y) +
            "\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + std::string(Palette::red) +
-           "\" font-weight=\"bold\" font-size=\"" + num((k::labelSize + 5) * g) + "\" font-family=\"" +
-           std::string(k::countryFont) + "\" letter-spacing=\"" + num(1.5 * g) + "\" stroke=\"" +
-           std::string(k::casingColor) + "\" stroke-width=\"" + num(k::haloWidth * g) +
+           "\" font-weight=\"bold\" font-size=\"" + num((k::labelSize + 5) * textFactor) + "\" font-family=\"" +
+           std::string(k::countryFont) + "\" letter-spacing=\"" + num(1.5 * textFactor) + "\" stroke=\"" +
+           std::string(k::casingColor) + "\" stroke-width=\"" + num(k::haloWidth * textFactor) +
            "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" + escape(LocaleFree::upper(country)) + "</text>";
 }
 

@@ -1,7 +1,7 @@
 // Faint terrain pictures over the regions: one in seven hexes of a large region, one in the middle
 // of a small one; pattern tiles on large maps.
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/hexcrawl/render/TerrainDecoration.hpp"
@@ -15,7 +15,7 @@ namespace quorvel::render::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
-using layout::HexGeometry;
+namespace HexGeometry = layout::HexGeometry;
 
 bool hasMarked(const Region& region) {
     const Coords& cells = region.cells();

@@ -1,6 +1,6 @@
 // Coordinate labels, scale bar and compass of a hexcrawl map.
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 
 #include <algorithm>
@@ -51,10 +51,10 @@ std::string coordinateRuler(const HexcrawlMap& map) {
     const std::int64_t columns = std::min(cMax - cMin + 1, cap);
     columnXs.reserve(static_cast<std::size_t>(columns));
     for (std::int64_t i = 0; i < columns; ++i) {
-        // The centre formula in doubles, as the column may lie outside the 32-bit range.
+        // In doubles, as the column may lie outside the 32-bit range.
         const double q = static_cast<double>(cMin + i - floorHalf(rMin));
         const double r = static_cast<double>(rMin);
-        columnXs.push_back((r * 0.8660254037844386 + q * 1.7320508075688772) * k::hexSize);
+        columnXs.push_back(layout::HexGeometry::centerAt(q, r, k::hexSize).x);
     }
     std::vector<double> rowYs;
     const std::int64_t rows = std::min(rMax - rMin + 1, cap);

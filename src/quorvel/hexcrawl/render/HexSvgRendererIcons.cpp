@@ -1,6 +1,6 @@
 // Point-of-interest icons of single hexes, their symbols, and hex and region labels.
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
@@ -83,33 +83,37 @@ std::int32_t labelFontSize(std::string_view label, std::int32_t span) {
     if (span <= k::labelSpanThreshold) return k::labelSize;
     std::size_t units = support::utf16Length(label);
     if (units < 2) units = 1;
-    const double a = static_cast<double>(std::int64_t{span} * k::labelSize) / k::labelSpanThreshold;
-    const double b = ((span * 0.7) * k::hexWidth) / (static_cast<double>(units) * 0.72);
-    const double s = std::min(k::largestLabel, std::min(a, b));
-    return std::max<std::int32_t>(k::labelSize, support::saturateToInt32(s));
+    // Grows with the span, but stays short enough for the text to fit in 70% of the span's width
+    // (a character about 0.72 of the font size wide), and no larger than the largest label.
+    const double bySpan = static_cast<double>(std::int64_t{span} * k::labelSize) / k::labelSpanThreshold;
+    const double byWidth = ((span * 0.7) * k::hexWidth) / (static_cast<double>(units) * 0.72);
+    const double size = std::min(k::largestLabel, std::min(bySpan, byWidth));
+    return std::max<std::int32_t>(k::labelSize, support::saturateToInt32(size));
 }
 
 std::string hexLabel(const Hex& hex, double factor) {
     if (!hex.label) return "";
-    const std::int32_t a = labelFontSize(*hex.label, hex.labelSpan);
-    const Vec2 c = layout::HexGeometry::center(hex.q, hex.r, k::hexSize);
-    const double below = ((factor - 1) * k::labelSize) * 0.5 + (c.y + 16);
+    const std::int32_t fontSize = labelFontSize(*hex.label, hex.labelSpan);
+    const Vec2 centre = layout::HexGeometry::center(hex.q, hex.r, k::hexSize);
+    // Below the hex's icons, lower still as the text grows.
+    const double below = ((factor - 1) * k::labelSize) * 0.5 + (centre.y + 16);
     const std::string head = "<text";
-    const std::string attrs = " x=\"" + one(c.x) + "\" y=\"";
+    const std::string attrs = " x=\"" + one(centre.x) + "\" y=\"";
     const std::string common =
         "\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + std::string(k::textColor) + "\" stroke=\"" +
         std::string(k::haloColor) + "\" stroke-width=\"";
     const std::string paint = "\" stroke-linejoin=\"round\" paint-order=\"stroke\" font-weight=\"bold\" font-size=\"";
     const std::string font = "\" font-family=\"" + std::string(k::labelFont) + "\"";
-    if (a == k::labelSize) {
-        const double y = hex.icons.empty() ? c.y : below;
+    if (fontSize == k::labelSize) {
+        const double y = hex.icons.empty() ? centre.y : below;
         return head + attrs + one(y) + common + num(k::haloWidth * factor) + paint + num(k::labelSize * factor) + font +
                ">" + escape(*hex.label) + "</text>";
     }
-    const double e = a * factor;
-    const double y = hex.icons.empty() ? c.y : below + (factor * a) * 0.6;
-    return head + " class=\"region-label\"" + attrs + one(y) + common + one(std::max(k::haloWidth * factor, 0.15 * e)) +
-           paint + num(e) + font + " letter-spacing=\"" + one(e / 10) + "\">" + escape(*hex.label) + "</text>";
+    const double scaledSize = fontSize * factor;
+    const double y = hex.icons.empty() ? centre.y : below + (factor * fontSize) * 0.6;
+    return head + " class=\"region-label\"" + attrs + one(y) + common +
+           one(std::max(k::haloWidth * factor, 0.15 * scaledSize)) + paint + num(scaledSize) + font +
+           " letter-spacing=\"" + one(scaledSize / 10) + "\">" + escape(*hex.label) + "</text>";
 }
 
 } // namespace quorvel::render::HexSvgRenderer

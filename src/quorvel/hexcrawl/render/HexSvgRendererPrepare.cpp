@@ -1,7 +1,7 @@
 // Preparation of a hexcrawl map before drawing: merged hex statements, hidden route steps dropped,
 // visible and separately drawn layers.
 #include "quorvel/hexcrawl/render/CoordIndex.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -66,14 +66,14 @@ std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes) {
     std::vector<Hex> slots;
     std::vector<std::size_t> lastStatement;
     for (std::size_t i = 0; i < hexes.size(); ++i) {
-        const std::int32_t k = index.lookup(hexes[i].q, hexes[i].r);
-        if (k < 0) {
+        const std::int32_t slot = index.lookup(hexes[i].q, hexes[i].r);
+        if (slot < 0) {
             index.put(hexes[i].q, hexes[i].r, static_cast<std::int32_t>(slots.size()));
             slots.push_back(hexes[i]);
             lastStatement.push_back(i);
         } else {
-            slots[k] = mergeHex(slots[k], hexes[i]);
-            lastStatement[k] = i;
+            slots[slot] = mergeHex(slots[slot], hexes[i]);
+            lastStatement[slot] = i;
         }
     }
     // Each hex stands where the last statement for its coordinate stands.
@@ -185,10 +185,6 @@ std::vector<LayerTriple> layerMaps(const HexcrawlMap& map, const std::map<std::s
 }
 
 } // namespace
-
-LayerTriple layerMap(const HexcrawlMap& map, const std::map<std::string, double>& opacities, const std::string& name) {
-    return std::move(layerMaps(map, opacities, {name}).front());
-}
 
 std::map<std::string, double> opacityMap(const HexcrawlMap& map, const std::map<std::string, double>& layerOpacity) {
     std::map<std::string, double> opacities;

@@ -2,7 +2,7 @@
 // names of routes beside their middle.
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
 #include "quorvel/hexcrawl/render/ColorKeywords.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
@@ -17,7 +17,7 @@ namespace quorvel::render::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
-using layout::HexGeometry;
+namespace HexGeometry = layout::HexGeometry;
 
 struct KindStyle {
     double width;
@@ -118,26 +118,30 @@ std::string riverRibbon(const StyledChain& chain) {
     const std::size_t n = p.size();
     if (n < 2) return "";
     const std::vector<double> widths = riverWidths(n, chain.factor);
+    // Each segment p1..p2 is a cubic Bezier whose control points follow the neighbouring vertices
+    // (a Catmull-Rom curve); the banks lie half the width to either side of it, across its tangent.
     std::vector<Vec2> left, right;
-    for (std::size_t c = 0; c + 1 < n; ++c) {
-        const Vec2 p0 = p[c == 0 ? 0 : c - 1], p1 = p[c], p2 = p[c + 1], p3 = p[std::min(c + 2, n - 1)];
+    for (std::size_t segment = 0; segment + 1 < n; ++segment) {
+        const Vec2 p0 = p[segment == 0 ? 0 : segment - 1], p1 = p[segment], p2 = p[segment + 1],
+                   p3 = p[std::min(segment + 2, n - 1)];
         const Vec2 c1 = add(p1, scale(sub(p2, p0), 1.0 / 6.0));
         const Vec2 c2 = sub(p2, scale(sub(p3, p1), 1.0 / 6.0));
-        const int samples = c + 2 == n ? k::riverSamples + 1 : k::riverSamples;
-        for (int s = 0; s < samples; ++s) {
-            const double t = static_cast<double>(s) / k::riverSamples;
+        const int samples = segment + 2 == n ? k::riverSamples + 1 : k::riverSamples;
+        for (int sample = 0; sample < samples; ++sample) {
+            const double t = static_cast<double>(sample) / k::riverSamples;
             const double u = 1 - t;
-            const Vec2 b = add(add(add(scale(p1, u * u * u), scale(c1, 3 * u * u * t)), scale(c2, 3 * u * t * t)),
-                               scale(p2, t * t * t));
-            const Vec2 d = add(add(scale(sub(c1, p1), 3 * u * u), scale(sub(c2, c1), 6 * u * t)), scale(sub(p2, c2), 3 * t * t));
-            const double width = widths[c] * (1 - t) + widths[c + 1] * t;
-            const double len = std::hypot(d.x, d.y);
+            const Vec2 onCurve = add(add(add(scale(p1, u * u * u), scale(c1, 3 * u * u * t)), scale(c2, 3 * u * t * t)),
+                                     scale(p2, t * t * t));
+            const Vec2 tangent =
+                add(add(scale(sub(c1, p1), 3 * u * u), scale(sub(c2, c1), 6 * u * t)), scale(sub(p2, c2), 3 * t * t));
+            const double width = widths[segment] * (1 - t) + widths[segment + 1] * t;
+            const double len = std::hypot(tangent.x, tangent.y);
             if (len == 0.0) {
-                left.push_back(b);
-                right.push_back(b);
+                left.push_back(onCurve);
+                right.push_back(onCurve);
             } else {
-                left.push_back({b.x + -d.y / len * width / 2, b.y + d.x / len * width / 2});
-                right.push_back({b.x + d.y / len * width / 2, b.y + -d.x / len * width / 2});
+                left.push_back({onCurve.x + -tangent.y / len * width / 2, onCurve.y + tangent.x / len * width / 2});
+                right.push_back({onCurve.x + tangent.y / len * width / 2, onCurve.y + -tangent.x / len * width / 2});
             }
         }
     }
@@ -190,26 +194,28 @@ std::string roads(const HexcrawlMap& map) {
 
 std::string pathLabel(const HexcrawlMap& map, const Chain& chain) {
     const HexEdge& first = chain.front();
-    const std::vector<Vec2> p =
+    const std::vector<Vec2> vertices =
         chainVertices(chain, first.kind == EdgeKind::River ? k::riverJitter : k::roadJitter);
-    const std::size_t o = (p.size() - 2) / 2;
-    const Vec2 a = p[o], b = p[o + 1];
+    // The label runs along the middle segment, turned so it never reads upside down, and stands
+    // beside it, further off for wider lines and larger text.
+    const std::size_t middle = (vertices.size() - 2) / 2;
+    const Vec2 a = vertices[middle], b = vertices[middle + 1];
     double angle = std::atan2(b.y - a.y, b.x - a.x) * (180.0 / std::numbers::pi);
     if (angle > 90) angle -= 180;
     else if (angle < -90) angle += 180;
-    const double t = map.textSize * first.textSize;
-    const double l = map.lineWidth * first.lineWidth;
-    const double d = 2 * (l - 1) + k::pathLabelOffset * t;
+    const double textFactor = map.textSize * first.textSize;
+    const double lineFactor = map.lineWidth * first.lineWidth;
+    const double offset = 2 * (lineFactor - 1) + k::pathLabelOffset * textFactor;
     const double rad = angle / 180.0 * std::numbers::pi;
     const Vec2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const std::string x = LocaleFree::formatOneDecimal(mid.x + d * std::sin(rad));
-    const std::string y = LocaleFree::formatOneDecimal(mid.y + d * -std::cos(rad));
+    const std::string x = LocaleFree::formatOneDecimal(mid.x + offset * std::sin(rad));
+    const std::string y = LocaleFree::formatOneDecimal(mid.y + offset * -std::cos(rad));
     return "<text class=\"path-label\" x=\"" + x + "\" y=\"" + y + "\" transform=\"rotate(" +
            LocaleFree::formatOneDecimal(angle) + " " + x + " " + y +
            ")\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + chainColor(first) + "\" stroke=\"" +
-           std::string(k::haloColor) + "\" stroke-width=\"" + num(k::haloWidth * t) +
+           std::string(k::haloColor) + "\" stroke-width=\"" + num(k::haloWidth * textFactor) +
            "\" stroke-linejoin=\"round\" paint-order=\"stroke\" font-style=\"italic\" font-size=\"" +
-           num(k::labelSize * t) + "\" font-family=\"" + std::string(k::labelFont) + "\">" + escape(*first.name) + "</text>";
+           num(k::labelSize * textFactor) + "\" font-family=\"" + std::string(k::labelFont) + "\">" + escape(*first.name) + "</text>";
 }
 
 std::string pathLabels(const HexcrawlMap& map) {

@@ -1,6 +1,6 @@
 // Terrain regions with sharp or soft edges, and the hex grid drawn over them.
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
@@ -132,7 +132,7 @@ std::string softRegion(const Region& region) {
 
 std::string regionFragment(const Region& region, bool soft) { return soft ? softRegion(region) : sharpRegion(region); }
 
-std::string body(const HexcrawlMap& map, const HexGrid& grid, ShapeCache&) {
+std::string body(const HexcrawlMap& map, const HexGrid& grid) {
     std::vector<const Region*> regions;
     for (const Region& region : grid.regions()) regions.push_back(&region);
     std::stable_sort(regions.begin(), regions.end(), [](const Region* a, const Region* b) {

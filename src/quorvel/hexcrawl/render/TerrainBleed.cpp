@@ -1,4 +1,5 @@
 #include "quorvel/hexcrawl/render/TerrainBleed.hpp"
+#include "quorvel/hexcrawl/render/TerrainBleedDetail.hpp"
 
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
 #include "quorvel/support/LocaleFree.hpp"
@@ -13,19 +14,22 @@
 namespace quorvel::render::TerrainBleed {
 namespace {
 
-using layout::HexGeometry;
+namespace HexGeometry = layout::HexGeometry;
 
-constexpr double s = HexGeometry::size;
+constexpr double hexSize = HexGeometry::size;
 
+// The frequency f and amplitude a of each octave of the warping noise (octave 0 shifts the point
+// the other octaves are read at), the halo and body offsets, and the resampling distance: all in
+// proportion to the hex.
 struct Constants {
-    double w = std::sqrt(3.0) * s;
-    double f0 = 1.0 / (1.8 * w), a0 = 1.095 * s;
-    double f1 = 1.0 / (3.16 * w), a1 = 0.714 * s;
-    double f2 = 1.0 / (1.92 * w), a2 = 0.095 * s;
-    double f3 = 1.0 / (0.357 * w), a3 = 0.062 * s;
-    double halo = 0.19 * s + 0.083 * s;
-    double body = 0.083 * s;
-    double spacing = 0.2 * s;
+    double hexWidth = std::sqrt(3.0) * hexSize;
+    double f0 = 1.0 / (1.8 * hexWidth), a0 = 1.095 * hexSize;
+    double f1 = 1.0 / (3.16 * hexWidth), a1 = 0.714 * hexSize;
+    double f2 = 1.0 / (1.92 * hexWidth), a2 = 0.095 * hexSize;
+    double f3 = 1.0 / (0.357 * hexWidth), a3 = 0.062 * hexSize;
+    double halo = 0.19 * hexSize + 0.083 * hexSize;
+    double body = 0.083 * hexSize;
+    double spacing = 0.2 * hexSize;
 };
 
 const Constants& constants() {
@@ -100,7 +104,7 @@ const std::array<Side, 6>& sides() {
 const std::array<Vec2, 6>& cornerOffsets() {
     static const std::array<Vec2, 6> offsets = [] {
         std::array<Vec2, 6> o{};
-        const auto corners = HexGeometry::corners(Vec2{0.0, 0.0}, s);
+        const auto corners = HexGeometry::corners(Vec2{0.0, 0.0}, hexSize);
         for (std::size_t i = 0; i < o.size() && i < corners.size(); ++i) o[i] = corners[i];
         return o;
     }();
@@ -108,7 +112,7 @@ const std::array<Vec2, 6>& cornerOffsets() {
 }
 
 Vec2 hexCorner(std::int32_t q, std::int32_t r, int i) {
-    const Vec2 c = HexGeometry::center(q, r, s);
+    const Vec2 c = HexGeometry::center(q, r, hexSize);
     const Vec2 o = cornerOffsets()[static_cast<std::size_t>(i)];
     return {c.x + o.x, c.y + o.y};
 }
@@ -122,7 +126,7 @@ std::vector<Edge> boundaryEdges(const Coords& cells, const InsideTest& inside) {
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const std::int32_t q = cells.qs()[k];
         const std::int32_t r = cells.rs()[k];
-        const Vec2 c = HexGeometry::center(q, r, s);
+        const Vec2 c = HexGeometry::center(q, r, hexSize);
         for (const Side& side : sides()) {
             const std::int64_t nq = std::int64_t{q} + side.dq;
             const std::int64_t nr = std::int64_t{r} + side.dr;

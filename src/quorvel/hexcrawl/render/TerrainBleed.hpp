@@ -37,10 +37,9 @@ const std::array<Vec2, 6>& cornerOffsets();
 // A corner of hex (q, r): its centre plus the corner offset.
 Vec2 hexCorner(std::int32_t q, std::int32_t r, int i);
 
-inline constexpr int fullWarpCells = 7;
+// How far the outer halo and the body of a soft region lie outside and inside its contour.
 double haloOffset();
 double bodyOffset();
-double spacing();
 
 using InsideTest = std::function<bool(std::int32_t, std::int32_t)>;
 
@@ -49,20 +48,10 @@ using InsideTest = std::function<bool(std::int32_t, std::int32_t)>;
 std::vector<Edge> boundaryEdges(const Coords& cells, const InsideTest& inside);
 std::vector<Loop> traceLoops(const std::vector<Edge>& edges);
 
-// Corner cutting, resampling, warping (weight min(1, n / 7), 1 without a count) and relaxing.
+// Corner cutting, resampling, warping (weight min(1, cells / 7), 1 without a count) and relaxing.
 std::vector<Vec2> softContour(const Loop& loop, std::optional<std::size_t> cellCount);
 std::vector<Vec2> offsetLoop(const std::vector<Vec2>& points, double distance);
 // "M " mid, then "Q " groups, then "Z"; "" for two points or fewer.
 std::string smoothPath(const std::vector<Vec2>& points);
-
-Vec2 warp(Vec2 p);
-double noise(double x, double y);
-double hash(double a, double b);
-
-// Pieces of softContour, exposed for tests.
-std::vector<Vec2> cornerCut(const std::vector<Vec2>& points);
-std::vector<Vec2> resample(const std::vector<Vec2>& points);
-std::vector<Vec2> relax(const std::vector<Vec2>& points);
-double signedArea(const std::vector<Vec2>& points);
 
 } // namespace quorvel::render::TerrainBleed
