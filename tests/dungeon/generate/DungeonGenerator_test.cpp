@@ -29,11 +29,11 @@ TEST(DungeonGenerator, DefaultRequestOfEightRooms) {
     EXPECT_EQ(sizes(m), expected);
     ASSERT_EQ(m.connections.size(), 7u);
     for (std::size_t i = 0; i < m.connections.size(); ++i) {
-        EXPECT_EQ(m.connections[i], dsl::Connection::apply(m.rooms[i].id, m.rooms[i + 1].id, dsl::DoorSpec::defaultSpec,
+        EXPECT_EQ(m.connections[i], dsl::makeConnection(m.rooms[i].id, m.rooms[i + 1].id, dsl::DoorSpec::defaultSpec,
                                                            std::nullopt, 1, std::nullopt));
     }
     for (const dsl::Room& r : m.rooms)
-        EXPECT_EQ(r, dsl::Room::apply(r.id, r.size, std::nullopt, dsl::RoomShape::Rectangular{}));
+        EXPECT_EQ(r, dsl::makeRoom(r.id, r.size, std::nullopt, dsl::RoomShape::Rectangular{}));
     EXPECT_EQ(DungeonGenerator::generate(8, 42), m);  // absent seed means 42
 }
 

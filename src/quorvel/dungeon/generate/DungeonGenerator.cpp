@@ -41,14 +41,14 @@ dsl::Room roomFor(const Rect& leaf, int index, Rng& rng) {
     const int dw = draw(leaf.w);
     const int dh = draw(leaf.h);
     std::string id = index == 0 ? std::string("entrance") : "room_" + std::to_string(index);
-    return dsl::Room::apply(std::move(id), dsl::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
+    return dsl::makeRoom(std::move(id), dsl::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
                             dsl::RoomShape::Rectangular{});
 }
 
 std::vector<dsl::Connection> chainRooms(const std::vector<dsl::Room>& rooms) {
     std::vector<dsl::Connection> connections;
     for (std::size_t i = 1; i < rooms.size(); ++i)
-        connections.push_back(dsl::Connection::apply(rooms[i - 1].id, rooms[i].id, dsl::DoorSpec::defaultSpec,
+        connections.push_back(dsl::makeConnection(rooms[i - 1].id, rooms[i].id, dsl::DoorSpec::defaultSpec,
                                                      std::nullopt, 1, std::nullopt));
     return connections;
 }
