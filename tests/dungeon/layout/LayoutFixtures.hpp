@@ -31,7 +31,7 @@ inline dsl::Room room(std::string id, int w, int h, std::optional<dsl::GridPos> 
 
 inline dsl::Connection connect(std::string from, std::string to, int width = 1) {
     return dsl::makeConnection(std::move(from), std::move(to), dsl::DoorSpec::defaultSpec, std::nullopt, width,
-                                  std::nullopt);
+                               std::nullopt);
 }
 
 inline dsl::PathSegment seg(dsl::WallSide d, int length, std::optional<int> width = std::nullopt) {

@@ -4,6 +4,7 @@
 
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/layout/LabelArea.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
 
@@ -174,6 +175,8 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     extent.add(bounds.width, bounds.height);
     for (const RenderedRoom& r : rendered) extent.add(r.width, r.height);
     if (extent.exceeded()) return std::nullopt;
+    for (RenderedRoom& r : rendered)
+        if (r.labelStyle.value_or(base.labelStyle) != dsl::LabelStyle::Hidden) r.labelArea = labelArea(r);
     const RoomsById roomsByName(rendered);
     FixedIds fixedIds;
     for (const dsl::Room& r : rooms)
@@ -316,6 +319,7 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
     map.scale = source.meta.scale;
     map.coords = source.meta.coords;
     for (RenderedDoor& d : Passages::endDoors(map, extras.corridors)) map.doors.push_back(std::move(d));
+    map.passages = Passages::layerNetworks(map);
     return map;
 }
 

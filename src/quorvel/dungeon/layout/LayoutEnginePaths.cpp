@@ -2,6 +2,7 @@
 // offset between two rooms' centres that a path or a direction implies.
 #include "quorvel/dungeon/layout/CorridorEnds.hpp"
 #include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/WallSides.hpp"
 
 #include <cmath>
 
@@ -15,16 +16,6 @@ using LayoutConstants::CellSize;
 namespace {
 
 double segmentWidth(const dsl::PathSegment& s, double w) { return s.width ? *s.width * CellSize : w; }
-
-WallSide opposite(WallSide s) {
-    switch (s) {
-    case WallSide::North: return WallSide::South;
-    case WallSide::South: return WallSide::North;
-    case WallSide::East: return WallSide::West;
-    case WallSide::West: return WallSide::East;
-    }
-    return s;
-}
 
 double sideAngle(WallSide s) {
     switch (s) {

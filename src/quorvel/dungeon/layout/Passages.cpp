@@ -1,8 +1,10 @@
-#include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/PassagesDetail.hpp"
 
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/OutlineGeometry.hpp"
 #include "quorvel/dungeon/layout/SpatialIndex.hpp"
+#include "quorvel/dungeon/layout/WallSides.hpp"
 #include "quorvel/support/Numbers.hpp"
 
 #include <algorithm>
@@ -75,16 +77,6 @@ CellCover pieceCover(const RenderedMap& map) {
     return cover;
 }
 
-WallSide opposite(WallSide s) {
-    switch (s) {
-    case WallSide::North: return WallSide::South;
-    case WallSide::South: return WallSide::North;
-    case WallSide::East: return WallSide::West;
-    case WallSide::West: return WallSide::East;
-    }
-    return s;
-}
-
 Edge edge(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     return Edge{toInt(x1), toInt(y1), toInt(x2), toInt(y2)};
 }
@@ -110,19 +102,6 @@ void mergeRuns(const std::vector<std::pair<int, int>>& keyed, bool horizontal, s
 }
 
 } // namespace
-
-bool insideOutline(const std::vector<Vec2>& outline, double px, double py) {
-    bool inside = false;
-    if (outline.empty()) return false;
-    std::size_t j = outline.size() - 1;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vec2& pi = outline[i];
-        const Vec2& pj = outline[j];
-        if ((py < pi.y) != (py < pj.y) && px < (py - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x) inside = !inside;
-        j = i;
-    }
-    return inside;
-}
 
 std::set<GridPos> rectCells(const CorridorRect& rect) {
     std::set<GridPos> cells;
@@ -175,6 +154,24 @@ Network network(const RenderedMap& map) {
     return net;
 }
 
+std::map<std::optional<std::string>, Network> layerNetworks(const RenderedMap& map) {
+    std::map<std::optional<std::string>, Network> out;
+    std::set<std::optional<std::string>> layers;
+    for (const RenderedFreeCorridor& c : map.freeCorridors) layers.insert(c.layer);
+    for (const std::optional<std::string>& layer : layers) {
+        RenderedMap ofLayer;
+        for (const RenderedRoom& r : map.rooms)
+            if (r.layer == layer) ofLayer.rooms.push_back(r);
+        for (const RenderedCorridor& c : map.corridors)
+            if (c.layer == layer) ofLayer.corridors.push_back(c);
+        for (const RenderedFreeCorridor& c : map.freeCorridors)
+            if (c.layer == layer) ofLayer.freeCorridors.push_back(c);
+        Network net = network(ofLayer);
+        if (net != Network{}) out.emplace(layer, std::move(net));
+    }
+    return out;
+}
+
 std::vector<Edge> mergeEdges(const std::vector<Edge>& edges) {
     std::vector<std::pair<int, int>> horizontal, vertical;
     for (const Edge& e : edges) {
@@ -189,8 +186,8 @@ std::vector<Edge> mergeEdges(const std::vector<Edge>& edges) {
     return out;
 }
 
-End makeEnd(int w, bool atStart, GridPos p, GridPos q) {
-    const std::int64_t x0 = p.x, y0 = p.y, n = w;
+End makeEnd(int width, bool atStart, GridPos p, GridPos q) {
+    const std::int64_t x0 = p.x, y0 = p.y, n = width;
     End end;
     end.atStart = atStart;
     const auto point = [](std::int64_t x, std::int64_t y) {

@@ -74,8 +74,6 @@ struct DrawContext {
 // ── Document (frame, layers, furniture) ──
 std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons,
                    const std::optional<LayerSet>& layers = std::nullopt, bool annotate = false);
-layout::RenderedMap restrictToLayers(const layout::RenderedMap& map, const std::optional<LayerSet>& layers);
-layout::RenderedMap filterLayers(const layout::RenderedMap& map, const LayerSet& layers);
 ViewBox viewBox(const layout::RenderedMap& map);
 double legendHeight(const layout::RenderedMap& map);
 ViewBox fitNoteBoxes(const layout::RenderedMap& map, const ViewBox& box);
@@ -86,7 +84,8 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
 layout::RenderedMap elementsOfLayer(const layout::RenderedMap& map, const std::optional<std::string>& layer);
 std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
                        const std::pair<std::optional<std::string>, layout::RenderedMap>& group);
-std::string drawContent(const layout::RenderedMap& subset, DrawContext& ctx);
+std::string drawContent(const layout::RenderedMap& subset, const layout::Passages::Network& passages,
+                        DrawContext& ctx);
 std::string gridCoordinates(const layout::RenderedMap& map, const ViewBox& box);
 std::string scaleBar(const layout::RenderedMap& map, const ViewBox& box);
 std::string compass(const layout::RenderedMap& map, const ViewBox& box);
@@ -229,12 +228,10 @@ struct NoteBox {
 dsl::LabelStyle effectiveLabelStyle(const layout::RenderedMap& map, const layout::RenderedRoom& room);
 std::vector<const layout::RenderedRoom*> legendRooms(const layout::RenderedMap& map);
 std::string roomLabels(const layout::RenderedMap& map, const LegendNumbering& legend);
-layout::RenderedRoom labelBox(const layout::RenderedRoom& room);
 std::string roomLabel(const layout::RenderedRoom& box, std::int32_t number, dsl::LabelStyle style);
 std::string wrappedLabel(const layout::RenderedRoom& box, std::int32_t cx, double available);
 std::vector<std::string> wrapLabel(double available, const layout::RenderedRoom& box, double size);
 bool labelFits(double available, double availableHeight, const layout::RenderedRoom& box, double size);
-bool pointInPolygon(const std::vector<layout::Vec2>& polygon, double px, double py);
 std::string legend(const layout::RenderedMap& map);
 std::vector<NoteBox> noteBoxes(const layout::RenderedMap& map);
 std::pair<NoteBox, double> noteBoxAt(const layout::RenderedRoom& room, const layout::RenderedNote& note, double offset);

@@ -2,6 +2,7 @@
 #include "quorvel/dungeon/render/SvgStringRenderer.hpp"
 
 #include "quorvel/icons/PictureIcons.hpp"
+#include "quorvel/dungeon/layout/LayerSelection.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Text.hpp"
@@ -60,10 +61,6 @@ const char* const defsLines[] = {
     "</defs>",
 };
 
-bool layerPasses(const std::optional<std::string>& layer, const LayerSet& set) {
-    return !layer || set.contains(*layer);
-}
-
 bool hasElements(const layout::RenderedMap& m) {
     return !m.rooms.empty() || !m.corridors.empty() || !m.doors.empty() || !m.walls.empty() ||
            !m.stairways.empty() || !m.freeCorridors.empty();
@@ -87,7 +84,7 @@ const MapFurniture::Style& furnitureStyle() {
 
 std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& layers,
                    bool annotate) {
-    const layout::RenderedMap m = restrictToLayers(map, layers);
+    const layout::RenderedMap m = layout::restrictToLayers(map, layers);
     const ViewBox box = viewBox(m);
     const std::string w = std::to_string(box.width), h = std::to_string(box.height);
     // The frame's margins are stripped before anything drawn is put in, so no drawn fragment
@@ -111,48 +108,6 @@ std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, co
     out += "\r\n";
     out += content;
     out += "\r\n</svg>";
-    return out;
-}
-
-layout::RenderedMap restrictToLayers(const layout::RenderedMap& map, const std::optional<LayerSet>& layers) {
-    if (!layers) return map;
-    return filterLayers(map, *layers);
-}
-
-layout::RenderedMap filterLayers(const layout::RenderedMap& map, const LayerSet& set) {
-    layout::RenderedMap out = map;
-    out.rooms.clear();
-    std::unordered_set<std::string> kept;
-    for (const auto& room : map.rooms) {
-        if (!layerPasses(room.layer, set)) continue;
-        out.rooms.push_back(room);
-        kept.insert(room.name);
-    }
-    out.corridors.clear();
-    for (const auto& c : map.corridors) {
-        if (layerPasses(c.layer, set) && kept.contains(c.from) && kept.contains(c.to)) out.corridors.push_back(c);
-    }
-    out.doors.clear();
-    for (const auto& d : map.doors) {
-        if (!layerPasses(d.layer, set)) continue;
-        if (d.fromRoom.empty() || (kept.contains(d.fromRoom) && kept.contains(d.toRoom))) out.doors.push_back(d);
-    }
-    out.notes.clear();
-    for (const auto& n : map.notes) {
-        if (kept.contains(n.room.name)) out.notes.push_back(n);
-    }
-    out.walls.clear();
-    for (const auto& w : map.walls) {
-        if (layerPasses(w.layer, set)) out.walls.push_back(w);
-    }
-    out.stairways.clear();
-    for (const auto& s : map.stairways) {
-        if (layerPasses(s.layer, set)) out.stairways.push_back(s);
-    }
-    out.freeCorridors.clear();
-    for (const auto& f : map.freeCorridors) {
-        if (layerPasses(f.layer, set)) out.freeCorridors.push_back(f);
-    }
     return out;
 }
 
@@ -214,7 +169,7 @@ std::string body(const layout::RenderedMap& m, icons::IconFetcher& icons, const 
     const auto groups = layerList(m);
     std::string content;
     if (groups.size() == 1 && !groups.front().first) {
-        content = drawContent(m, ctx);
+        content = drawContent(m, m.passagesOf(std::nullopt), ctx);
     } else {
         std::vector<std::string> parts;
         parts.reserve(groups.size());
@@ -261,7 +216,7 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     layout::RenderedMap shell = m;
     shell.rooms.clear(), shell.corridors.clear(), shell.doors.clear(), shell.walls.clear();
     shell.stairways.clear(), shell.freeCorridors.clear(), shell.notes.clear(), shell.layers.clear();
-    shell.layerOpacity.clear();
+    shell.layerOpacity.clear(), shell.passages.clear();
     std::unordered_map<std::string, std::size_t> slot;
     std::vector<layout::RenderedMap> subsets;
     for (const auto& n : names) {
@@ -308,7 +263,7 @@ layout::RenderedMap elementsOfLayer(const layout::RenderedMap& m, const std::opt
 
 std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
                        const std::pair<std::optional<std::string>, layout::RenderedMap>& group) {
-    std::string c = drawContent(group.second, ctx);
+    std::string c = drawContent(group.second, whole.passagesOf(group.first), ctx);
     if (!group.first) return c;
     const std::string& name = *group.first;
     double o = 1.0;
@@ -317,8 +272,7 @@ std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
     return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + c + "\n</g>";
 }
 
-std::string drawContent(const layout::RenderedMap& s, DrawContext& ctx) {
-    const layout::Passages::Network network = layout::Passages::network(s);
+std::string drawContent(const layout::RenderedMap& s, const layout::Passages::Network& network, DrawContext& ctx) {
     std::vector<std::string> parts;
     parts.reserve(17);
     auto always = [&](std::string text) { parts.push_back(std::move(text)); };

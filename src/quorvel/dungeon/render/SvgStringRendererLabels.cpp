@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 
 namespace quorvel::render::SvgStringRenderer {
@@ -16,10 +15,6 @@ namespace {
 
 using layout::RenderedRoom;
 using layout::Vec2;
-
-// The label box search costs rows * cols * (cols + outline points); beyond this the room keeps its
-// own box, so a huge outline room cannot stall the drawing.
-constexpr double maxLabelSearch = 1 << 27;
 
 bool isLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -37,6 +32,17 @@ std::vector<std::string> labelWords(const std::string& text) {
 }
 
 double units(const std::string& s) { return static_cast<double>(support::utf16Length(s)); }
+
+// The room with the box its label is centred in: the place the layout found, else its own box.
+RenderedRoom labelBox(const RenderedRoom& room) {
+    if (!room.labelArea) return room;
+    RenderedRoom box = room;
+    box.x = room.labelArea->x;
+    box.y = room.labelArea->y;
+    box.width = room.labelArea->width;
+    box.height = room.labelArea->height;
+    return box;
+}
 
 std::string textStart() {
     return std::string("text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"") + textColor + "\" " + labelHalo;
@@ -131,65 +137,6 @@ std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double availabl
     }
     out += "</text>";
     return out;
-}
-
-bool pointInPolygon(const std::vector<Vec2>& p, double px, double py) {
-    bool inside = false;
-    if (p.empty()) return false;
-    std::size_t j = p.size() - 1;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        if ((py < p[i].y) != (py < p[j].y) &&
-            px < (py - p[i].y) * (p[j].x - p[i].x) / (p[j].y - p[i].y) + p[i].x) {
-            inside = !inside;
-        }
-        j = i;
-    }
-    return inside;
-}
-
-RenderedRoom labelBox(const RenderedRoom& room) {
-    if (room.outline.empty()) return room;
-    const std::int64_t cols = support::roundHalfUp(room.width / 30), rows = support::roundHalfUp(room.height / 30);
-    if (cols <= 0 || rows <= 0) return room;
-    const double cost = static_cast<double>(rows) * static_cast<double>(cols) *
-                        (static_cast<double>(cols) + static_cast<double>(room.outline.size()));
-    if (cost > maxLabelSearch) return room;
-
-    std::vector<std::int64_t> heights(static_cast<std::size_t>(cols), 0);
-    double bestScore = 0.0;
-    std::int64_t bestCol = 0, bestRow = 0, bestW = 0, bestH = 0;
-    for (std::int64_t r = 0; r < rows; ++r) {
-        for (std::int64_t c = 0; c < cols; ++c) {
-            const bool inside = pointInPolygon(room.outline, room.x + (static_cast<double>(c) + 0.5) * 30,
-                                               room.y + (static_cast<double>(r) + 0.5) * 30);
-            auto& h = heights[static_cast<std::size_t>(c)];
-            h = inside ? h + 1 : 0;
-        }
-        for (std::int64_t a = 0; a < cols; ++a) {
-            std::int64_t h = std::numeric_limits<std::int64_t>::max();
-            for (std::int64_t j = a; j < cols; ++j) {
-                h = std::min(h, heights[static_cast<std::size_t>(j)]);
-                if (h <= 0) break;  // stays 0 for every wider rectangle
-                const std::int64_t w = j - a + 1, top = r - h + 1;
-                const double score = static_cast<double>(w * h) * 1000 -
-                                     (std::fabs(static_cast<double>(h) * 0.5 + static_cast<double>(top) -
-                                                static_cast<double>(rows) * 0.5) +
-                                      std::fabs(static_cast<double>(w) * 0.5 + static_cast<double>(a) -
-                                                static_cast<double>(cols) * 0.5));
-                if (score > bestScore) {
-                    bestScore = score;
-                    bestCol = a, bestRow = top, bestW = w, bestH = h;
-                }
-            }
-        }
-    }
-    if (bestW == 0) return room;
-    RenderedRoom box = room;
-    box.x = room.x + static_cast<double>(bestCol) * 30;
-    box.y = room.y + static_cast<double>(bestRow) * 30;
-    box.width = static_cast<double>(bestW) * 30;
-    box.height = static_cast<double>(bestH) * 30;
-    return box;
 }
 
 std::string legend(const layout::RenderedMap& map) {
