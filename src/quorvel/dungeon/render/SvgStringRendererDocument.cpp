@@ -16,6 +16,13 @@ namespace quorvel::render::SvgStringRenderer {
 
 namespace {
 
+using layout::LayoutConstants::CellSize;
+
+// Grid labels keep furnitureClearance px away from the point furnitureInset px into the picture
+// from the corner of the compass and from that of the scale bar.
+constexpr double furnitureInset = 30.0;
+constexpr double furnitureClearance = 40.0;
+
 const char* const defsLines[] = {
     "<defs>",
     "  <pattern id=\"hatch\" width=\"6\" height=\"6\"",
@@ -319,8 +326,8 @@ std::string drawContent(const layout::RenderedMap& s, const layout::Passages::Ne
 
 std::vector<std::int32_t> cellRange(double start, double length) {
     std::vector<std::int32_t> out;
-    const double lo = std::floor(start / 30 + 0.000001);
-    const double hi = std::ceil((start + length) / 30 - 0.000001);
+    const double lo = std::floor(start / CellSize + 0.000001);
+    const double hi = std::ceil((start + length) / CellSize - 0.000001);
     if (!std::isfinite(lo) || !std::isfinite(hi)) return out;
     const std::int32_t a = toInt(lo), b = toInt(hi);
     if (b <= a) return out;
@@ -334,17 +341,19 @@ std::string gridCoordinates(const layout::RenderedMap& m, const ViewBox& box) {
     if (!m.coords || !(m.width > 0) || !(m.height > 0)) return "";
     const double margin = layout::LayoutConstants::MapMargin;
     std::vector<double> columns, rows;
-    for (std::int32_t c : cellRange(m.x + margin, m.width - 2 * margin)) columns.push_back((c + 0.5) * 30);
-    for (std::int32_t r : cellRange(m.y + margin, m.height - 2 * margin)) rows.push_back((r + 0.5) * 30);
+    for (std::int32_t column : cellRange(m.x + margin, m.width - 2 * margin))
+        columns.push_back((column + 0.5) * CellSize);
+    for (std::int32_t row : cellRange(m.y + margin, m.height - 2 * margin)) rows.push_back((row + 0.5) * CellSize);
     std::vector<layout::Vec2> keepClear;
-    if (m.compass) keepClear.push_back(MapFurniture::cornerAnchor(m.compass->corner, box, 30));
-    if (m.scale) keepClear.push_back(MapFurniture::cornerAnchor(m.scale->corner, box, 30));
-    return MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, 40.0, furnitureStyle());
+    if (m.compass) keepClear.push_back(MapFurniture::cornerAnchor(m.compass->corner, box, furnitureInset));
+    if (m.scale) keepClear.push_back(MapFurniture::cornerAnchor(m.scale->corner, box, furnitureInset));
+    return MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, furnitureClearance,
+                                         furnitureStyle());
 }
 
 std::string scaleBar(const layout::RenderedMap& m, const ViewBox& box) {
     if (!m.scale) return "";
-    return MapFurniture::scaleBar(*m.scale, box, cell, "square", furnitureStyle());
+    return MapFurniture::scaleBar(*m.scale, box, CellSize, "square", furnitureStyle());
 }
 
 std::string compass(const layout::RenderedMap& m, const ViewBox& box) {
