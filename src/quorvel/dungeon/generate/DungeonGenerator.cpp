@@ -67,4 +67,15 @@ dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> se
     return dsl::DungeonMapSource::Manual{std::move(result), std::move(connections)};
 }
 
+dsl::DungeonMapSource::Manual roomsAndConnections(const dsl::DungeonMapSource& source) {
+    if (const auto* request = source.getIf<dsl::DungeonMapSource::Generated>())
+        return generate(request->rooms, request->seed);
+    return source.get<dsl::DungeonMapSource::Manual>();
+}
+
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
+    if (map.source.is<dsl::DungeonMapSource::Generated>()) map.source = roomsAndConnections(map.source);
+    return map;
+}
+
 } // namespace quorvel::generate::DungeonGenerator

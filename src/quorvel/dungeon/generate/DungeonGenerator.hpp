@@ -27,6 +27,14 @@ inline constexpr int maxRooms = 500;
 
 // Rooms and connections for `rooms` rooms from the seed (42 when absent).
 dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed);
+// The rooms and connections of a map: its own, or those generated for its request (the requested
+// style is not passed on). The one place a request is turned into rooms.
+dsl::DungeonMapSource::Manual roomsAndConnections(const dsl::DungeonMapSource& source);
+// The map with a request for generated rooms replaced by the generated rooms and connections; meta,
+// notes and extras stay as parsed. A map of its own rooms passes unchanged.
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map);
+
+// ---- Steps, for tests ----
 std::vector<Rect> partition(const Rect& rect, int count, Rng& rng);
 bool canSplit(const Rect& rect);
 std::optional<std::pair<Rect, Rect>> split(const Rect& rect, Rng& rng);

@@ -329,13 +329,11 @@ RenderedMap layout(const dsl::DungeonMap& map) {
 }
 
 std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent) {
-    dsl::DungeonMapSource::Manual manual;
-    if (const auto* m = map.source.getIf<dsl::DungeonMapSource::Manual>())
-        manual = *m;
-    else {
-        const auto& g = map.source.get<dsl::DungeonMapSource::Generated>();
-        manual = generate::DungeonGenerator::generate(g.rooms, g.seed);
-    }
+    // A map handed over with its request for generated rooms still (the run expands it first, with
+    // withGeneratedRooms) gets the same rooms here, but its extras are laid out against the map as
+    // given: the generated rooms come from no room statement, so no free wall counts them among the
+    // rooms declared after it, and no wall cuts them.
+    const dsl::DungeonMapSource::Manual manual = generate::DungeonGenerator::roomsAndConnections(map.source);
     std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
                                                       map.meta.labels, map.meta.background, map.notes, extent);
     if (!placed) return std::nullopt;
