@@ -1,6 +1,6 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/dungeon/layout/LabelArea.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/dungeon/layout/OutlineGeometry.hpp"
 
 #include <gtest/gtest.h>

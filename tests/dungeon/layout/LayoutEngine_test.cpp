@@ -1,7 +1,7 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
 
 #include <gtest/gtest.h>

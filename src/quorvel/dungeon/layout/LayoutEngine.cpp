@@ -1,6 +1,6 @@
 // The layout driver: the order of the stages, the map-wide fields, notes, walls, stairways, free
 // corridors, free doors and the map bounds.
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
@@ -50,7 +50,7 @@ bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const 
     return roomIds.contains(connection.from) && roomIds.contains(connection.to) && connection.from != connection.to;
 }
 
-std::optional<RenderedNote> renderNote(const RoomsById& roomsByName, const dsl::Note& note) {
+std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const dsl::Note& note) {
     const RenderedRoom* room = roomsByName.find(note.room);
     if (room == nullptr) return std::nullopt;
     return RenderedNote{*room, note.side, note.text};
@@ -184,18 +184,18 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
 
     std::vector<RenderedCorridor> corridors;
     corridors.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        corridors.push_back(renderCorridor(kept[i], numbers[i], roomsByName, fixedIds));
-        for (const CorridorRect& piece : corridors.back().rects) extent.add(piece.w, piece.h);
-        if (extent.exceeded()) return std::nullopt;
-    }
     std::vector<RenderedDoor> doors;
     doors.reserve(kept.size() * 2);
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        for (RenderedDoor& d : renderDoors(kept[i], numbers[i], roomsByName, fixedIds)) doors.push_back(std::move(d));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        LaidOutConnection laid = layOutConnection(kept[i], numbers[i], roomsByName, fixedIds);
+        for (const CorridorRect& piece : laid.corridor.rects) extent.add(piece.w, piece.h);
+        if (extent.exceeded()) return std::nullopt;
+        corridors.push_back(std::move(laid.corridor));
+        for (RenderedDoor& d : laid.doors) doors.push_back(std::move(d));
+    }
     std::vector<RenderedNote> renderedNotes;
     for (const dsl::Note& n : notes)
-        if (auto note = renderNote(roomsByName, n)) renderedNotes.push_back(std::move(*note));
+        if (auto note = layOutNote(roomsByName, n)) renderedNotes.push_back(std::move(*note));
 
     base.rooms = std::move(rendered);
     base.corridors = std::move(corridors);
@@ -204,7 +204,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     return fitBounds(std::move(base));
 }
 
-RenderedWall renderWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index) {
+RenderedWall layOutWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index) {
     RenderedWall w;
     w.points.reserve(wall.outline.size());
     for (const dsl::GridPoint& p : wall.outline) w.points.push_back(pixels(p));
@@ -215,7 +215,7 @@ RenderedWall renderWall(const std::vector<std::string>& roomIds, const dsl::Thic
     return w;
 }
 
-RenderedStairway renderStairway(const dsl::Stairway& stairway, int index) {
+RenderedStairway layOutStairway(const dsl::Stairway& stairway, int index) {
     RenderedStairway s;
     s.points.reserve(stairway.points.size());
     for (const dsl::GridPoint& p : stairway.points) s.points.push_back(pixels(p));
@@ -225,7 +225,7 @@ RenderedStairway renderStairway(const dsl::Stairway& stairway, int index) {
     return s;
 }
 
-RenderedFreeCorridor renderFreeCorridor(const dsl::FreeCorridor& corridor, int index) {
+RenderedFreeCorridor layOutFreeCorridor(const dsl::FreeCorridor& corridor, int index) {
     return RenderedFreeCorridor{corridor.path, corridor.layer, index, corridor.climb};
 }
 
@@ -243,13 +243,13 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
 
     const auto number = [](std::size_t i) { return static_cast<int>(std::min<std::size_t>(i, 2147483647)); };
     std::vector<RenderedWall> walls;
-    for (std::size_t i = 0; i < extras.walls.size(); ++i) walls.push_back(renderWall(roomIds, extras.walls[i], number(i)));
+    for (std::size_t i = 0; i < extras.walls.size(); ++i) walls.push_back(layOutWall(roomIds, extras.walls[i], number(i)));
     std::vector<RenderedStairway> stairways;
     for (std::size_t i = 0; i < extras.stairways.size(); ++i)
-        stairways.push_back(renderStairway(extras.stairways[i], number(i)));
+        stairways.push_back(layOutStairway(extras.stairways[i], number(i)));
     std::vector<RenderedFreeCorridor> freeCorridors;
     for (std::size_t i = 0; i < extras.corridors.size(); ++i)
-        freeCorridors.push_back(renderFreeCorridor(extras.corridors[i], number(i)));
+        freeCorridors.push_back(layOutFreeCorridor(extras.corridors[i], number(i)));
     std::vector<RenderedDoor> freeDoors;
     for (std::size_t i = 0; i < extras.doors.size(); ++i) freeDoors.push_back(numberFreeDoor(extras.doors[i], number(i)));
 

@@ -2,7 +2,7 @@
 // on a wall that the renderer asks for when it places a window.
 #include "quorvel/dungeon/layout/CorridorEnds.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -100,36 +100,7 @@ RenderedDoor doorAtDisc(RenderedDoor door, const RenderedRoom& room) {
     return door;
 }
 
-std::vector<RenderedDoor> connectionDoors(const dsl::Connection& connection, const RoomsById& roomsById,
-                                          const FixedIds& fixedIds) {
-    const RenderedRoom& a = roomsById.at(connection.from);
-    const RenderedRoom& b = roomsById.at(connection.to);
-    std::vector<RenderedDoor> doors;
-    if (!connection.path.empty()) {
-        doors = pathDoors(connection, a, b);
-    } else if (auto choice = chooseCorridor(connection, a, b, roomsById, fixedIds)) {
-        if (const Shape* s = std::get_if<Shape>(&*choice))
-            doors = straightDoors(connection, a, b, *s);
-        else
-            doors = std::get<LRoute>(*choice).doors;
-    } else {
-        doors = straightDoors(connection, a, b, straightShape(a, b, widthPx(connection)));
-    }
-    for (const RenderedRoom* room : {&a, &b}) {
-        if (!RoomShape::isDisc(room->shape)) continue;
-        for (RenderedDoor& d : doors) d = doorAtDisc(d, *room);
-    }
-    return doors;
-}
-
-std::vector<RenderedDoor> renderDoors(const dsl::Connection& connection, int index, const RoomsById& roomsById,
-                                      const FixedIds& fixedIds) {
-    std::vector<RenderedDoor> doors = connectionDoors(connection, roomsById, fixedIds);
-    for (RenderedDoor& d : doors) d.connectionIndex = index;
-    return doors;
-}
-
-RenderedDoor renderFreeDoor(const dsl::FreeDoor& freeDoor) {
+RenderedDoor layOutFreeDoor(const dsl::FreeDoor& freeDoor) {
     const Vec2 p{freeDoor.from.x * CellSize, freeDoor.from.y * CellSize};
     const Vec2 q{freeDoor.to.x * CellSize, freeDoor.to.y * CellSize};
     RenderedDoor d;
@@ -156,7 +127,7 @@ RenderedDoor renderFreeDoor(const dsl::FreeDoor& freeDoor) {
 }
 
 RenderedDoor numberFreeDoor(const dsl::FreeDoor& freeDoor, int index) {
-    RenderedDoor d = renderFreeDoor(freeDoor);
+    RenderedDoor d = layOutFreeDoor(freeDoor);
     d.freeDoorIndex = index;
     return d;
 }

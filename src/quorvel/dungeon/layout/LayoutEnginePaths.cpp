@@ -1,7 +1,7 @@
 // Path corridors: a connection's own list of segments turned into pieces and door points, and the
 // offset between two rooms' centres that a path or a direction implies.
 #include "quorvel/dungeon/layout/CorridorEnds.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/dungeon/layout/WallSides.hpp"
 
 #include <cmath>

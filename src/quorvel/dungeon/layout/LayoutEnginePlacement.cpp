@@ -1,6 +1,6 @@
 // Room placement: fixed rooms where the description puts them, every other room breadth-first beside
 // the neighbour it is connected to, groups never reached set in a row.
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/support/Numbers.hpp"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ private:
     }
 
     void layCorridor(const dsl::Connection& c) {
-        for (const CorridorRect& p : routeCorridor(c, rects_, fixedIds_).rects) {
+        for (const CorridorRect& p : layOutConnection(c, -1, rects_, fixedIds_).corridor.rects) {
             corridorIndex_.insert(corridorRects_.size(), SpatialIndex::Box{p.x, p.y, p.x + p.w, p.y + p.h});
             corridorRects_.push_back(p);
         }

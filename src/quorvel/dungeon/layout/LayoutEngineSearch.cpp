@@ -1,6 +1,6 @@
 // Placement search and grid snapping: where a neighbour is tried first, how the search moves it until
 // it is free, when two rooms overlap, and how positions and offsets stay on the 30 px grid.
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "quorvel/dungeon/layout/PassagesDetail.hpp"
 
 #include "quorvel/model/GridPaths.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/dungeon/layout/OutlineGeometry.hpp"
 #include "quorvel/dungeon/layout/SpatialIndex.hpp"
 #include "quorvel/dungeon/layout/WallSides.hpp"
@@ -269,7 +269,7 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
             const dsl::FreeDoor door{end.from, end.to, spec.doorType, swing, swingSide, fc.layer, spec.doubleLeaf};
             const std::pair<double, double> a{end.from.x, end.from.y}, b{end.to.x, end.to.y};
             if (!taken.insert(a < b ? Key{a, b} : Key{b, a}).second) continue;
-            RenderedDoor d = LayoutEngine::renderFreeDoor(door);
+            RenderedDoor d = LayoutEngine::layOutFreeDoor(door);
             d.passageEnd = std::pair{i, end.atStart};
             doors.push_back(std::move(d));
         }
