@@ -1,4 +1,4 @@
-#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/generate/DungeonGeneratorDetail.hpp"
 
 #include <gtest/gtest.h>
 
