@@ -235,40 +235,64 @@ std::array<Vec2, 2> doorEnds(const RenderedDoor& door) {
     return {Vec2{door.at.x - half, door.at.y}, Vec2{door.at.x + half, door.at.y}};
 }
 
-RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
-    const dsl::MapExtras& extras = source.extras;
+namespace {
+
+// The free elements of a map laid out, each list numbered from 0 in description order.
+struct LaidOutExtras {
+    std::vector<RenderedWall> walls;
+    std::vector<RenderedStairway> stairways;
+    std::vector<RenderedFreeCorridor> freeCorridors;
+    std::vector<RenderedDoor> freeDoors;
+};
+
+// The ids of the rooms the description declares, in order; none for a request for generated rooms,
+// whose rooms come from no statement.
+std::vector<std::string> declaredRoomIds(const dsl::DungeonMap& source) {
     std::vector<std::string> roomIds;
     if (const auto* manual = source.source.getIf<dsl::DungeonMapSource::Manual>())
         for (const dsl::Room& r : manual->rooms) roomIds.push_back(r.id);
+    return roomIds;
+}
 
+LaidOutExtras layOutExtras(const dsl::MapExtras& extras, const std::vector<std::string>& roomIds) {
     const auto number = [](std::size_t i) { return static_cast<int>(std::min<std::size_t>(i, 2147483647)); };
-    std::vector<RenderedWall> walls;
-    for (std::size_t i = 0; i < extras.walls.size(); ++i) walls.push_back(layOutWall(roomIds, extras.walls[i], number(i)));
-    std::vector<RenderedStairway> stairways;
+    LaidOutExtras out;
+    for (std::size_t i = 0; i < extras.walls.size(); ++i)
+        out.walls.push_back(layOutWall(roomIds, extras.walls[i], number(i)));
     for (std::size_t i = 0; i < extras.stairways.size(); ++i)
-        stairways.push_back(layOutStairway(extras.stairways[i], number(i)));
-    std::vector<RenderedFreeCorridor> freeCorridors;
+        out.stairways.push_back(layOutStairway(extras.stairways[i], number(i)));
     for (std::size_t i = 0; i < extras.corridors.size(); ++i)
-        freeCorridors.push_back(layOutFreeCorridor(extras.corridors[i], number(i)));
-    std::vector<RenderedDoor> freeDoors;
-    for (std::size_t i = 0; i < extras.doors.size(); ++i) freeDoors.push_back(numberFreeDoor(extras.doors[i], number(i)));
+        out.freeCorridors.push_back(layOutFreeCorridor(extras.corridors[i], number(i)));
+    for (std::size_t i = 0; i < extras.doors.size(); ++i)
+        out.freeDoors.push_back(numberFreeDoor(extras.doors[i], number(i)));
+    return out;
+}
 
+// The declared layers, then those the elements use (rooms, corridors, walls, stairways, free doors,
+// free corridors, each in order), each name once. Connection and passage-end doors add none.
+std::vector<std::string> layerNames(const std::vector<dsl::LayerSpec>& declared, const RenderedMap& map,
+                                    const LaidOutExtras& extras) {
     std::vector<std::string> layers;
     std::unordered_set<std::string> seen;
-    for (const dsl::LayerSpec& l : extras.layers) addLayer(layers, seen, l.name);
+    for (const dsl::LayerSpec& l : declared) addLayer(layers, seen, l.name);
     for (const RenderedRoom& r : map.rooms) addLayer(layers, seen, r.layer);
     for (const RenderedCorridor& c : map.corridors) addLayer(layers, seen, c.layer);
-    for (const RenderedWall& w : walls) addLayer(layers, seen, w.layer);
-    for (const RenderedStairway& s : stairways) addLayer(layers, seen, s.layer);
-    for (const RenderedDoor& d : freeDoors) addLayer(layers, seen, d.layer);
-    for (const RenderedFreeCorridor& c : freeCorridors) addLayer(layers, seen, c.layer);
+    for (const RenderedWall& w : extras.walls) addLayer(layers, seen, w.layer);
+    for (const RenderedStairway& s : extras.stairways) addLayer(layers, seen, s.layer);
+    for (const RenderedDoor& d : extras.freeDoors) addLayer(layers, seen, d.layer);
+    for (const RenderedFreeCorridor& c : extras.freeCorridors) addLayer(layers, seen, c.layer);
+    return layers;
+}
 
-    std::vector<Vec2> extra;
-    for (const RenderedWall& w : walls) extra.insert(extra.end(), w.points.begin(), w.points.end());
-    for (const RenderedStairway& s : stairways) extra.insert(extra.end(), s.points.begin(), s.points.end());
+// The points the map's bounds must hold besides its rooms: the corners of walls and stairways, the
+// extremes of each free corridor and the ends of each free door's opening.
+std::vector<Vec2> extraPoints(const LaidOutExtras& extras) {
+    std::vector<Vec2> points;
+    for (const RenderedWall& w : extras.walls) points.insert(points.end(), w.points.begin(), w.points.end());
+    for (const RenderedStairway& s : extras.stairways) points.insert(points.end(), s.points.begin(), s.points.end());
     // The squares of one path form one connected piece, so the extremes of its outline are those of
     // its boxes: the corners of their common box give the same bounds without listing every square.
-    for (const RenderedFreeCorridor& c : freeCorridors) {
+    for (const RenderedFreeCorridor& c : extras.freeCorridors) {
         const std::vector<dsl::GridPaths::Box> boxes = dsl::GridPaths::boxes(c.path);
         if (boxes.empty()) continue;
         dsl::GridPaths::Box all = boxes.front();
@@ -278,46 +302,60 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
             all.x1 = std::max(all.x1, b.x1);
             all.y1 = std::max(all.y1, b.y1);
         }
-        extra.push_back(pixels({static_cast<double>(all.x0), static_cast<double>(all.y0)}));
-        extra.push_back(pixels({static_cast<double>(all.x1), static_cast<double>(all.y1)}));
+        points.push_back(pixels({static_cast<double>(all.x0), static_cast<double>(all.y0)}));
+        points.push_back(pixels({static_cast<double>(all.x1), static_cast<double>(all.y1)}));
     }
-    for (const RenderedDoor& d : freeDoors)
-        for (const Vec2& p : doorEnds(d)) extra.push_back(p);
+    for (const RenderedDoor& d : extras.freeDoors)
+        for (const Vec2& p : doorEnds(d)) points.push_back(p);
+    return points;
+}
 
-    if (!extra.empty()) {
-        double minX = extra.front().x - MapMargin, maxX = minX, minY = extra.front().y - MapMargin, maxY = minY;
-        const auto take = [](double& lo, double& hi, double v) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        };
-        for (const Vec2& p : extra) {
-            take(minX, maxX, p.x - MapMargin);
-            take(minX, maxX, p.x + MapMargin);
-            take(minY, maxY, p.y - MapMargin);
-            take(minY, maxY, p.y + MapMargin);
-        }
-        if (!map.rooms.empty()) {
-            take(minX, maxX, map.x);
-            take(minX, maxX, map.x + map.width);
-            take(minY, maxY, map.y);
-            take(minY, maxY, map.y + map.height);
-        }
-        map.x = minX;
-        map.y = minY;
-        map.width = maxX - minX;
-        map.height = maxY - minY;
+// The map's bounds grown to hold every point with the map margin around it. The room bounds already
+// hold their margin, so they are taken as they are; without rooms the points alone give the bounds.
+void growBounds(RenderedMap& map, const std::vector<Vec2>& points) {
+    if (points.empty()) return;
+    double minX = points.front().x - MapMargin, maxX = minX, minY = points.front().y - MapMargin, maxY = minY;
+    const auto take = [](double& lo, double& hi, double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    for (const Vec2& p : points) {
+        take(minX, maxX, p.x - MapMargin);
+        take(minX, maxX, p.x + MapMargin);
+        take(minY, maxY, p.y - MapMargin);
+        take(minY, maxY, p.y + MapMargin);
     }
+    if (!map.rooms.empty()) {
+        take(minX, maxX, map.x);
+        take(minX, maxX, map.x + map.width);
+        take(minY, maxY, map.y);
+        take(minY, maxY, map.y + map.height);
+    }
+    map.x = minX;
+    map.y = minY;
+    map.width = maxX - minX;
+    map.height = maxY - minY;
+}
 
-    for (RenderedDoor& d : freeDoors) map.doors.push_back(std::move(d));
-    map.walls = std::move(walls);
-    map.stairways = std::move(stairways);
-    map.freeCorridors = std::move(freeCorridors);
+} // namespace
+
+RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
+    const dsl::MapExtras& extras = source.extras;
+    LaidOutExtras laid = layOutExtras(extras, declaredRoomIds(source));
+    std::vector<std::string> layers = layerNames(extras.layers, map, laid);
+    growBounds(map, extraPoints(laid));
+
+    for (RenderedDoor& d : laid.freeDoors) map.doors.push_back(std::move(d));
+    map.walls = std::move(laid.walls);
+    map.stairways = std::move(laid.stairways);
+    map.freeCorridors = std::move(laid.freeCorridors);
     map.layers = std::move(layers);
     map.layerOpacity.clear();
-    for (const dsl::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;
+    for (const dsl::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;  // the later wins
     map.compass = source.meta.compass;
     map.scale = source.meta.scale;
     map.coords = source.meta.coords;
+    // Passage-end doors come last: they are found against everything else laid out.
     for (RenderedDoor& d : Passages::endDoors(map, extras.corridors)) map.doors.push_back(std::move(d));
     map.passages = Passages::layerNetworks(map);
     return map;
