@@ -162,7 +162,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     for (std::size_t i = 0; i < connections.size(); ++i) {
         if (!isValidConnection(roomIds, connections[i])) continue;
         kept.push_back(sanitised(connections[i]));
-        numbers.push_back(static_cast<int>(std::min<std::size_t>(i, 2147483647)));
+        numbers.push_back(listNumber(i));
     }
 
     if (!pinnedWithin(rooms, kept, extent)) return std::nullopt;
@@ -255,16 +255,15 @@ std::vector<std::string> declaredRoomIds(const dsl::DungeonMap& source) {
 }
 
 LaidOutExtras layOutExtras(const dsl::MapExtras& extras, const std::vector<std::string>& roomIds) {
-    const auto number = [](std::size_t i) { return static_cast<int>(std::min<std::size_t>(i, 2147483647)); };
     LaidOutExtras out;
     for (std::size_t i = 0; i < extras.walls.size(); ++i)
-        out.walls.push_back(layOutWall(roomIds, extras.walls[i], number(i)));
+        out.walls.push_back(layOutWall(roomIds, extras.walls[i], listNumber(i)));
     for (std::size_t i = 0; i < extras.stairways.size(); ++i)
-        out.stairways.push_back(layOutStairway(extras.stairways[i], number(i)));
+        out.stairways.push_back(layOutStairway(extras.stairways[i], listNumber(i)));
     for (std::size_t i = 0; i < extras.corridors.size(); ++i)
-        out.freeCorridors.push_back(layOutFreeCorridor(extras.corridors[i], number(i)));
+        out.freeCorridors.push_back(layOutFreeCorridor(extras.corridors[i], listNumber(i)));
     for (std::size_t i = 0; i < extras.doors.size(); ++i)
-        out.freeDoors.push_back(numberFreeDoor(extras.doors[i], number(i)));
+        out.freeDoors.push_back(numberFreeDoor(extras.doors[i], listNumber(i)));
     return out;
 }
 

@@ -10,8 +10,11 @@
 #include "quorvel/dungeon/layout/RoomTable.hpp"
 #include "quorvel/support/Vec2.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -41,6 +44,12 @@ using FixedIds = std::set<std::string, std::less<>>;
 using Accept = std::function<bool(Vec2)>;
 
 // ---- Driver and output assembly ----
+
+// A position in a list as an element's number; a position beyond the largest int (more elements
+// than any description holds) takes that largest int.
+inline int listNumber(std::size_t position) {
+    return static_cast<int>(std::min<std::size_t>(position, std::numeric_limits<int>::max()));
+}
 
 RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
                           dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,

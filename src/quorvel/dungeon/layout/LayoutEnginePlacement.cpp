@@ -101,7 +101,7 @@ public:
                     if (!positions_.contains(n)) unplaced.push_back(n);
             for (std::size_t k = 0; k < unplaced.size(); ++k)
                 if (!positions_.contains(unplaced[k]))
-                    placeNeighbour(id, centre, unplaced[k], static_cast<int>(std::min<std::size_t>(k, 2147483647)));
+                    placeNeighbour(id, centre, unplaced[k], listNumber(k));
         }
         placeLeftovers();
         return std::map<std::string, Vec2>(positions_.begin(), positions_.end());

@@ -200,21 +200,21 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     auto note = [&](const std::optional<std::string>& layer) {
         if (layer && seen.insert(*layer).second) used.push_back(*layer);
     };
-    for (const auto& x : m.rooms) note(x.layer);
-    for (const auto& x : m.corridors) note(x.layer);
-    for (const auto& x : m.doors) note(x.layer);
-    for (const auto& x : m.walls) note(x.layer);
-    for (const auto& x : m.stairways) note(x.layer);
-    for (const auto& x : m.freeCorridors) note(x.layer);
+    for (const auto& element : m.rooms) note(element.layer);
+    for (const auto& element : m.corridors) note(element.layer);
+    for (const auto& element : m.doors) note(element.layer);
+    for (const auto& element : m.walls) note(element.layer);
+    for (const auto& element : m.stairways) note(element.layer);
+    for (const auto& element : m.freeCorridors) note(element.layer);
 
     std::vector<std::string> names;
     std::unordered_set<std::string> declared;
-    for (const auto& n : m.layers) {
-        names.push_back(n);
-        declared.insert(n);
+    for (const auto& name : m.layers) {
+        names.push_back(name);
+        declared.insert(name);
     }
-    for (const auto& n : used) {
-        if (!declared.contains(n)) names.push_back(n);
+    for (const auto& name : used) {
+        if (!declared.contains(name)) names.push_back(name);
     }
 
     // One pass over the elements fills every group, so many layers cost no more than one. The
@@ -226,21 +226,21 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     shell.layerOpacity.clear(), shell.passages.clear();
     std::unordered_map<std::string, std::size_t> slot;
     std::vector<layout::RenderedMap> subsets;
-    for (const auto& n : names) {
-        if (!seen.contains(n) || slot.contains(n)) continue;
-        slot.emplace(n, subsets.size());
+    for (const auto& name : names) {
+        if (!seen.contains(name) || slot.contains(name)) continue;
+        slot.emplace(name, subsets.size());
         subsets.push_back(shell);
     }
     layout::RenderedMap unlayered = shell;
     auto target = [&](const std::optional<std::string>& layer) -> layout::RenderedMap& {
         return layer ? subsets[slot.at(*layer)] : unlayered;
     };
-    for (const auto& x : m.rooms) target(x.layer).rooms.push_back(x);
-    for (const auto& x : m.corridors) target(x.layer).corridors.push_back(x);
-    for (const auto& x : m.doors) target(x.layer).doors.push_back(x);
-    for (const auto& x : m.walls) target(x.layer).walls.push_back(x);
-    for (const auto& x : m.stairways) target(x.layer).stairways.push_back(x);
-    for (const auto& x : m.freeCorridors) target(x.layer).freeCorridors.push_back(x);
+    for (const auto& element : m.rooms) target(element.layer).rooms.push_back(element);
+    for (const auto& element : m.corridors) target(element.layer).corridors.push_back(element);
+    for (const auto& element : m.doors) target(element.layer).doors.push_back(element);
+    for (const auto& element : m.walls) target(element.layer).walls.push_back(element);
+    for (const auto& element : m.stairways) target(element.layer).stairways.push_back(element);
+    for (const auto& element : m.freeCorridors) target(element.layer).freeCorridors.push_back(element);
 
     std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> out;
     if (subsets.empty()) {
@@ -248,10 +248,10 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
         return out;
     }
     if (hasElements(unlayered)) out.emplace_back(std::nullopt, std::move(unlayered));
-    for (const auto& n : names) {
-        const auto it = slot.find(n);
+    for (const auto& name : names) {
+        const auto it = slot.find(name);
         if (it == slot.end() || it->second == subsets.size()) continue;
-        out.emplace_back(n, std::move(subsets[it->second]));
+        out.emplace_back(name, std::move(subsets[it->second]));
         it->second = subsets.size();  // a name listed twice gives one group
     }
     return out;
@@ -270,13 +270,13 @@ layout::RenderedMap elementsOfLayer(const layout::RenderedMap& m, const std::opt
 
 std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
                        const std::pair<std::optional<std::string>, layout::RenderedMap>& group) {
-    std::string c = drawContent(group.second, whole.passagesOf(group.first), ctx);
-    if (!group.first) return c;
+    std::string content = drawContent(group.second, whole.passagesOf(group.first), ctx);
+    if (!group.first) return content;
     const std::string& name = *group.first;
-    double o = 1.0;
-    if (auto it = whole.layerOpacity.find(name); it != whole.layerOpacity.end()) o = it->second;
-    const std::string opacity = o < 1 ? " opacity=\"" + f2(o) + "\"" : "";
-    return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + c + "\n</g>";
+    double layerOpacity = 1.0;
+    if (auto it = whole.layerOpacity.find(name); it != whole.layerOpacity.end()) layerOpacity = it->second;
+    const std::string opacity = layerOpacity < 1 ? " opacity=\"" + f2(layerOpacity) + "\"" : "";
+    return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + content + "\n</g>";
 }
 
 std::string drawContent(const layout::RenderedMap& s, const layout::Passages::Network& network, DrawContext& ctx) {

@@ -127,12 +127,12 @@ std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double availabl
         }
     }
     const std::vector<std::string> lines = wrapLabel(available, b, size);
-    const double m = static_cast<double>(lines.size());
-    const double u = 1.15 * size;
-    const double y0 = 0.85 * size + (b.y + b.height * 0.5 - m * u * 0.5);
+    const double lineCount = static_cast<double>(lines.size());
+    const double lineHeight = 1.15 * size;
+    const double y0 = 0.85 * size + (b.y + b.height * 0.5 - lineCount * lineHeight * 0.5);
     std::string out = "<text " + textStart() + " font-size=\"" + f1(size) + "\" font-family=\"" + sansFont + "\">";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += "<tspan x=\"" + std::to_string(cx) + "\" y=\"" + f1(y0 + u * static_cast<double>(i)) + "\">" +
+        out += "<tspan x=\"" + std::to_string(cx) + "\" y=\"" + f1(y0 + lineHeight * static_cast<double>(i)) + "\">" +
                esc(lines[i]) + "</tspan>";
     }
     out += "</text>";
@@ -187,46 +187,46 @@ std::vector<std::string> wrapNote(const std::string& text) {
     return lines;
 }
 
-std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& r, const layout::RenderedNote& note, double offset) {
+std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const layout::RenderedNote& note, double offset) {
     std::vector<std::string> lines = wrapNote(note.text);
-    const double h = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
-    const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
-    NoteBox b;
-    b.width = noteWidth;
-    b.height = h;
+    const double height = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
+    const double cx = room.x + room.width * 0.5, cy = room.y + room.height * 0.5;
+    NoteBox box;
+    box.width = noteWidth;
+    box.height = height;
     double advance = 0;
     switch (note.side) {
         case dsl::WallSide::West:
-            b.x = r.x - noteGap - noteWidth;
-            b.y = cy - h * 0.5 + offset;
-            b.anchor = {r.x, cy + offset};
-            b.attach = {b.x + noteWidth, b.y + h * 0.5};
-            advance = noteSpacing + h;
+            box.x = room.x - noteGap - noteWidth;
+            box.y = cy - height * 0.5 + offset;
+            box.anchor = {room.x, cy + offset};
+            box.attach = {box.x + noteWidth, box.y + height * 0.5};
+            advance = noteSpacing + height;
             break;
         case dsl::WallSide::East:
-            b.x = noteGap + (r.x + r.width);
-            b.y = cy - h * 0.5 + offset;
-            b.anchor = {r.x + r.width, cy + offset};
-            b.attach = {b.x, b.y + h * 0.5};
-            advance = noteSpacing + h;
+            box.x = noteGap + (room.x + room.width);
+            box.y = cy - height * 0.5 + offset;
+            box.anchor = {room.x + room.width, cy + offset};
+            box.attach = {box.x, box.y + height * 0.5};
+            advance = noteSpacing + height;
             break;
         case dsl::WallSide::North:
-            b.x = cx - noteWidth * 0.5 + offset;
-            b.y = r.y - noteGap - h;
-            b.anchor = {cx + offset, r.y};
-            b.attach = {b.x + 80, b.y + h};
+            box.x = cx - noteWidth * 0.5 + offset;
+            box.y = room.y - noteGap - height;
+            box.anchor = {cx + offset, room.y};
+            box.attach = {box.x + 80, box.y + height};
             advance = noteSpacing + noteWidth;
             break;
         case dsl::WallSide::South:
-            b.x = cx - noteWidth * 0.5 + offset;
-            b.y = noteGap + (r.y + r.height);
-            b.anchor = {cx + offset, r.y + r.height};
-            b.attach = {b.x + 80, b.y};
+            box.x = cx - noteWidth * 0.5 + offset;
+            box.y = noteGap + (room.y + room.height);
+            box.anchor = {cx + offset, room.y + room.height};
+            box.attach = {box.x + 80, box.y};
             advance = noteSpacing + noteWidth;
             break;
     }
-    b.lines = std::move(lines);
-    return {std::move(b), advance};
+    box.lines = std::move(lines);
+    return {std::move(box), advance};
 }
 
 std::vector<NoteBox> noteBoxes(const layout::RenderedMap& map) {
