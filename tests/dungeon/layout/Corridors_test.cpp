@@ -106,6 +106,53 @@ TEST(Corridors, DoorShiftsMakeAZ) {
     EXPECT_EQ(doors[1].at, (Vec2{150, 45}));
 }
 
+// The same routing along either axis: a case mirrored in the diagonal gives the mirrored pieces and doors.
+RenderedRoom mirrored(RenderedRoom r) {
+    std::swap(r.x, r.y);
+    std::swap(r.width, r.height);
+    return r;
+}
+
+CorridorRect mirrored(CorridorRect r) { return CorridorRect{r.y, r.x, r.h, r.w, !r.horizontal, r.jog}; }
+
+TEST(Corridors, BothAxesRouteAlike) {
+    struct Case {
+        RenderedRoom a, b;
+        int fromShift, toShift;
+        double centreLine;
+    };
+    const Case cases[] = {
+        {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90), 1, 0, 45},      // a Z
+        {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90), 0, 0, 45},      // one piece
+        {placed("a", 150, 30, 90, 120), placed("b", 0, 0, 60, 60), 2, 1, 60},   // a Z the other way
+        {placed("a", 0, 0, 90, 90), placed("b", 150, 61, 90, 90), 0, 0, 0},     // apart on both axes
+        {placed("a", 200, 200, 60, 90), placed("b", 0, 0, 90, 60), 1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        dsl::Connection c = connect("a", "b");
+        c.fromDoor.position = k.fromShift;
+        c.toDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Open, dsl::DoorSwing::Default, k.toShift, false};
+        const RenderedRoom a2 = mirrored(k.a), b2 = mirrored(k.b);
+        Rects flipped;
+        for (const CorridorRect& r : LE::rectsAlong(c, k.a, k.b, k.centreLine, LE::Axis::X)) flipped.push_back(mirrored(r));
+        EXPECT_EQ(LE::rectsAlong(c, a2, b2, k.centreLine, LE::Axis::Y), flipped) << k.a.x;
+        for (LE::Axis first : {LE::Axis::X, LE::Axis::Y}) {
+            const LE::Axis other = first == LE::Axis::X ? LE::Axis::Y : LE::Axis::X;
+            const LE::LRoute route = LE::lRoute(c, k.a, k.b, 30, first);
+            const LE::LRoute mirror = LE::lRoute(c, a2, b2, 30, other);
+            ASSERT_EQ(mirror.rects.size(), 2u);
+            EXPECT_EQ(mirror.rects[0], mirrored(route.rects[0])) << k.a.x;
+            EXPECT_EQ(mirror.rects[1], mirrored(route.rects[1])) << k.a.x;
+            ASSERT_EQ(mirror.doors.size(), 2u);
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_EQ(mirror.doors[i].at, (Vec2{route.doors[i].at.y, route.doors[i].at.x})) << k.a.x;
+                EXPECT_EQ(mirror.doors[i].angle, route.doors[i].angle == 0 ? 90 : 0) << k.a.x;
+                EXPECT_EQ(mirror.doors[i].facing, route.doors[i].facing) << k.a.x;
+            }
+        }
+    }
+}
+
 TEST(Corridors, DoorShiftClampsAndCentresOnNarrowRooms) {
     dsl::Connection c = connect("a", "b", 2);
     c.fromDoor.position = 5;
