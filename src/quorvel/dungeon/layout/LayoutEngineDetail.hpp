@@ -51,6 +51,8 @@ inline int listNumber(std::size_t position) {
     return static_cast<int>(std::min<std::size_t>(position, std::numeric_limits<int>::max()));
 }
 
+// Rooms placed (with the place of each drawn label), connections routed with their doors, notes
+// set beside their rooms; bounds over the rooms. The second stops as `layout` does with an extent.
 RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
                           dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
                           std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes);
@@ -61,6 +63,8 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& rooms,
                                          const std::vector<dsl::Note>& notes, DrawnExtent& extent);
 // Bounds over the rooms (at least one), each grown by the map margin.
 RenderedMap fitBounds(RenderedMap map);
+// The free elements of the source laid out and numbered, the layers and their opacities, the header's
+// furniture, the passage-end doors and each layer's passages added; the bounds grown over the extras.
 RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source);
 bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const dsl::Connection& connection);
 // The note beside its room; none when the room is not laid out.
