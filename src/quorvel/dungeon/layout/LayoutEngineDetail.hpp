@@ -217,7 +217,8 @@ double segmentTravel(std::size_t count, double w, const dsl::PathSegment& segmen
 Vec2 advance(Vec2 point, dsl::WallSide direction, double distance);
 std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const RenderedRoom& a,
                                     const RenderedRoom& b);
-CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 r, Vec2 s, double d, bool first, bool last);
+CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 start, Vec2 end, double width, bool first,
+                         bool last);
 Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, Vec2 placedCentre,
                 const dsl::Room& placedRoom, const dsl::Room& otherRoom);
 Vec2 pathDisplacement(const std::vector<dsl::PathSegment>& path, double w);

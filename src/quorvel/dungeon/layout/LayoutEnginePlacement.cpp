@@ -12,14 +12,15 @@
 namespace quorvel::layout::LayoutEngine {
 
 using LayoutConstants::CellSize;
+using LayoutConstants::HalfCell;
 
 RenderedRoom roomRect(const dsl::Room& room, Vec2 centre) {
     const double w = static_cast<double>(room.size.width), h = static_cast<double>(room.size.height);
     RenderedRoom r;
     r.name = room.id;
     r.label = room.label.value_or(room.id);
-    r.x = centre.x - w * 15;
-    r.y = centre.y - h * 15;
+    r.x = centre.x - w * HalfCell;
+    r.y = centre.y - h * HalfCell;
     r.width = w * CellSize;
     r.height = h * CellSize;
     r.shape = room.shape;
