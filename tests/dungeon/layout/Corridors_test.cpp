@@ -136,6 +136,14 @@ TEST(Corridors, BothAxesRouteAlike) {
         Rects flipped;
         for (const CorridorRect& r : LE::rectsAlong(c, k.a, k.b, k.centreLine, LE::Axis::X)) flipped.push_back(mirrored(r));
         EXPECT_EQ(LE::rectsAlong(c, a2, b2, k.centreLine, LE::Axis::Y), flipped) << k.a.x;
+        const auto doors = LE::straightDoors(c, k.a, k.b, LE::Shape{LE::Shape::Horizontal{k.centreLine}});
+        const auto mirrorDoors = LE::straightDoors(c, a2, b2, LE::Shape{LE::Shape::Vertical{k.centreLine}});
+        ASSERT_EQ(mirrorDoors.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(mirrorDoors[i].at, (Vec2{doors[i].at.y, doors[i].at.x})) << k.a.x;
+            EXPECT_EQ(mirrorDoors[i].angle, 0) << k.a.x;
+            EXPECT_EQ(mirrorDoors[i].facing, doors[i].facing) << k.a.x;
+        }
         for (LE::Axis first : {LE::Axis::X, LE::Axis::Y}) {
             const LE::Axis other = first == LE::Axis::X ? LE::Axis::Y : LE::Axis::X;
             const LE::LRoute route = LE::lRoute(c, k.a, k.b, 30, first);

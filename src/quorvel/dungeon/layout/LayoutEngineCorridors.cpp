@@ -10,6 +10,7 @@
 
 namespace quorvel::layout::LayoutEngine {
 
+using CorridorEnds::AxisGeometry;
 using CorridorEnds::cx;
 using CorridorEnds::cy;
 using CorridorEnds::normalised;
@@ -20,29 +21,6 @@ using dsl::WallSide;
 using LayoutConstants::CellSize;
 
 namespace {
-
-// What the routing asks of a room and of a piece along one axis.
-struct AxisGeometry {
-    Axis axis;
-
-    bool isX() const { return axis == Axis::X; }
-    AxisGeometry other() const { return AxisGeometry{isX() ? Axis::Y : Axis::X}; }
-    double start(const RenderedRoom& r) const { return isX() ? r.x : r.y; }
-    double extent(const RenderedRoom& r) const { return isX() ? r.width : r.height; }
-    double end(const RenderedRoom& r) const { return start(r) + extent(r); }
-    double centre(const RenderedRoom& r) const { return isX() ? cx(r) : cy(r); }
-    // The heading of a corridor along this axis toward larger coordinates (forward) or smaller.
-    WallSide heading(bool forward) const {
-        if (isX()) return forward ? WallSide::East : WallSide::West;
-        return forward ? WallSide::South : WallSide::North;
-    }
-    // A piece w wide running `length` from `start` along this axis, its side at `across`.
-    CorridorRect rect(double start, double across, double length, double w, bool jog) const {
-        if (isX()) return CorridorRect{start, across, length, w, true, jog};
-        return CorridorRect{across, start, w, length, false, jog};
-    }
-    Vec2 point(double along, double across) const { return isX() ? Vec2{along, across} : Vec2{across, along}; }
-};
 
 bool isWhole(double n) { return std::abs(n - std::nearbyint(n)) <= 1e-6; }
 

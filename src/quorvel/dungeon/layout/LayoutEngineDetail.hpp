@@ -3,6 +3,7 @@
 #include "quorvel/model/DungeonMap.hpp"
 #include "quorvel/model/GridPoint.hpp"
 #include "quorvel/model/ModelEnums.hpp"
+#include "quorvel/dungeon/layout/CorridorEnds.hpp"
 #include "quorvel/dungeon/layout/DrawnExtent.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/LayoutEngine.hpp"
@@ -116,7 +117,7 @@ std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::s
 
 // ---- Corridor shapes and routing ----
 
-enum class Axis { X, Y };
+using layout::Axis;
 
 // The centre line of a straight corridor.
 struct Shape {

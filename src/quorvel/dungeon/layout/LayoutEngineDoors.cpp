@@ -9,8 +9,7 @@
 
 namespace quorvel::layout::LayoutEngine {
 
-using CorridorEnds::cx;
-using CorridorEnds::cy;
+using CorridorEnds::AxisGeometry;
 using CorridorEnds::shiftedEnd;
 using CorridorEnds::widthPx;
 using dsl::RoomShape;
@@ -54,25 +53,19 @@ std::vector<RenderedDoor> lRouteDoors(const dsl::Connection& connection, double 
 std::vector<RenderedDoor> straightDoors(const dsl::Connection& connection, const RenderedRoom& a,
                                         const RenderedRoom& b, const Shape& shape) {
     const double w = widthPx(connection);
-    const dsl::DoorSpec& fromSpec = connection.fromDoor;
-    const dsl::DoorSpec& toSpec = CorridorEnds::toSpec(connection);
-    if (const auto* h = shape.getIf<Shape::Horizontal>()) {
-        const double o = shiftedEnd(a, false, h->y, doorShift(connection, true, a.shape), w);
-        const double c2 = shiftedEnd(b, false, h->y, doorShift(connection, false, b.shape), w);
-        if (cx(b) >= cx(a))
-            return {makeDoor(connection, fromSpec, {a.x + a.width, o}, WallSide::East, true, w),
-                    makeDoor(connection, toSpec, {b.x, c2}, WallSide::East, false, w)};
-        return {makeDoor(connection, fromSpec, {a.x, o}, WallSide::West, true, w),
-                makeDoor(connection, toSpec, {b.x + b.width, c2}, WallSide::West, false, w)};
-    }
-    const double c = shape.get<Shape::Vertical>().x;
-    const double o = shiftedEnd(a, true, c, doorShift(connection, true, a.shape), w);
-    const double c2 = shiftedEnd(b, true, c, doorShift(connection, false, b.shape), w);
-    if (cy(b) >= cy(a))
-        return {makeDoor(connection, fromSpec, {o, a.y + a.height}, WallSide::South, true, w),
-                makeDoor(connection, toSpec, {c2, b.y}, WallSide::South, false, w)};
-    return {makeDoor(connection, fromSpec, {o, a.y}, WallSide::North, true, w),
-            makeDoor(connection, toSpec, {c2, b.y + b.height}, WallSide::North, false, w)};
+    const Shape::Horizontal* horizontal = shape.getIf<Shape::Horizontal>();
+    const AxisGeometry axis{horizontal ? Axis::X : Axis::Y};
+    const double centreLine = horizontal ? horizontal->y : shape.get<Shape::Vertical>().x;
+    // Each door sits where the corridor crosses the wall of its room facing the other room, moved
+    // along that wall by its door shift.
+    const bool wallAlongX = !horizontal;
+    const double acrossA = shiftedEnd(a, wallAlongX, centreLine, doorShift(connection, true, a.shape), w);
+    const double acrossB = shiftedEnd(b, wallAlongX, centreLine, doorShift(connection, false, b.shape), w);
+    const bool forward = axis.centre(b) >= axis.centre(a);
+    const Vec2 fromPoint = axis.point(forward ? axis.end(a) : axis.start(a), acrossA);
+    const Vec2 toPoint = axis.point(forward ? axis.start(b) : axis.end(b), acrossB);
+    return {makeDoor(connection, connection.fromDoor, fromPoint, axis.heading(forward), true, w),
+            makeDoor(connection, CorridorEnds::toSpec(connection), toPoint, axis.heading(forward), false, w)};
 }
 
 std::vector<RenderedDoor> pathDoors(const dsl::Connection& connection, const RenderedRoom& a,
