@@ -175,6 +175,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     extent.add(bounds.width, bounds.height);
     for (const RenderedRoom& r : rendered) extent.add(r.width, r.height);
     if (extent.exceeded()) return std::nullopt;
+    // Where each drawn label goes is settled with its room; a hidden label needs no place.
     for (RenderedRoom& r : rendered)
         if (r.labelStyle.value_or(base.labelStyle) != dsl::LabelStyle::Hidden) r.labelArea = labelArea(r);
     const RoomsById roomsByName(rendered);
