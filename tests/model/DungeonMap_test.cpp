@@ -20,14 +20,14 @@ TEST(DungeonMap, SharedDefaults) {
     EXPECT_EQ(LayerSpec{"x"}.opacity, 1.0);
 }
 
-TEST(DungeonMap, FactoriesMatchPlainConstruction) {
-    const Room generated = Room::apply("r1", {4, 3}, std::nullopt, RoomShape::Rectangular{});
+TEST(DungeonMap, MakersMatchPlainConstruction) {
+    const Room generated = makeRoom("r1", {4, 3}, std::nullopt, RoomShape::Rectangular{});
     Room parsed;
     parsed.id = "r1";
     parsed.size = {4, 3};
     EXPECT_EQ(generated, parsed);
 
-    const Connection c = Connection::apply("a", "b", DoorSpec::defaultSpec, std::nullopt, 1, std::nullopt);
+    const Connection c = makeConnection("a", "b", DoorSpec::defaultSpec, std::nullopt, 1, std::nullopt);
     Connection plain;
     plain.from = "a";
     plain.to = "b";
@@ -61,7 +61,7 @@ TEST(DungeonMap, ClosedSetsHoldTheirCases) {
 }
 
 TEST(DungeonMap, HashesAgreeWithEqualityAndTextFormsNameTheFields) {
-    Room a = Room::apply("r", {2, 2}, "Hall", RoomShape::HalfDisc{WallSide::East});
+    Room a = makeRoom("r", {2, 2}, "Hall", RoomShape::HalfDisc{WallSide::East});
     a.outline = {{-0.0, 1.0}};
     Room b = a;
     b.outline = {{0.0, 1.0}};

@@ -29,13 +29,13 @@ dsl::DungeonMap withHubs(int rooms) {
     int lastHub = -1;
     for (int i = 0; i < rooms; ++i) {
         src.rooms.push_back(
-            dsl::Room::apply(id(i), dsl::RoomSize{2 + i % 4, 2 + (i / 3) % 3}, std::nullopt, dsl::RoomShape::Rectangular{}));
+            dsl::makeRoom(id(i), dsl::RoomSize{2 + i % 4, 2 + (i / 3) % 3}, std::nullopt, dsl::RoomShape::Rectangular{}));
         if (i % 13 == 0) {
-            if (lastHub >= 0) src.connections.push_back(dsl::Connection::apply(id(lastHub), id(i), {}, {}, 1, 2));
+            if (lastHub >= 0) src.connections.push_back(dsl::makeConnection(id(lastHub), id(i), {}, {}, 1, 2));
             lastHub = i;
             continue;
         }
-        dsl::Connection c = dsl::Connection::apply(id(lastHub), id(i), {}, {}, 1 + i % 2, std::nullopt);
+        dsl::Connection c = dsl::makeConnection(id(lastHub), id(i), {}, {}, 1 + i % 2, std::nullopt);
         if (i % 5 == 0) c.length = 1;
         if (i % 7 == 0) c.direction = dsl::wallSideValues[static_cast<std::size_t>(i % 4)];
         src.connections.push_back(c);
@@ -51,8 +51,8 @@ dsl::DungeonMap oneHub(int rooms) {
     for (int i = 0; i < rooms; ++i) {
         std::string id = std::to_string(i);
         id.insert(id.begin(), 'r');
-        src.rooms.push_back(dsl::Room::apply(id, dsl::RoomSize{2 + i % 3, 2}, std::nullopt, dsl::RoomShape::Rectangular{}));
-        if (i > 0) src.connections.push_back(dsl::Connection::apply("r0", id, {}, {}, 1, std::nullopt));
+        src.rooms.push_back(dsl::makeRoom(id, dsl::RoomSize{2 + i % 3, 2}, std::nullopt, dsl::RoomShape::Rectangular{}));
+        if (i > 0) src.connections.push_back(dsl::makeConnection("r0", id, {}, {}, 1, std::nullopt));
     }
     dsl::DungeonMap m;
     m.source = src;

@@ -112,17 +112,18 @@ struct Room {
     std::optional<LabelStyle> labelStyle;
     std::vector<GridPoint> outline;
 
-    static Room apply(std::string id, RoomSize size, std::optional<std::string> label, RoomShape shape,
-                      std::vector<RoomFeature> features = {}, std::optional<std::string> layer = std::nullopt,
-                      std::vector<PathSegment> contour = {}, std::optional<GridPos> position = std::nullopt,
-                      std::optional<LabelStyle> labelStyle = std::nullopt, std::vector<GridPoint> outline = {}) {
-        return Room{std::move(id),      std::move(size),     std::move(label),   std::move(shape),
-                    std::move(features), std::move(layer),   std::move(contour), std::move(position),
-                    std::move(labelStyle), std::move(outline)};
-    }
-
     bool operator==(const Room&) const = default;
 };
+
+// A room from its fields in declared order; those after the shape may be left out (empty or absent).
+inline Room makeRoom(std::string id, RoomSize size, std::optional<std::string> label, RoomShape shape,
+                     std::vector<RoomFeature> features = {}, std::optional<std::string> layer = std::nullopt,
+                     std::vector<PathSegment> contour = {}, std::optional<GridPos> position = std::nullopt,
+                     std::optional<LabelStyle> labelStyle = std::nullopt, std::vector<GridPoint> outline = {}) {
+    return Room{std::move(id),         std::move(size),     std::move(label),   std::move(shape),
+                std::move(features),   std::move(layer),    std::move(contour), std::move(position),
+                std::move(labelStyle), std::move(outline)};
+}
 
 // A connection between two rooms; toDoor absent: the `to` end uses fromDoor.
 struct Connection {
@@ -137,17 +138,18 @@ struct Connection {
     std::optional<std::string> layer;
     std::vector<RoomFeature> items;  // stairs, spiral stairs, ladders, icons
 
-    static Connection apply(std::string from, std::string to, DoorSpec fromDoor, std::optional<DoorSpec> toDoor,
-                            int width, std::optional<int> length, std::vector<PathSegment> path = {},
-                            std::optional<WallSide> direction = std::nullopt,
-                            std::optional<std::string> layer = std::nullopt, std::vector<RoomFeature> items = {}) {
-        return Connection{std::move(from),   std::move(to),        std::move(fromDoor),  std::move(toDoor),
-                          width,             std::move(length),    std::move(path),      std::move(direction),
-                          std::move(layer),  std::move(items)};
-    }
-
     bool operator==(const Connection&) const = default;
 };
+
+// A connection from its fields in declared order; those after the length may be left out (empty or absent).
+inline Connection makeConnection(std::string from, std::string to, DoorSpec fromDoor, std::optional<DoorSpec> toDoor,
+                                 int width, std::optional<int> length, std::vector<PathSegment> path = {},
+                                 std::optional<WallSide> direction = std::nullopt,
+                                 std::optional<std::string> layer = std::nullopt, std::vector<RoomFeature> items = {}) {
+    return Connection{std::move(from),  std::move(to),     std::move(fromDoor), std::move(toDoor),
+                      width,            std::move(length), std::move(path),     std::move(direction),
+                      std::move(layer), std::move(items)};
+}
 
 // The rooms and connections of a map, or a request to generate them.
 struct DungeonMapSource {

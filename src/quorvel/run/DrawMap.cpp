@@ -24,9 +24,12 @@ std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, ic
 std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& fetcher) {
     auto parsed = dsl::DslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
-    // The layout stops as soon as the rooms and corridors pass the limit; the whole map is checked once more.
+    // Generated rooms take the place of the request before the layout, so they count as the map's own
+    // rooms (free walls may cut them). The layout stops as soon as the rooms and corridors pass the
+    // limit; the whole map is checked once more.
     layout::DrawnExtent extent(maxDrawnSpan);
-    const auto rendered = layout::LayoutEngine::layout(withGeneratedRooms(std::move(*parsed)), extent);
+    const auto rendered =
+        layout::LayoutEngine::layout(generate::DungeonGenerator::withGeneratedRooms(std::move(*parsed)), extent);
     if (!rendered || drawnSpan(*rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
     return render::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
 }
@@ -49,13 +52,6 @@ std::string tooLargeMessage() {
 
 std::string parseErrorMessage(const dsl::ParseError& error) {
     return "Parse error at line " + std::to_string(error.line) + ": " + error.message;
-}
-
-dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
-    if (const auto* request = map.source.getIf<dsl::DungeonMapSource::Generated>()) {
-        map.source = generate::DungeonGenerator::generate(request->rooms, request->seed);
-    }
-    return map;
 }
 
 std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher) {

@@ -23,11 +23,7 @@ inline constexpr std::int64_t maxDrawnSpan = 500000;
 std::int64_t drawnSpan(const layout::RenderedMap& map);
 std::string tooLargeMessage();
 
-// A map whose rooms are to be generated gets the generated rooms and connections in place of the
-// request (its style is not passed on); meta, notes and extras stay as parsed. Other maps pass unchanged.
 // "Parse error at line <line>: <message>"; the error's other fields are not shown.
 std::string parseErrorMessage(const dsl::ParseError& error);
-
-dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map);
 
 } // namespace quorvel::main

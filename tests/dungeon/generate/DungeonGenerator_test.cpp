@@ -1,4 +1,4 @@
-#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/generate/DungeonGeneratorDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,31 @@ std::vector<Sized> sizes(const dsl::DungeonMapSource::Manual& m) {
     return out;
 }
 
+TEST(DungeonGenerator, GeneratedRoomsReplaceOnlyTheSource) {
+    dsl::DungeonMap map;
+    map.meta.title = "Generated";
+    map.notes.push_back(dsl::Note{"room1", dsl::WallSide::East, "smoke"});
+    map.source = dsl::DungeonMapSource::Generated{12, std::string("caves"), 7};
+    const auto expanded = DungeonGenerator::withGeneratedRooms(map);
+    EXPECT_EQ(expanded.source, dsl::DungeonMapSource(DungeonGenerator::generate(12, 7)));
+    EXPECT_EQ(expanded.meta, map.meta);
+    EXPECT_EQ(expanded.notes, map.notes);
+    EXPECT_EQ(expanded.extras, map.extras);
+
+    map.source = dsl::DungeonMapSource::Generated{3, std::nullopt, std::nullopt};
+    EXPECT_EQ(DungeonGenerator::withGeneratedRooms(map).source, dsl::DungeonMapSource(DungeonGenerator::generate(3, 42)));
+
+    map.source = dsl::DungeonMapSource::Manual{};
+    EXPECT_EQ(DungeonGenerator::withGeneratedRooms(map), map);
+}
+
+TEST(DungeonGenerator, RoomsAndConnectionsOfEitherSource) {
+    EXPECT_EQ(DungeonGenerator::roomsAndConnections(dsl::DungeonMapSource::Generated{5, std::nullopt, 9}),
+              DungeonGenerator::generate(5, 9));
+    const dsl::DungeonMapSource::Manual own{{dsl::makeRoom("a", {2, 2}, std::nullopt, dsl::RoomShape::Rectangular{})}, {}};
+    EXPECT_EQ(DungeonGenerator::roomsAndConnections(own), own);
+}
+
 TEST(DungeonGenerator, DefaultRequestOfEightRooms) {
     const auto m = DungeonGenerator::generate(8, std::nullopt);
     const std::vector<Sized> expected{{"entrance", 3, 3}, {"room_1", 7, 3}, {"room_2", 5, 3}, {"room_3", 7, 3},
@@ -29,11 +54,11 @@ TEST(DungeonGenerator, DefaultRequestOfEightRooms) {
     EXPECT_EQ(sizes(m), expected);
     ASSERT_EQ(m.connections.size(), 7u);
     for (std::size_t i = 0; i < m.connections.size(); ++i) {
-        EXPECT_EQ(m.connections[i], dsl::Connection::apply(m.rooms[i].id, m.rooms[i + 1].id, dsl::DoorSpec::defaultSpec,
+        EXPECT_EQ(m.connections[i], dsl::makeConnection(m.rooms[i].id, m.rooms[i + 1].id, dsl::DoorSpec::defaultSpec,
                                                            std::nullopt, 1, std::nullopt));
     }
     for (const dsl::Room& r : m.rooms)
-        EXPECT_EQ(r, dsl::Room::apply(r.id, r.size, std::nullopt, dsl::RoomShape::Rectangular{}));
+        EXPECT_EQ(r, dsl::makeRoom(r.id, r.size, std::nullopt, dsl::RoomShape::Rectangular{}));
     EXPECT_EQ(DungeonGenerator::generate(8, 42), m);  // absent seed means 42
 }
 

@@ -1,6 +1,6 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ RenderedCorridor route(const dsl::Connection& c, const std::vector<RenderedRoom>
     LE::FixedIds ids;
     if (fixed)
         for (const RenderedRoom& r : rooms) ids.insert(r.name);
-    return LE::routeCorridor(c, RoomTable(rooms), ids);
+    return LE::layOutConnection(c, -1, RoomTable(rooms), ids).corridor;
 }
 
 TEST(Corridors, SnapCentreLine) {
@@ -68,7 +68,7 @@ TEST(Corridors, LRouteWhenTheBandIsOnePixelTooNarrow) {
     // Equal hit counts: horizontal first.
     const auto c = route(connect("a", "b"), {a, b}, true);
     EXPECT_EQ(c.rects, (Rects{{87, 30, 123, 30, true, false}, {180, 30, 30, 34, false, false}}));
-    const auto doors = LE::connectionDoors(connect("a", "b"), RoomTable({a, b}), {"a", "b"});
+    const auto doors = LE::layOutConnection(connect("a", "b"), -1, RoomTable({a, b}), {"a", "b"}).doors;
     ASSERT_EQ(doors.size(), 2u);
     EXPECT_EQ(doors[0].at, (Vec2{90, 45}));
     EXPECT_EQ(doors[0].angle, 90);
@@ -101,9 +101,64 @@ TEST(Corridors, DoorShiftsMakeAZ) {
     c.toDoor = dsl::DoorSpec::defaultSpec;
     EXPECT_EQ(route(c, {a, b}, false).rects,
               (Rects{{87, 60, 18, 30, true, false}, {90, 30, 30, 60, false, true}, {105, 30, 48, 30, true, false}}));
-    const auto doors = LE::connectionDoors(c, RoomTable({a, b}), {});
+    const auto doors = LE::layOutConnection(c, -1, RoomTable({a, b}), {}).doors;
     EXPECT_EQ(doors[0].at, (Vec2{90, 75}));
     EXPECT_EQ(doors[1].at, (Vec2{150, 45}));
+}
+
+// The same routing along either axis: a case mirrored in the diagonal gives the mirrored pieces and doors.
+RenderedRoom mirrored(RenderedRoom r) {
+    std::swap(r.x, r.y);
+    std::swap(r.width, r.height);
+    return r;
+}
+
+CorridorRect mirrored(CorridorRect r) { return CorridorRect{r.y, r.x, r.h, r.w, !r.horizontal, r.jog}; }
+
+TEST(Corridors, BothAxesRouteAlike) {
+    struct Case {
+        RenderedRoom a, b;
+        int fromShift, toShift;
+        double centreLine;
+    };
+    const Case cases[] = {
+        {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90), 1, 0, 45},      // a Z
+        {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90), 0, 0, 45},      // one piece
+        {placed("a", 150, 30, 90, 120), placed("b", 0, 0, 60, 60), 2, 1, 60},   // a Z the other way
+        {placed("a", 0, 0, 90, 90), placed("b", 150, 61, 90, 90), 0, 0, 0},     // apart on both axes
+        {placed("a", 200, 200, 60, 90), placed("b", 0, 0, 90, 60), 1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        dsl::Connection c = connect("a", "b");
+        c.fromDoor.position = k.fromShift;
+        c.toDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Open, dsl::DoorSwing::Default, k.toShift, false};
+        const RenderedRoom a2 = mirrored(k.a), b2 = mirrored(k.b);
+        Rects flipped;
+        for (const CorridorRect& r : LE::rectsAlong(c, k.a, k.b, k.centreLine, LE::Axis::X)) flipped.push_back(mirrored(r));
+        EXPECT_EQ(LE::rectsAlong(c, a2, b2, k.centreLine, LE::Axis::Y), flipped) << k.a.x;
+        const auto doors = LE::straightDoors(c, k.a, k.b, LE::Shape{LE::Shape::Horizontal{k.centreLine}});
+        const auto mirrorDoors = LE::straightDoors(c, a2, b2, LE::Shape{LE::Shape::Vertical{k.centreLine}});
+        ASSERT_EQ(mirrorDoors.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(mirrorDoors[i].at, (Vec2{doors[i].at.y, doors[i].at.x})) << k.a.x;
+            EXPECT_EQ(mirrorDoors[i].angle, 0) << k.a.x;
+            EXPECT_EQ(mirrorDoors[i].facing, doors[i].facing) << k.a.x;
+        }
+        for (LE::Axis first : {LE::Axis::X, LE::Axis::Y}) {
+            const LE::Axis other = first == LE::Axis::X ? LE::Axis::Y : LE::Axis::X;
+            const LE::LRoute route = LE::lRoute(c, k.a, k.b, 30, first);
+            const LE::LRoute mirror = LE::lRoute(c, a2, b2, 30, other);
+            ASSERT_EQ(mirror.rects.size(), 2u);
+            EXPECT_EQ(mirror.rects[0], mirrored(route.rects[0])) << k.a.x;
+            EXPECT_EQ(mirror.rects[1], mirrored(route.rects[1])) << k.a.x;
+            ASSERT_EQ(mirror.doors.size(), 2u);
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_EQ(mirror.doors[i].at, (Vec2{route.doors[i].at.y, route.doors[i].at.x})) << k.a.x;
+                EXPECT_EQ(mirror.doors[i].angle, route.doors[i].angle == 0 ? 90 : 0) << k.a.x;
+                EXPECT_EQ(mirror.doors[i].facing, route.doors[i].facing) << k.a.x;
+            }
+        }
+    }
 }
 
 TEST(Corridors, DoorShiftClampsAndCentresOnNarrowRooms) {
@@ -122,8 +177,8 @@ TEST(Corridors, DoorShiftClampsAndCentresOnNarrowRooms) {
 }
 
 TEST(Corridors, PiecesOfOnePixelOrLessAreDropped) {
-    EXPECT_TRUE(LE::horizontalPiece(0, 0, 1.0, 30, false).empty());
-    EXPECT_EQ(LE::verticalPiece(0, 0, 30, 1.5, true), (Rects{{0, 0, 30, 1.5, false, true}}));
+    EXPECT_TRUE(LE::corridorPiece(LE::Axis::X, 0, 0, 1.0, 30, false).empty());
+    EXPECT_EQ(LE::corridorPiece(LE::Axis::Y, 0, 0, 1.5, 30, true), (Rects{{0, 0, 30, 1.5, false, true}}));
     // Rooms overlapping by 5 px: the Z's legs are half a pixel long and only the cross piece is left.
     dsl::Connection c = connect("a", "b");
     c.fromDoor.position = 1;
@@ -149,7 +204,7 @@ TEST(Corridors, TrimmedAtCurvedWalls) {
     EXPECT_EQ(rects[0].x, 87);
     EXPECT_DOUBLE_EQ(rects[0].w, 66 + DiscGeometry::maxInset(disc, WallSide::West, 45, 30));
     EXPECT_NEAR(rects[0].w, 66 + 18, 1e-9);
-    const auto doors = LE::connectionDoors(connect("a", "b"), RoomTable({a, disc}), {});
+    const auto doors = LE::layOutConnection(connect("a", "b"), -1, RoomTable({a, disc}), {}).doors;
     EXPECT_NEAR(doors[1].at.x, 150 + 90 - 90 * std::sqrt(0.84), 1e-9);
     // Leaving a half disc through its flat side changes nothing.
     const RenderedRoom flat = placed("a", 0, 0, 90, 90, RoomShape::HalfDisc{WallSide::West});
@@ -173,13 +228,17 @@ TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
     EXPECT_TRUE(LE::corridorHitsRoom(c, {{70, 30, 216, 30, true, false}}, a));
 }
 
-TEST(Corridors, RenderCorridorCarriesTheConnection) {
+TEST(Corridors, TheLaidOutCorridorCarriesTheConnection) {
     dsl::Connection c = connect("a", "b");
     c.layer = "upper";
     c.fromDoor.doorType = dsl::DoorType::Locked;
     c.items = {dsl::RoomFeature::Ladder{dsl::StairDir::Up, {}, 0}};
-    const auto r = LE::renderCorridor(c, 7, RoomTable({placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)}), {});
+    const RoomTable rooms({placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)});
+    const auto laid = LE::layOutConnection(c, 7, rooms, {});
+    const RenderedCorridor& r = laid.corridor;
     EXPECT_EQ(r.index, 7);
+    ASSERT_EQ(laid.doors.size(), 2u);
+    EXPECT_EQ(laid.doors[0].connectionIndex, 7);
     EXPECT_EQ(r.layer, c.layer);
     EXPECT_EQ(r.doorType, dsl::DoorType::Locked);
     EXPECT_EQ(r.features, c.items);

@@ -1,7 +1,7 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/support/Rng.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using dsl::WallSide;
 namespace LE = LayoutEngine;
 
 std::vector<RenderedDoor> doorsOf(const dsl::Connection& c, const std::vector<RenderedRoom>& rooms) {
-    return LE::connectionDoors(c, RoomTable(rooms), {});
+    return LE::layOutConnection(c, -1, RoomTable(rooms), {}).doors;
 }
 
 TEST(Doors, SideBySideRooms) {
@@ -45,9 +45,8 @@ TEST(Doors, SideBySideRooms) {
     EXPECT_EQ(d[0].facing, -1);
     EXPECT_EQ(d[1].at, (Vec2{150, 45}));
     EXPECT_EQ(d[1].facing, 1);
-    EXPECT_EQ(LE::renderDoors(c, 4, RoomTable({placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)}), {})[1]
-                  .connectionIndex,
-              4);
+    const RoomTable rooms({placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)});
+    EXPECT_EQ(LE::layOutConnection(c, 4, rooms, {}).doors[1].connectionIndex, 4);
 }
 
 TEST(Doors, FacingByHeading) {
@@ -112,7 +111,7 @@ TEST(Doors, DoorsMoveOntoCurvedWallsOnly) {
 
 TEST(Doors, FreeDoors) {
     dsl::FreeDoor f{{2, 3}, {2, 5}, DoorType::Closed, DoorSwing::Default, std::nullopt, "L", true};
-    RenderedDoor d = LE::renderFreeDoor(f);
+    RenderedDoor d = LE::layOutFreeDoor(f);
     EXPECT_EQ(d.at, (Vec2{60, 120}));
     EXPECT_EQ(d.angle, 90);
     EXPECT_EQ(d.span, 60);
@@ -123,11 +122,11 @@ TEST(Doors, FreeDoors) {
     EXPECT_EQ(d.freeDoorIndex, -1);
     EXPECT_TRUE(d.doubleLeaf);
     f.swingSide = WallSide::West;
-    EXPECT_EQ(LE::renderFreeDoor(f).facing, -1);
+    EXPECT_EQ(LE::layOutFreeDoor(f).facing, -1);
     f.swingSide = WallSide::North;
-    EXPECT_EQ(LE::renderFreeDoor(f).facing, -1);
+    EXPECT_EQ(LE::layOutFreeDoor(f).facing, -1);
     f.swingSide = WallSide::East;
-    EXPECT_EQ(LE::renderFreeDoor(f).facing, 1);
+    EXPECT_EQ(LE::layOutFreeDoor(f).facing, 1);
     f.to = {5, 4};  // differs in both: measured along x
     d = LE::numberFreeDoor(f, 3);
     EXPECT_EQ(d.angle, 0);

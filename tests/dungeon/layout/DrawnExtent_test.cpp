@@ -2,7 +2,7 @@
 // and a map within it is laid out exactly as without a limit.
 #include "LayoutFixtures.hpp"
 #include "quorvel/dungeon/layout/DrawnExtent.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
+#include "quorvel/dungeon/layout/Passages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,10 @@ TEST(LayoutEngine, PassageEndDoorsComeLast) {
     EXPECT_EQ(r.doors[2].freeDoorIndex, 0);
     EXPECT_EQ(r.doors[3].passageEnd, std::pair(0, false));
     EXPECT_EQ(r.doors[3].at, (Vec2{45, 90}));
+    // The passages are laid out with the rest, layer by layer as they are drawn.
+    ASSERT_EQ(r.passages.size(), 1u);
+    EXPECT_EQ(r.passages, Passages::layerNetworks(r));
+    EXPECT_EQ(r.passagesOf(std::nullopt).cells.size(), 4u);
 }
 
 TEST(LayoutEngine, GeneratedMapsAreExpanded) {

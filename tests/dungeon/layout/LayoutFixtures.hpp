@@ -24,14 +24,14 @@ inline RenderedRoom placed(std::string name, double x, double y, double w, doubl
 
 inline dsl::Room room(std::string id, int w, int h, std::optional<dsl::GridPos> pos = std::nullopt,
                       dsl::RoomShape shape = dsl::RoomShape::Rectangular{}) {
-    dsl::Room r = dsl::Room::apply(std::move(id), dsl::RoomSize{w, h}, std::nullopt, shape);
+    dsl::Room r = dsl::makeRoom(std::move(id), dsl::RoomSize{w, h}, std::nullopt, shape);
     r.position = pos;
     return r;
 }
 
 inline dsl::Connection connect(std::string from, std::string to, int width = 1) {
-    return dsl::Connection::apply(std::move(from), std::move(to), dsl::DoorSpec::defaultSpec, std::nullopt, width,
-                                  std::nullopt);
+    return dsl::makeConnection(std::move(from), std::move(to), dsl::DoorSpec::defaultSpec, std::nullopt, width,
+                               std::nullopt);
 }
 
 inline dsl::PathSegment seg(dsl::WallSide d, int length, std::optional<int> width = std::nullopt) {

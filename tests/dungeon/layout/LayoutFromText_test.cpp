@@ -1,7 +1,7 @@
 // Descriptions written as text, parsed and laid out.
 #include "quorvel/dungeon/parse/DslParser.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <gtest/gtest.h>
 

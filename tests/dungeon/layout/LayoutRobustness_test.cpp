@@ -2,7 +2,7 @@
 // negative or undefined size.
 #include "LayoutFixtures.hpp"
 #include "quorvel/support/Rng.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/model/GridPaths.hpp"
-#include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/PassagesDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,24 @@ RenderedMap mapWith(const std::vector<dsl::FreeCorridor>& corridors, std::vector
 TEST(Passages, NoFreeCorridorsNoNetwork) {
     EXPECT_EQ(Passages::network(mapWith({}, {placed("a", 0, 0, 90, 90)})), Passages::Network{});
     EXPECT_TRUE(Passages::endDoors(mapWith({}, {placed("a", 0, 0, 90, 90)}), {}).empty());
+}
+
+TEST(Passages, EachLayerIsLaidOutAgainstItsOwnRooms) {
+    // One passage on layer L and one without a layer, both running into a room without a layer.
+    dsl::FreeCorridor upper = freeCorridor({{3, 1}, {5, 1}});
+    upper.layer = "L";
+    const RenderedMap m = mapWith({freeCorridor({{3, 0}, {5, 0}}), upper}, {placed("a", 0, 0, 90, 90)});
+    const auto networks = Passages::layerNetworks(m);
+    ASSERT_EQ(networks.size(), 2u);
+    const Passages::Network& own = networks.at(std::nullopt);
+    const Passages::Network& layered = networks.at("L");
+    EXPECT_EQ(own.cells, (std::set<GridPos>{{3, 0}, {4, 0}, {5, 0}}));
+    EXPECT_EQ(own.roomSides, (Edges{{3, 0, 3, 1}}));
+    EXPECT_EQ(layered.cells, (std::set<GridPos>{{3, 1}, {4, 1}, {5, 1}}));
+    EXPECT_TRUE(layered.roomSides.empty());  // room a is not on layer L
+    EXPECT_EQ(m.passagesOf("L"), Passages::Network{});  // the map's record is the layout's to fill
+    // A layer whose squares all lie in rooms gives no entry.
+    EXPECT_TRUE(Passages::layerNetworks(mapWith({freeCorridor({{0, 0}, {2, 0}})}, {placed("a", 0, 0, 90, 90)})).empty());
 }
 
 TEST(Passages, OneRowAlone) {

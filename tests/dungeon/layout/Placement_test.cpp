@@ -1,5 +1,5 @@
 #include "LayoutFixtures.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <gtest/gtest.h>
 

@@ -140,38 +140,6 @@ TEST(SvgDocument, NoGroupWithoutLayeredElements) {
     EXPECT_FALSE(contains(S::render(m, icons::IconFetcher::none()), "map-layer"));
 }
 
-TEST(SvgDocument, FilterLayers) {
-    auto m = emptyMap();
-    auto a = room("a", 0, 0, 60, 60);
-    a.layer = "L";
-    m.rooms = {a, room("b", 90, 0, 60, 60)};
-    layout::RenderedCorridor c;
-    c.from = "a";
-    c.to = "b";
-    m.corridors = {c};
-    layout::RenderedDoor connectionDoor;
-    connectionDoor.fromRoom = "a";
-    connectionDoor.toRoom = "b";
-    connectionDoor.connectionIndex = 0;
-    layout::RenderedDoor freeDoor;
-    layout::RenderedDoor layeredFree;
-    layeredFree.layer = "L";
-    m.doors = {connectionDoor, freeDoor, layeredFree};
-    m.notes = {layout::RenderedNote{a, dsl::WallSide::East, "n"}, layout::RenderedNote{m.rooms[1], dsl::WallSide::East, "m"}};
-
-    const auto none = S::restrictToLayers(m, std::nullopt);
-    EXPECT_EQ(none, m);
-    const auto empty = S::filterLayers(m, {});
-    ASSERT_EQ(empty.rooms.size(), 1u);
-    EXPECT_EQ(empty.rooms[0].name, "b");
-    EXPECT_TRUE(empty.corridors.empty());
-    ASSERT_EQ(empty.doors.size(), 1u);
-    EXPECT_EQ(empty.doors[0], freeDoor);
-    ASSERT_EQ(empty.notes.size(), 1u);
-    EXPECT_EQ(empty.notes[0].text, "m");
-    EXPECT_EQ(S::filterLayers(m, {"L"}).doors.size(), 3u);
-}
-
 TEST(SvgDocument, AnnotateAddsDataAttributes) {
     EXPECT_EQ(S::withDataAttribute(std::string("<rect x=\"1\"/>"), true, [] { return std::string("data-room=\"A\""); }),
               "<rect data-room=\"A\" x=\"1\"/>");

@@ -67,21 +67,18 @@ TEST(SvgLabels, LabelsShrinkThenOverflowAtTheSmallestSize) {
     EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "font-size=\"9\""));
 }
 
-TEST(SvgLabels, OutlineRoomLabelsSitInTheLargestArm) {
-    // An L: a 4 x 1 arm along the top and a 1 x 2 arm below its left end.
+TEST(SvgLabels, LabelsSitWhereTheLayoutPutThem) {
+    auto m = emptyMap();
+    m.labelStyle = LabelStyle::Inline;
     auto r = room("L", 0, 0, 120, 90, dsl::RoomShape::Custom{});
     r.outline = {{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}};
-    const auto box = S::labelBox(r);
-    EXPECT_EQ(box.x, 0);
-    EXPECT_EQ(box.y, 0);
-    EXPECT_EQ(box.width, 120);
-    EXPECT_EQ(box.height, 30);
-    // Nothing inside: the room keeps its box.
-    auto empty = r;
-    empty.outline = {{0, 0}, {1, 0}, {1, 1}};
-    EXPECT_EQ(S::labelBox(empty), empty);
-    EXPECT_TRUE(S::pointInPolygon(r.outline, 15, 75));
-    EXPECT_FALSE(S::pointInPolygon(r.outline, 75, 75));
+    m.rooms = {r};
+    // Without a place from the layout the label is centred in the room's box.
+    EXPECT_TRUE(contains(S::roomLabels(m, {}), "<text x=\"60\" y=\"48\""));
+    m.rooms[0].labelArea = layout::LabelArea{0, 0, 120, 30};
+    EXPECT_TRUE(contains(S::roomLabels(m, {}), "<text x=\"60\" y=\"18\""));
+    m.labelStyle = LabelStyle::Legend;
+    EXPECT_TRUE(contains(S::roomLabels(m, S::legendNumbering(m)), "<text x=\"60\" y=\"13\""));
 }
 
 TEST(SvgLabels, Legend) {

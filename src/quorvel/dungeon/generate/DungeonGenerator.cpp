@@ -1,4 +1,4 @@
-#include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/generate/DungeonGeneratorDetail.hpp"
 
 #include <algorithm>
 #include <string>
@@ -15,9 +15,10 @@ std::optional<std::pair<Rect, Rect>> split(const Rect& rect, Rng& rng) {
         cutWidth = rect.h < 8;
     const int side = cutWidth ? rect.w : rect.h;
     if (side <= 8) return std::nullopt;
-    const int c = 4 + rng.nextInt(side - 8);
-    if (cutWidth) return std::pair{Rect{rect.x, rect.y, c, rect.h}, Rect{rect.x + c, rect.y, rect.w - c, rect.h}};
-    return std::pair{Rect{rect.x, rect.y, rect.w, c}, Rect{rect.x, rect.y + c, rect.w, rect.h - c}};
+    const int cut = 4 + rng.nextInt(side - 8);
+    if (cutWidth)
+        return std::pair{Rect{rect.x, rect.y, cut, rect.h}, Rect{rect.x + cut, rect.y, rect.w - cut, rect.h}};
+    return std::pair{Rect{rect.x, rect.y, rect.w, cut}, Rect{rect.x, rect.y + cut, rect.w, rect.h - cut}};
 }
 
 std::vector<Rect> partition(const Rect& rect, int count, Rng& rng) {
@@ -41,30 +42,42 @@ dsl::Room roomFor(const Rect& leaf, int index, Rng& rng) {
     const int dw = draw(leaf.w);
     const int dh = draw(leaf.h);
     std::string id = index == 0 ? std::string("entrance") : "room_" + std::to_string(index);
-    return dsl::Room::apply(std::move(id), dsl::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
-                            dsl::RoomShape::Rectangular{});
+    return dsl::makeRoom(std::move(id), dsl::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
+                         dsl::RoomShape::Rectangular{});
 }
 
 std::vector<dsl::Connection> chainRooms(const std::vector<dsl::Room>& rooms) {
     std::vector<dsl::Connection> connections;
     for (std::size_t i = 1; i < rooms.size(); ++i)
-        connections.push_back(dsl::Connection::apply(rooms[i - 1].id, rooms[i].id, dsl::DoorSpec::defaultSpec,
-                                                     std::nullopt, 1, std::nullopt));
+        connections.push_back(dsl::makeConnection(rooms[i - 1].id, rooms[i].id, dsl::DoorSpec::defaultSpec,
+                                                  std::nullopt, 1, std::nullopt));
     return connections;
 }
 
 dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed) {
     // Only an outside caller can ask for more than a description allows; the area and the number of
     // rooms stay bounded.
-    const int n = std::min(rooms, maxRooms);
+    const int count = std::min(rooms, maxRooms);
     Rng rng(seed.value_or(42));
-    const int side = static_cast<int>(static_cast<std::uint32_t>(6) * static_cast<std::uint32_t>(n));
-    const std::vector<Rect> leaves = partition(Rect{0, 0, side, side}, n, rng);
+    // Six squares of side per room, in unsigned arithmetic so that a negative count cannot overflow.
+    const int side = static_cast<int>(static_cast<std::uint32_t>(6) * static_cast<std::uint32_t>(count));
+    const std::vector<Rect> leaves = partition(Rect{0, 0, side, side}, count, rng);
     std::vector<dsl::Room> result;
     result.reserve(leaves.size());
     for (std::size_t i = 0; i < leaves.size(); ++i) result.push_back(roomFor(leaves[i], static_cast<int>(i), rng));
     std::vector<dsl::Connection> connections = chainRooms(result);
     return dsl::DungeonMapSource::Manual{std::move(result), std::move(connections)};
+}
+
+dsl::DungeonMapSource::Manual roomsAndConnections(const dsl::DungeonMapSource& source) {
+    if (const auto* request = source.getIf<dsl::DungeonMapSource::Generated>())
+        return generate(request->rooms, request->seed);
+    return source.get<dsl::DungeonMapSource::Manual>();
+}
+
+dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
+    if (map.source.is<dsl::DungeonMapSource::Generated>()) map.source = roomsAndConnections(map.source);
+    return map;
 }
 
 } // namespace quorvel::generate::DungeonGenerator

@@ -1,15 +1,46 @@
 #pragma once
 // Small geometry shared by corridor routing and door placement, so both compute the same numbers.
 #include "quorvel/model/DungeonMap.hpp"
+#include "quorvel/model/ModelEnums.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/RenderedMap.hpp"
+#include "quorvel/support/Vec2.hpp"
 
 #include <algorithm>
+
+namespace quorvel::layout {
+
+enum class Axis { X, Y };
+
+} // namespace quorvel::layout
 
 namespace quorvel::layout::CorridorEnds {
 
 inline double cx(const RenderedRoom& r) { return r.x + r.width / 2; }
 inline double cy(const RenderedRoom& r) { return r.y + r.height / 2; }
+
+// What corridor routing and door placement ask of a room and of a piece along one axis.
+struct AxisGeometry {
+    Axis axis;
+
+    bool isX() const { return axis == Axis::X; }
+    AxisGeometry other() const { return AxisGeometry{isX() ? Axis::Y : Axis::X}; }
+    double start(const RenderedRoom& r) const { return isX() ? r.x : r.y; }
+    double extent(const RenderedRoom& r) const { return isX() ? r.width : r.height; }
+    double end(const RenderedRoom& r) const { return start(r) + extent(r); }
+    double centre(const RenderedRoom& r) const { return isX() ? cx(r) : cy(r); }
+    // The heading of a corridor along this axis toward larger coordinates (forward) or smaller.
+    dsl::WallSide heading(bool forward) const {
+        if (isX()) return forward ? dsl::WallSide::East : dsl::WallSide::West;
+        return forward ? dsl::WallSide::South : dsl::WallSide::North;
+    }
+    // A piece w wide running `length` from `start` along this axis, its side at `across`.
+    CorridorRect rect(double start, double across, double length, double w, bool jog) const {
+        if (isX()) return CorridorRect{start, across, length, w, true, jog};
+        return CorridorRect{across, start, w, length, false, jog};
+    }
+    Vec2 point(double along, double across) const { return isX() ? Vec2{along, across} : Vec2{across, along}; }
+};
 
 // Corridor width in pixels.
 inline double widthPx(const dsl::Connection& c) { return c.width * LayoutConstants::CellSize; }

@@ -9,5 +9,7 @@ inline constexpr double MapMargin = 20.0;
 inline constexpr double DefaultGap = 60.0;
 // Pixels per grid square.
 inline constexpr double CellSize = 30.0;
+// Half a grid square: how far a room's edge lies from its centre per square of its size.
+inline constexpr double HalfCell = CellSize / 2;
 
 } // namespace quorvel::layout::LayoutConstants

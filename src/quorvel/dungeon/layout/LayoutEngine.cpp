@@ -1,9 +1,10 @@
 // The layout driver: the order of the stages, the map-wide fields, notes, walls, stairways, free
 // corridors, free doors and the map bounds.
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/layout/LabelArea.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
 
@@ -49,7 +50,7 @@ bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const 
     return roomIds.contains(connection.from) && roomIds.contains(connection.to) && connection.from != connection.to;
 }
 
-std::optional<RenderedNote> renderNote(const RoomsById& roomsByName, const dsl::Note& note) {
+std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const dsl::Note& note) {
     const RenderedRoom* room = roomsByName.find(note.room);
     if (room == nullptr) return std::nullopt;
     return RenderedNote{*room, note.side, note.text};
@@ -161,7 +162,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     for (std::size_t i = 0; i < connections.size(); ++i) {
         if (!isValidConnection(roomIds, connections[i])) continue;
         kept.push_back(sanitised(connections[i]));
-        numbers.push_back(static_cast<int>(std::min<std::size_t>(i, 2147483647)));
+        numbers.push_back(listNumber(i));
     }
 
     if (!pinnedWithin(rooms, kept, extent)) return std::nullopt;
@@ -174,6 +175,9 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     extent.add(bounds.width, bounds.height);
     for (const RenderedRoom& r : rendered) extent.add(r.width, r.height);
     if (extent.exceeded()) return std::nullopt;
+    // Where each drawn label goes is settled with its room; a hidden label needs no place.
+    for (RenderedRoom& r : rendered)
+        if (r.labelStyle.value_or(base.labelStyle) != dsl::LabelStyle::Hidden) r.labelArea = labelArea(r);
     const RoomsById roomsByName(rendered);
     FixedIds fixedIds;
     for (const dsl::Room& r : rooms)
@@ -181,18 +185,18 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
 
     std::vector<RenderedCorridor> corridors;
     corridors.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        corridors.push_back(renderCorridor(kept[i], numbers[i], roomsByName, fixedIds));
-        for (const CorridorRect& piece : corridors.back().rects) extent.add(piece.w, piece.h);
-        if (extent.exceeded()) return std::nullopt;
-    }
     std::vector<RenderedDoor> doors;
     doors.reserve(kept.size() * 2);
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        for (RenderedDoor& d : renderDoors(kept[i], numbers[i], roomsByName, fixedIds)) doors.push_back(std::move(d));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        LaidOutConnection laid = layOutConnection(kept[i], numbers[i], roomsByName, fixedIds);
+        for (const CorridorRect& piece : laid.corridor.rects) extent.add(piece.w, piece.h);
+        if (extent.exceeded()) return std::nullopt;
+        corridors.push_back(std::move(laid.corridor));
+        for (RenderedDoor& d : laid.doors) doors.push_back(std::move(d));
+    }
     std::vector<RenderedNote> renderedNotes;
     for (const dsl::Note& n : notes)
-        if (auto note = renderNote(roomsByName, n)) renderedNotes.push_back(std::move(*note));
+        if (auto note = layOutNote(roomsByName, n)) renderedNotes.push_back(std::move(*note));
 
     base.rooms = std::move(rendered);
     base.corridors = std::move(corridors);
@@ -201,7 +205,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     return fitBounds(std::move(base));
 }
 
-RenderedWall renderWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index) {
+RenderedWall layOutWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index) {
     RenderedWall w;
     w.points.reserve(wall.outline.size());
     for (const dsl::GridPoint& p : wall.outline) w.points.push_back(pixels(p));
@@ -212,7 +216,7 @@ RenderedWall renderWall(const std::vector<std::string>& roomIds, const dsl::Thic
     return w;
 }
 
-RenderedStairway renderStairway(const dsl::Stairway& stairway, int index) {
+RenderedStairway layOutStairway(const dsl::Stairway& stairway, int index) {
     RenderedStairway s;
     s.points.reserve(stairway.points.size());
     for (const dsl::GridPoint& p : stairway.points) s.points.push_back(pixels(p));
@@ -222,7 +226,7 @@ RenderedStairway renderStairway(const dsl::Stairway& stairway, int index) {
     return s;
 }
 
-RenderedFreeCorridor renderFreeCorridor(const dsl::FreeCorridor& corridor, int index) {
+RenderedFreeCorridor layOutFreeCorridor(const dsl::FreeCorridor& corridor, int index) {
     return RenderedFreeCorridor{corridor.path, corridor.layer, index, corridor.climb};
 }
 
@@ -232,40 +236,63 @@ std::array<Vec2, 2> doorEnds(const RenderedDoor& door) {
     return {Vec2{door.at.x - half, door.at.y}, Vec2{door.at.x + half, door.at.y}};
 }
 
-RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
-    const dsl::MapExtras& extras = source.extras;
+namespace {
+
+// The free elements of a map laid out, each list numbered from 0 in description order.
+struct LaidOutExtras {
+    std::vector<RenderedWall> walls;
+    std::vector<RenderedStairway> stairways;
+    std::vector<RenderedFreeCorridor> freeCorridors;
+    std::vector<RenderedDoor> freeDoors;
+};
+
+// The ids of the rooms the description declares, in order; none for a request for generated rooms,
+// whose rooms come from no statement.
+std::vector<std::string> declaredRoomIds(const dsl::DungeonMap& source) {
     std::vector<std::string> roomIds;
     if (const auto* manual = source.source.getIf<dsl::DungeonMapSource::Manual>())
         for (const dsl::Room& r : manual->rooms) roomIds.push_back(r.id);
+    return roomIds;
+}
 
-    const auto number = [](std::size_t i) { return static_cast<int>(std::min<std::size_t>(i, 2147483647)); };
-    std::vector<RenderedWall> walls;
-    for (std::size_t i = 0; i < extras.walls.size(); ++i) walls.push_back(renderWall(roomIds, extras.walls[i], number(i)));
-    std::vector<RenderedStairway> stairways;
+LaidOutExtras layOutExtras(const dsl::MapExtras& extras, const std::vector<std::string>& roomIds) {
+    LaidOutExtras out;
+    for (std::size_t i = 0; i < extras.walls.size(); ++i)
+        out.walls.push_back(layOutWall(roomIds, extras.walls[i], listNumber(i)));
     for (std::size_t i = 0; i < extras.stairways.size(); ++i)
-        stairways.push_back(renderStairway(extras.stairways[i], number(i)));
-    std::vector<RenderedFreeCorridor> freeCorridors;
+        out.stairways.push_back(layOutStairway(extras.stairways[i], listNumber(i)));
     for (std::size_t i = 0; i < extras.corridors.size(); ++i)
-        freeCorridors.push_back(renderFreeCorridor(extras.corridors[i], number(i)));
-    std::vector<RenderedDoor> freeDoors;
-    for (std::size_t i = 0; i < extras.doors.size(); ++i) freeDoors.push_back(numberFreeDoor(extras.doors[i], number(i)));
+        out.freeCorridors.push_back(layOutFreeCorridor(extras.corridors[i], listNumber(i)));
+    for (std::size_t i = 0; i < extras.doors.size(); ++i)
+        out.freeDoors.push_back(numberFreeDoor(extras.doors[i], listNumber(i)));
+    return out;
+}
 
+// The declared layers, then those the elements use (rooms, corridors, walls, stairways, free doors,
+// free corridors, each in order), each name once. Connection and passage-end doors add none.
+std::vector<std::string> layerNames(const std::vector<dsl::LayerSpec>& declared, const RenderedMap& map,
+                                    const LaidOutExtras& extras) {
     std::vector<std::string> layers;
     std::unordered_set<std::string> seen;
-    for (const dsl::LayerSpec& l : extras.layers) addLayer(layers, seen, l.name);
+    for (const dsl::LayerSpec& l : declared) addLayer(layers, seen, l.name);
     for (const RenderedRoom& r : map.rooms) addLayer(layers, seen, r.layer);
     for (const RenderedCorridor& c : map.corridors) addLayer(layers, seen, c.layer);
-    for (const RenderedWall& w : walls) addLayer(layers, seen, w.layer);
-    for (const RenderedStairway& s : stairways) addLayer(layers, seen, s.layer);
-    for (const RenderedDoor& d : freeDoors) addLayer(layers, seen, d.layer);
-    for (const RenderedFreeCorridor& c : freeCorridors) addLayer(layers, seen, c.layer);
+    for (const RenderedWall& w : extras.walls) addLayer(layers, seen, w.layer);
+    for (const RenderedStairway& s : extras.stairways) addLayer(layers, seen, s.layer);
+    for (const RenderedDoor& d : extras.freeDoors) addLayer(layers, seen, d.layer);
+    for (const RenderedFreeCorridor& c : extras.freeCorridors) addLayer(layers, seen, c.layer);
+    return layers;
+}
 
-    std::vector<Vec2> extra;
-    for (const RenderedWall& w : walls) extra.insert(extra.end(), w.points.begin(), w.points.end());
-    for (const RenderedStairway& s : stairways) extra.insert(extra.end(), s.points.begin(), s.points.end());
+// The points the map's bounds must hold besides its rooms: the corners of walls and stairways, the
+// extremes of each free corridor and the ends of each free door's opening.
+std::vector<Vec2> extraPoints(const LaidOutExtras& extras) {
+    std::vector<Vec2> points;
+    for (const RenderedWall& w : extras.walls) points.insert(points.end(), w.points.begin(), w.points.end());
+    for (const RenderedStairway& s : extras.stairways) points.insert(points.end(), s.points.begin(), s.points.end());
     // The squares of one path form one connected piece, so the extremes of its outline are those of
     // its boxes: the corners of their common box give the same bounds without listing every square.
-    for (const RenderedFreeCorridor& c : freeCorridors) {
+    for (const RenderedFreeCorridor& c : extras.freeCorridors) {
         const std::vector<dsl::GridPaths::Box> boxes = dsl::GridPaths::boxes(c.path);
         if (boxes.empty()) continue;
         dsl::GridPaths::Box all = boxes.front();
@@ -275,47 +302,62 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
             all.x1 = std::max(all.x1, b.x1);
             all.y1 = std::max(all.y1, b.y1);
         }
-        extra.push_back(pixels({static_cast<double>(all.x0), static_cast<double>(all.y0)}));
-        extra.push_back(pixels({static_cast<double>(all.x1), static_cast<double>(all.y1)}));
+        points.push_back(pixels({static_cast<double>(all.x0), static_cast<double>(all.y0)}));
+        points.push_back(pixels({static_cast<double>(all.x1), static_cast<double>(all.y1)}));
     }
-    for (const RenderedDoor& d : freeDoors)
-        for (const Vec2& p : doorEnds(d)) extra.push_back(p);
+    for (const RenderedDoor& d : extras.freeDoors)
+        for (const Vec2& p : doorEnds(d)) points.push_back(p);
+    return points;
+}
 
-    if (!extra.empty()) {
-        double minX = extra.front().x - MapMargin, maxX = minX, minY = extra.front().y - MapMargin, maxY = minY;
-        const auto take = [](double& lo, double& hi, double v) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        };
-        for (const Vec2& p : extra) {
-            take(minX, maxX, p.x - MapMargin);
-            take(minX, maxX, p.x + MapMargin);
-            take(minY, maxY, p.y - MapMargin);
-            take(minY, maxY, p.y + MapMargin);
-        }
-        if (!map.rooms.empty()) {
-            take(minX, maxX, map.x);
-            take(minX, maxX, map.x + map.width);
-            take(minY, maxY, map.y);
-            take(minY, maxY, map.y + map.height);
-        }
-        map.x = minX;
-        map.y = minY;
-        map.width = maxX - minX;
-        map.height = maxY - minY;
+// The map's bounds grown to hold every point with the map margin around it. The room bounds already
+// hold their margin, so they are taken as they are; without rooms the points alone give the bounds.
+void growBounds(RenderedMap& map, const std::vector<Vec2>& points) {
+    if (points.empty()) return;
+    double minX = points.front().x - MapMargin, maxX = minX, minY = points.front().y - MapMargin, maxY = minY;
+    const auto take = [](double& lo, double& hi, double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    for (const Vec2& p : points) {
+        take(minX, maxX, p.x - MapMargin);
+        take(minX, maxX, p.x + MapMargin);
+        take(minY, maxY, p.y - MapMargin);
+        take(minY, maxY, p.y + MapMargin);
     }
+    if (!map.rooms.empty()) {
+        take(minX, maxX, map.x);
+        take(minX, maxX, map.x + map.width);
+        take(minY, maxY, map.y);
+        take(minY, maxY, map.y + map.height);
+    }
+    map.x = minX;
+    map.y = minY;
+    map.width = maxX - minX;
+    map.height = maxY - minY;
+}
 
-    for (RenderedDoor& d : freeDoors) map.doors.push_back(std::move(d));
-    map.walls = std::move(walls);
-    map.stairways = std::move(stairways);
-    map.freeCorridors = std::move(freeCorridors);
+} // namespace
+
+RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
+    const dsl::MapExtras& extras = source.extras;
+    LaidOutExtras laid = layOutExtras(extras, declaredRoomIds(source));
+    std::vector<std::string> layers = layerNames(extras.layers, map, laid);
+    growBounds(map, extraPoints(laid));
+
+    for (RenderedDoor& d : laid.freeDoors) map.doors.push_back(std::move(d));
+    map.walls = std::move(laid.walls);
+    map.stairways = std::move(laid.stairways);
+    map.freeCorridors = std::move(laid.freeCorridors);
     map.layers = std::move(layers);
     map.layerOpacity.clear();
-    for (const dsl::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;
+    for (const dsl::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;  // the later wins
     map.compass = source.meta.compass;
     map.scale = source.meta.scale;
     map.coords = source.meta.coords;
+    // Passage-end doors come last: they are found against everything else laid out.
     for (RenderedDoor& d : Passages::endDoors(map, extras.corridors)) map.doors.push_back(std::move(d));
+    map.passages = Passages::layerNetworks(map);
     return map;
 }
 
@@ -325,13 +367,11 @@ RenderedMap layout(const dsl::DungeonMap& map) {
 }
 
 std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent) {
-    dsl::DungeonMapSource::Manual manual;
-    if (const auto* m = map.source.getIf<dsl::DungeonMapSource::Manual>())
-        manual = *m;
-    else {
-        const auto& g = map.source.get<dsl::DungeonMapSource::Generated>();
-        manual = generate::DungeonGenerator::generate(g.rooms, g.seed);
-    }
+    // A map handed over with its request for generated rooms still (the run expands it first, with
+    // withGeneratedRooms) gets the same rooms here, but its extras are laid out against the map as
+    // given: the generated rooms come from no room statement, so no free wall counts them among the
+    // rooms declared after it, and no wall cuts them.
+    const dsl::DungeonMapSource::Manual manual = generate::DungeonGenerator::roomsAndConnections(map.source);
     std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
                                                       map.meta.labels, map.meta.background, map.notes, extent);
     if (!placed) return std::nullopt;

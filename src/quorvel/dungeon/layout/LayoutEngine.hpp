@@ -2,220 +2,24 @@
 // The dungeon layout engine: turns a parsed DungeonMap into a RenderedMap in pixels. Rooms are placed
 // (fixed ones where the description puts them, the others breadth-first beside their neighbours),
 // corridors routed straight, Z- or L-shaped or along explicit paths, doors set into the walls they
-// meet, and the free elements converted. Pure functions; nothing is reported.
+// meet, and the free elements converted. Pure functions; nothing is reported. The steps are in
+// LayoutEngineDetail.hpp.
 #include "quorvel/model/DungeonMap.hpp"
-#include "quorvel/model/GridPoint.hpp"
 #include "quorvel/model/ModelEnums.hpp"
 #include "quorvel/dungeon/layout/DrawnExtent.hpp"
-#include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/RenderedMap.hpp"
-#include "quorvel/dungeon/layout/RoomTable.hpp"
-#include "quorvel/support/Vec2.hpp"
 
-#include <array>
-#include <functional>
-#include <map>
 #include <optional>
-#include <set>
-#include <span>
-#include <string>
-#include <type_traits>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace quorvel::layout::LayoutEngine {
-
-// How far every corridor end reaches inside the bounding box of the room it opens into.
-inline constexpr double CorridorInset = 3.0;
-inline constexpr std::array<double, 4> CardinalAngles{0.0, 90.0, 180.0, 270.0};
-// Default direction of the k-th unplaced neighbour (index k mod 8).
-inline constexpr std::array<double, 8> NeighbourAngles{0.0, 90.0, 270.0, 180.0, 45.0, 135.0, 225.0, 315.0};
-inline constexpr std::array<double, 8> RadialAngles{0.0, 45.0, 90.0, 135.0, 180.0, 225.0, 270.0, 315.0};
-
-// The starting value of every layout: empty lists, bounds (0, 0, 400, 300), Dungeon, Legend, Hatch.
-inline const RenderedMap EmptyRenderedMap{};
-
-// Placed rooms by id (a later room of the same id wins).
-using RoomsById = RoomTable;
-// Ids of the rooms whose position the description gives.
-using FixedIds = std::set<std::string, std::less<>>;
-using Accept = std::function<bool(Vec2)>;
-
-// ---- Driver and output assembly ----
 
 RenderedMap layout(const dsl::DungeonMap& map);
 // The same, adding the rooms, their bounds and each corridor's pieces to `extent` as they are laid
 // out: nothing as soon as the total passes its limit, before any further corridor or door is routed.
 // A map that is laid out whole is the one `layout` gives.
 std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent);
-RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
-                          dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
-                          std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes);
-std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& rooms,
-                                         const std::vector<dsl::Connection>& connections, dsl::MapType mapType,
-                                         std::optional<dsl::LabelStyle> labels,
-                                         std::optional<dsl::BackgroundStyle> background,
-                                         const std::vector<dsl::Note>& notes, DrawnExtent& extent);
-// Bounds over the rooms (at least one), each grown by the map margin.
-RenderedMap fitBounds(RenderedMap map);
-RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source);
-bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const dsl::Connection& connection);
-std::optional<RenderedNote> renderNote(const RoomsById& roomsByName, const dsl::Note& note);
-RenderedWall renderWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index);
-RenderedStairway renderStairway(const dsl::Stairway& stairway, int index);
-RenderedFreeCorridor renderFreeCorridor(const dsl::FreeCorridor& corridor, int index);
-// The two ends of a door's opening.
-std::array<Vec2, 2> doorEnds(const RenderedDoor& door);
 
-// ---- Room placement ----
-
-// The centre of every room, keyed by id. Needs at least one room; connections join two different
-// existing rooms.
-std::map<std::string, Vec2> placeRooms(const std::vector<dsl::Room>& rooms,
-                                       const std::vector<dsl::Connection>& connections);
-RenderedRoom roomRect(const dsl::Room& room, Vec2 centre);
-// The first room named exactly "entrance", else the first room. Needs a room.
-const dsl::Room& startRoom(const std::vector<dsl::Room>& rooms);
-// Each room's distinct neighbours, the latest first mention first.
-std::map<std::string, std::vector<std::string>> adjacency(const std::vector<dsl::Connection>& connections);
-
-// ---- Placement search and grid snapping ----
-
-Vec2 snapToGrid(const dsl::Room& room, Vec2 centre);
-Vec2 gridToCentre(const dsl::Room& room, dsl::GridPos pos);
-Vec2 snapOffset(const dsl::Room& a, const dsl::Room& b, Vec2 offset);
-std::optional<Vec2> snappedExplicitOffset(const dsl::Connection& connection, const dsl::Room& from,
-                                          const dsl::Room& to);
-double placementAngle(const dsl::Connection* connection, const std::string& placedId, int k);
-Vec2 initialCandidate(const dsl::Connection* connection, const std::string& placedId, Vec2 placedCentre,
-                      const dsl::Room& placedRoom, const dsl::Room& room, double angle, double gap);
-bool overlapsRoom(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap);
-Vec2 slideAlong(Vec2 candidate, double angle, const dsl::Room& room, const RoomsById& placed,
-                std::optional<double> gap, const Accept& accept);
-Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap,
-                  const Accept& accept);
-// A path keeps its candidate; a cardinal direction slides, any other spirals. accept is the placement
-// run's test of corridors, asked only for candidates that overlap no placed room.
-Vec2 resolveCollision(const dsl::Connection* connection, const dsl::Room& room, Vec2 candidate, double angle,
-                      double gap, const RoomsById& placed, const Accept& accept);
-// The ring candidates in order (the centre, then rings 1 .. rings-1), offered to visit until it
-// gives true; that candidate is returned.
-std::optional<Vec2> ringCandidates(Vec2 centre, double step, int rings, const std::function<bool(Vec2)>& visit);
-// The radial candidates in order (the centre, then steps 1 .. steps-1 along each angle).
-std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::span<const double> angles,
-                                     const std::function<bool(Vec2)>& visit);
-
-// ---- Corridor shapes and routing ----
-
-// The centre line of a straight corridor.
-struct Shape {
-    struct Horizontal {  // runs along x
-        double y = 0.0;
-        bool operator==(const Horizontal&) const = default;
-    };
-    struct Vertical {  // runs along y
-        double x = 0.0;
-        bool operator==(const Vertical&) const = default;
-    };
-    using Case = std::variant<Horizontal, Vertical>;
-
-    Case value;
-
-    template <class C>
-        requires(!std::is_same_v<std::remove_cvref_t<C>, Shape> && std::is_constructible_v<Case, C>)
-    Shape(C&& c) : value(std::forward<C>(c)) {}
-
-    bool operator==(const Shape&) const = default;
-    template <class C> bool is() const { return std::holds_alternative<C>(value); }
-    template <class C> const C& get() const { return std::get<C>(value); }
-    template <class C> const C* getIf() const { return std::get_if<C>(&value); }
-};
-
-// An L-shaped corridor between two fixed rooms: the leg leaving the from room first; from door, to door.
-struct LRoute {
-    std::vector<CorridorRect> rects;
-    std::vector<RenderedDoor> doors;
-    bool operator==(const LRoute&) const = default;
-};
-
-using CorridorChoice = std::variant<Shape, LRoute>;
-
-RenderedCorridor renderCorridor(const dsl::Connection& connection, int index, const RoomsById& roomsById,
-                                const FixedIds& fixedIds);
-RenderedCorridor routeCorridor(const dsl::Connection& connection, const RoomsById& roomsById,
-                               const FixedIds& fixedIds);
-std::optional<CorridorChoice> chooseCorridor(const dsl::Connection& connection, const RenderedRoom& a,
-                                             const RenderedRoom& b, const RoomsById& roomsById,
-                                             const FixedIds& fixedIds);
-Shape straightShape(const RenderedRoom& a, const RenderedRoom& b, double w);
-std::vector<CorridorRect> shapeRects(const dsl::Connection& connection, const RenderedRoom& a,
-                                     const RenderedRoom& b, const Shape& shape);
-std::vector<CorridorRect> horizontalRects(const dsl::Connection& connection, const RenderedRoom& a,
-                                          const RenderedRoom& b, double c);
-std::vector<CorridorRect> verticalRects(const dsl::Connection& connection, const RenderedRoom& a,
-                                        const RenderedRoom& b, double c);
-LRoute lRouteVerticalFirst(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                           double w);
-LRoute lRouteHorizontalFirst(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                             double w);
-double snapCentreLine(double desired, double lo, double hi, double w);
-double spanCentre(double lo, double hi, double w);
-double doorCoordinate(const RenderedRoom& room, double start, double length, double w);
-Shape horizontalLine(double lo, double hi, double w, double desired);
-Shape verticalLine(double lo, double hi, double w, double desired);
-// The shift of a corridor end along its wall (px): the end's door position in squares, 0 for a room
-// that is not box-like.
-double doorShift(const dsl::Connection& connection, bool fromEnd, const dsl::RoomShape& shape);
-std::vector<CorridorRect> horizontalPiece(double x, double y, double length, double w, bool jog);
-std::vector<CorridorRect> verticalPiece(double x, double y, double w, double length, bool jog);
-std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects,
-                                      std::span<const RenderedRoom* const> rooms);
-CorridorRect trimRectAtDisc(const CorridorRect& rect, const RenderedRoom& room);
-bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const dsl::Connection> connections, const RoomsById& placedById,
-                     const RoomsById& others);
-int corridorHitCount(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                     const RoomsById& others);
-bool corridorHitsRoom(const dsl::Connection& connection, const std::vector<CorridorRect>& rects,
-                      const RenderedRoom& room);
-
-// ---- Path corridors ----
-
-Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<dsl::PathSegment>& path,
-               double w);
-std::vector<Vec2> pathPoints(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b);
-double segmentTravel(std::size_t count, double w, const dsl::PathSegment& segment, std::size_t index);
-Vec2 advance(Vec2 point, dsl::WallSide direction, double distance);
-std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const RenderedRoom& a,
-                                    const RenderedRoom& b);
-CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 r, Vec2 s, double d, bool first, bool last);
-Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, Vec2 placedCentre,
-                const dsl::Room& placedRoom, const dsl::Room& otherRoom);
-Vec2 pathDisplacement(const std::vector<dsl::PathSegment>& path, double w);
-Vec2 arrivalOffset(const dsl::Room& room, dsl::WallSide direction);
-std::optional<Vec2> explicitOffset(const dsl::Connection& connection, const dsl::Room& fromRoom,
-                                   const dsl::Room& toRoom);
-Vec2 directionOffset(const dsl::Connection& connection, const dsl::Room& fromRoom, const dsl::Room& toRoom,
-                     dsl::WallSide side);
-double directionAngle(const dsl::Connection* connection, const std::string& roomId, dsl::WallSide side);
-double extentAlong(const dsl::Room& room, double angle);
-
-// ---- Doors ----
-
-std::vector<RenderedDoor> renderDoors(const dsl::Connection& connection, int index, const RoomsById& roomsById,
-                                      const FixedIds& fixedIds);
-std::vector<RenderedDoor> connectionDoors(const dsl::Connection& connection, const RoomsById& roomsById,
-                                          const FixedIds& fixedIds);
-std::vector<RenderedDoor> straightDoors(const dsl::Connection& connection, const RenderedRoom& a,
-                                        const RenderedRoom& b, const Shape& shape);
-std::vector<RenderedDoor> lRouteDoors(const dsl::Connection& connection, double w, Vec2 fromPoint,
-                                      dsl::WallSide fromHeading, Vec2 toPoint, dsl::WallSide toHeading);
-std::vector<RenderedDoor> pathDoors(const dsl::Connection& connection, const RenderedRoom& a,
-                                    const RenderedRoom& b);
-RenderedDoor doorAtDisc(RenderedDoor door, const RenderedRoom& room);
-RenderedDoor renderFreeDoor(const dsl::FreeDoor& freeDoor);
-RenderedDoor numberFreeDoor(const dsl::FreeDoor& freeDoor, int index);
 // The centre (an x for a North or South wall, a y for East or West) of an item itemWidth long on the
 // wall, clear of the door openings in it; the wall's middle when there is no such spot.
 double freeSpotOnWall(const RenderedRoom& room, dsl::WallSide side, const std::vector<RenderedDoor>& doors,

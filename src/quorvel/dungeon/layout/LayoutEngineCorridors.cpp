@@ -2,13 +2,15 @@
 // trimmed at curved walls, and the corridor test placement uses to reject candidates.
 #include "quorvel/dungeon/layout/CorridorEnds.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvel::layout::LayoutEngine {
 
+using CorridorEnds::AxisGeometry;
 using CorridorEnds::cx;
 using CorridorEnds::cy;
 using CorridorEnds::normalised;
@@ -92,22 +94,23 @@ double doorCoordinate(const RenderedRoom& room, double start, double length, dou
     return spanCentre(start, start + length, w);
 }
 
-Shape horizontalLine(double lo, double hi, double w, double desired) {
-    return Shape::Horizontal{snapCentreLine(desired, lo, hi, w)};
-}
-
-Shape verticalLine(double lo, double hi, double w, double desired) {
-    return Shape::Vertical{snapCentreLine(desired, lo, hi, w)};
+Shape lineAlong(Axis along, double lo, double hi, double w, double desired) {
+    const double centreLine = snapCentreLine(desired, lo, hi, w);
+    if (along == Axis::X) return Shape::Horizontal{centreLine};
+    return Shape::Vertical{centreLine};
 }
 
 Shape straightShape(const RenderedRoom& a, const RenderedRoom& b, double w) {
     const Overlaps o = overlaps(a, b);
-    if (std::abs(cy(b) - cy(a)) <= w) return horizontalLine(o.top, o.bottom, w, (cy(a) + cy(b)) / 2);
-    if (std::abs(cx(b) - cx(a)) <= w) return verticalLine(o.left, o.right, w, (cx(a) + cx(b)) / 2);
-    if (o.vertical() >= w + 8) return horizontalLine(o.top, o.bottom, w, (o.top + o.bottom) / 2);
-    if (o.horizontal() >= w + 8) return verticalLine(o.left, o.right, w, (o.left + o.right) / 2);
-    if (o.vertical() >= o.horizontal()) return horizontalLine(o.top, o.bottom, w, (o.top + o.bottom) / 2);
-    return verticalLine(o.left, o.right, w, (o.left + o.right) / 2);
+    // Rooms level with each other (centres at most a corridor width apart) are joined straight
+    // across; else along the band the rooms share when a corridor fits in it with 4 px to spare on
+    // each side; else along the wider band, in its middle.
+    if (std::abs(cy(b) - cy(a)) <= w) return lineAlong(Axis::X, o.top, o.bottom, w, (cy(a) + cy(b)) / 2);
+    if (std::abs(cx(b) - cx(a)) <= w) return lineAlong(Axis::Y, o.left, o.right, w, (cx(a) + cx(b)) / 2);
+    if (o.vertical() >= w + 8) return lineAlong(Axis::X, o.top, o.bottom, w, (o.top + o.bottom) / 2);
+    if (o.horizontal() >= w + 8) return lineAlong(Axis::Y, o.left, o.right, w, (o.left + o.right) / 2);
+    if (o.vertical() >= o.horizontal()) return lineAlong(Axis::X, o.top, o.bottom, w, (o.top + o.bottom) / 2);
+    return lineAlong(Axis::Y, o.left, o.right, w, (o.left + o.right) / 2);
 }
 
 double doorShift(const dsl::Connection& connection, bool fromEnd, const RoomShape& shape) {
@@ -116,13 +119,8 @@ double doorShift(const dsl::Connection& connection, bool fromEnd, const RoomShap
     return spec.position * CellSize;
 }
 
-std::vector<CorridorRect> horizontalPiece(double x, double y, double length, double w, bool jog) {
-    if (length > 1.0) return {CorridorRect{x, y, length, w, true, jog}};
-    return {};
-}
-
-std::vector<CorridorRect> verticalPiece(double x, double y, double w, double length, bool jog) {
-    if (length > 1.0) return {CorridorRect{x, y, w, length, false, jog}};
+std::vector<CorridorRect> corridorPiece(Axis along, double start, double across, double length, double w, bool jog) {
+    if (length > 1.0) return {AxisGeometry{along}.rect(start, across, length, w, jog)};
     return {};
 }
 
@@ -132,100 +130,68 @@ void append(std::vector<CorridorRect>& out, std::vector<CorridorRect> more) {
 }
 } // namespace
 
-std::vector<CorridorRect> verticalRects(const dsl::Connection& connection, const RenderedRoom& a,
-                                        const RenderedRoom& b, double c) {
+std::vector<CorridorRect> rectsAlong(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+                                     double centreLine, Axis along) {
+    const AxisGeometry axis{along};
     const double w = widthPx(connection);
-    double dA, dB;
-    if (cy(b) >= cy(a)) {
-        dA = a.y + a.height - CorridorInset;
-        dB = b.y + CorridorInset;
+    // Each end reaches CorridorInset into its room through the wall that faces the other room.
+    double endA, endB;
+    if (axis.centre(b) >= axis.centre(a)) {
+        endA = axis.end(a) - CorridorInset;
+        endB = axis.start(b) + CorridorInset;
     } else {
-        dA = a.y + CorridorInset;
-        dB = b.y + b.height - CorridorInset;
+        endA = axis.start(a) + CorridorInset;
+        endB = axis.end(b) - CorridorInset;
     }
-    const double o = shiftedEnd(a, true, c, doorShift(connection, true, a.shape), w);
-    const double c2 = shiftedEnd(b, true, c, doorShift(connection, false, b.shape), w);
-    const double lo = std::min(dA, dB), hi = std::max(dA, dB);
-    if (std::abs(o - c2) < 0.5) return verticalPiece(o - w / 2, lo, w, hi - lo, false);
-    const double j = snapCentreLine((lo + hi) / 2, lo + 3, hi - 3, w);
-    const double p1 = dA <= dB ? o : c2;
-    const double p2 = dA <= dB ? c2 : o;
+    // The door shifts may move the two ends off the centre line, each along its own wall.
+    const bool crossIsX = along == Axis::Y;
+    const double acrossA = shiftedEnd(a, crossIsX, centreLine, doorShift(connection, true, a.shape), w);
+    const double acrossB = shiftedEnd(b, crossIsX, centreLine, doorShift(connection, false, b.shape), w);
+    const double lo = std::min(endA, endB), hi = std::max(endA, endB);
+    if (std::abs(acrossA - acrossB) < 0.5) return corridorPiece(along, lo, acrossA - w / 2, hi - lo, w, false);
+    // Ends apart: a Z, whose cross piece (the jog) sits on a grid line near the middle, 3 px clear of
+    // both ends.
+    const double jog = snapCentreLine((lo + hi) / 2, lo + 3, hi - 3, w);
+    const double acrossLow = endA <= endB ? acrossA : acrossB;
+    const double acrossHigh = endA <= endB ? acrossB : acrossA;
     std::vector<CorridorRect> out;
-    append(out, verticalPiece(p1 - w / 2, lo, w, j - lo, false));
-    append(out, horizontalPiece(std::min(o, c2) - w / 2, j - w / 2, std::abs(c2 - o) + w, w, true));
-    append(out, verticalPiece(p2 - w / 2, j, w, hi - j, false));
-    return out;
-}
-
-std::vector<CorridorRect> horizontalRects(const dsl::Connection& connection, const RenderedRoom& a,
-                                          const RenderedRoom& b, double c) {
-    const double w = widthPx(connection);
-    double dA, dB;
-    if (cx(b) >= cx(a)) {
-        dA = a.x + a.width - CorridorInset;
-        dB = b.x + CorridorInset;
-    } else {
-        dA = a.x + CorridorInset;
-        dB = b.x + b.width - CorridorInset;
-    }
-    const double o = shiftedEnd(a, false, c, doorShift(connection, true, a.shape), w);
-    const double c2 = shiftedEnd(b, false, c, doorShift(connection, false, b.shape), w);
-    const double lo = std::min(dA, dB), hi = std::max(dA, dB);
-    if (std::abs(o - c2) < 0.5) return horizontalPiece(lo, o - w / 2, hi - lo, w, false);
-    const double j = snapCentreLine((lo + hi) / 2, lo + 3, hi - 3, w);
-    const double p1 = dA <= dB ? o : c2;
-    const double p2 = dA <= dB ? c2 : o;
-    std::vector<CorridorRect> out;
-    append(out, horizontalPiece(lo, p1 - w / 2, j - lo, w, false));
-    append(out, verticalPiece(j - w / 2, std::min(o, c2) - w / 2, w, std::abs(c2 - o) + w, true));
-    append(out, horizontalPiece(j, p2 - w / 2, hi - j, w, false));
+    append(out, corridorPiece(along, lo, acrossLow - w / 2, jog - lo, w, false));
+    append(out, corridorPiece(axis.other().axis, std::min(acrossA, acrossB) - w / 2, jog - w / 2,
+                              std::abs(acrossB - acrossA) + w, w, true));
+    append(out, corridorPiece(along, jog, acrossHigh - w / 2, hi - jog, w, false));
     return out;
 }
 
 std::vector<CorridorRect> shapeRects(const dsl::Connection& connection, const RenderedRoom& a,
                                      const RenderedRoom& b, const Shape& shape) {
-    if (const auto* h = shape.getIf<Shape::Horizontal>()) return horizontalRects(connection, a, b, h->y);
-    return verticalRects(connection, a, b, shape.get<Shape::Vertical>().x);
+    if (const auto* h = shape.getIf<Shape::Horizontal>()) return rectsAlong(connection, a, b, h->y, Axis::X);
+    return rectsAlong(connection, a, b, shape.get<Shape::Vertical>().x, Axis::Y);
 }
 
 // The legs are built directly (no minimum length); a leg that would come out with a negative extent
 // is kept as the same area with positive extents so no negative size reaches the picture.
-LRoute lRouteVerticalFirst(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                           double w) {
-    const double bx = doorCoordinate(a, a.x, a.width, w);
-    const double dy = doorCoordinate(b, b.y, b.height, w);
-    const bool down = dy > cy(a);
-    const double y1 = down ? a.y + a.height - CorridorInset : dy - w / 2;
-    const double y2 = down ? dy + w / 2 : a.y + CorridorInset;
-    const CorridorRect vertical = normalised(CorridorRect{bx - w / 2, y1, w, y2 - y1, false, false});
-    const bool east = bx < cx(b);
-    const double x1 = east ? bx - w / 2 : b.x + b.width - CorridorInset;
-    const double x2 = east ? b.x + CorridorInset : bx + w / 2;
-    const CorridorRect horizontal = normalised(CorridorRect{x1, dy - w / 2, x2 - x1, w, true, false});
-    const Vec2 fromPoint = down ? Vec2{bx, a.y + a.height} : Vec2{bx, a.y};
-    const Vec2 toPoint = east ? Vec2{b.x, dy} : Vec2{b.x + b.width, dy};
-    return LRoute{{vertical, horizontal},
-                  lRouteDoors(connection, w, fromPoint, down ? WallSide::South : WallSide::North, toPoint,
-                              east ? WallSide::East : WallSide::West)};
-}
-
-LRoute lRouteHorizontalFirst(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                             double w) {
-    const double by = doorCoordinate(a, a.y, a.height, w);
-    const double dx = doorCoordinate(b, b.x, b.width, w);
-    const bool east = dx > cx(a);
-    const double x1 = east ? a.x + a.width - CorridorInset : dx - w / 2;
-    const double x2 = east ? dx + w / 2 : a.x + CorridorInset;
-    const CorridorRect horizontal = normalised(CorridorRect{x1, by - w / 2, x2 - x1, w, true, false});
-    const bool down = by < cy(b);
-    const double y1 = down ? by - w / 2 : b.y + b.height - CorridorInset;
-    const double y2 = down ? b.y + CorridorInset : by + w / 2;
-    const CorridorRect vertical = normalised(CorridorRect{dx - w / 2, y1, w, y2 - y1, false, false});
-    const Vec2 fromPoint = east ? Vec2{a.x + a.width, by} : Vec2{a.x, by};
-    const Vec2 toPoint = down ? Vec2{dx, b.y} : Vec2{dx, b.y + b.height};
-    return LRoute{{horizontal, vertical},
-                  lRouteDoors(connection, w, fromPoint, east ? WallSide::East : WallSide::West, toPoint,
-                              down ? WallSide::South : WallSide::North)};
+LRoute lRoute(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b, double w,
+              Axis firstLeg) {
+    const AxisGeometry first{firstLeg};
+    const AxisGeometry second = first.other();
+    // The first leg leaves a's wall at its door spot and runs to the second leg's line, which meets
+    // b's wall at its door spot.
+    const double firstLine = doorCoordinate(a, second.start(a), second.extent(a), w);
+    const double secondLine = doorCoordinate(b, first.start(b), first.extent(b), w);
+    const bool firstForward = secondLine > first.centre(a);
+    const double firstFrom = firstForward ? first.end(a) - CorridorInset : secondLine - w / 2;
+    const double firstTo = firstForward ? secondLine + w / 2 : first.start(a) + CorridorInset;
+    const CorridorRect firstRect = normalised(first.rect(firstFrom, firstLine - w / 2, firstTo - firstFrom, w, false));
+    const bool secondForward = firstLine < second.centre(b);
+    const double secondFrom = secondForward ? firstLine - w / 2 : second.end(b) - CorridorInset;
+    const double secondTo = secondForward ? second.start(b) + CorridorInset : firstLine + w / 2;
+    const CorridorRect secondRect =
+        normalised(second.rect(secondFrom, secondLine - w / 2, secondTo - secondFrom, w, false));
+    const Vec2 fromPoint = first.point(firstForward ? first.end(a) : first.start(a), firstLine);
+    const Vec2 toPoint = second.point(secondForward ? second.start(b) : second.end(b), secondLine);
+    return LRoute{{firstRect, secondRect},
+                  lRouteDoors(connection, w, fromPoint, first.heading(firstForward), toPoint,
+                              second.heading(secondForward))};
 }
 
 std::optional<CorridorChoice> chooseCorridor(const dsl::Connection& connection, const RenderedRoom& a,
@@ -240,10 +206,12 @@ std::optional<CorridorChoice> chooseCorridor(const dsl::Connection& connection, 
         if (o.vertical() >= w) return Shape{Shape::Horizontal{spanCentre(o.top, o.bottom, w)}};
         return Shape{Shape::Vertical{spanCentre(o.left, o.right, w)}};
     }
-    LRoute h = lRouteHorizontalFirst(connection, a, b, w);
-    LRoute v = lRouteVerticalFirst(connection, a, b, w);
-    if (legHits(v.rects, a, b, roomsById) < legHits(h.rects, a, b, roomsById)) return v;
-    return h;
+    // Neither shares a band wide enough: an L, leaving a along x unless leaving along y first
+    // crosses fewer other rooms.
+    LRoute alongXFirst = lRoute(connection, a, b, w, Axis::X);
+    LRoute alongYFirst = lRoute(connection, a, b, w, Axis::Y);
+    if (legHits(alongYFirst.rects, a, b, roomsById) < legHits(alongXFirst.rects, a, b, roomsById)) return alongYFirst;
+    return alongXFirst;
 }
 
 CorridorRect trimRectAtDisc(const CorridorRect& rect, const RenderedRoom& room) {
@@ -280,32 +248,34 @@ std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects, std::span
     return rects;
 }
 
-RenderedCorridor routeCorridor(const dsl::Connection& connection, const RoomsById& roomsById,
-                               const FixedIds& fixedIds) {
-    const RenderedRoom& a = roomsById.at(connection.from);
-    const RenderedRoom& b = roomsById.at(connection.to);
-    std::vector<CorridorRect> pieces;
-    if (!connection.path.empty()) {
-        pieces = pathRects(connection, a, b);
-    } else if (auto choice = chooseCorridor(connection, a, b, roomsById, fixedIds)) {
-        if (const Shape* s = std::get_if<Shape>(&*choice))
-            pieces = shapeRects(connection, a, b, *s);
-        else
-            pieces = std::get<LRoute>(*choice).rects;
-    } else {
-        pieces = shapeRects(connection, a, b, straightShape(a, b, widthPx(connection)));
+ConnectionRoute routeConnection(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+                                const RoomsById& roomsById, const FixedIds& fixedIds) {
+    if (!connection.path.empty()) return ConnectionRoute{pathRects(connection, a, b), pathDoors(connection, a, b)};
+    const std::optional<CorridorChoice> choice = chooseCorridor(connection, a, b, roomsById, fixedIds);
+    if (choice && std::holds_alternative<LRoute>(*choice)) {
+        LRoute route = std::get<LRoute>(*choice);
+        return ConnectionRoute{std::move(route.rects), std::move(route.doors)};
     }
-    const std::array<const RenderedRoom*, 2> ends{&a, &b};
-    pieces = trimAtDiscs(std::move(pieces), ends);
-    return RenderedCorridor{connection.from, connection.to, connection.fromDoor.doorType, std::move(pieces),
-                            connection.layer, -1, connection.items};
+    const Shape shape = choice ? std::get<Shape>(*choice) : straightShape(a, b, widthPx(connection));
+    return ConnectionRoute{shapeRects(connection, a, b, shape), straightDoors(connection, a, b, shape)};
 }
 
-RenderedCorridor renderCorridor(const dsl::Connection& connection, int index, const RoomsById& roomsById,
-                                const FixedIds& fixedIds) {
-    RenderedCorridor c = routeCorridor(connection, roomsById, fixedIds);
-    c.index = index;
-    return c;
+LaidOutConnection layOutConnection(const dsl::Connection& connection, int index, const RoomsById& roomsById,
+                                   const FixedIds& fixedIds) {
+    const RenderedRoom& a = roomsById.at(connection.from);
+    const RenderedRoom& b = roomsById.at(connection.to);
+    ConnectionRoute route = routeConnection(connection, a, b, roomsById, fixedIds);
+    // At a curved wall the pieces reach on to the wall and the doors sit on it.
+    const std::array<const RenderedRoom*, 2> ends{&a, &b};
+    std::vector<CorridorRect> pieces = trimAtDiscs(std::move(route.pieces), ends);
+    for (const RenderedRoom* room : ends) {
+        if (!RoomShape::isDisc(room->shape)) continue;
+        for (RenderedDoor& d : route.doors) d = doorAtDisc(d, *room);
+    }
+    for (RenderedDoor& d : route.doors) d.connectionIndex = index;
+    return LaidOutConnection{RenderedCorridor{connection.from, connection.to, connection.fromDoor.doorType,
+                                              std::move(pieces), connection.layer, index, connection.items},
+                             std::move(route.doors)};
 }
 
 bool corridorHitsRoom(const dsl::Connection& connection, const std::vector<CorridorRect>& rects,

@@ -2,15 +2,14 @@
 // on a wall that the renderer asks for when it places a window.
 #include "quorvel/dungeon/layout/CorridorEnds.hpp"
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::layout::LayoutEngine {
 
-using CorridorEnds::cx;
-using CorridorEnds::cy;
+using CorridorEnds::AxisGeometry;
 using CorridorEnds::shiftedEnd;
 using CorridorEnds::widthPx;
 using dsl::RoomShape;
@@ -54,25 +53,19 @@ std::vector<RenderedDoor> lRouteDoors(const dsl::Connection& connection, double 
 std::vector<RenderedDoor> straightDoors(const dsl::Connection& connection, const RenderedRoom& a,
                                         const RenderedRoom& b, const Shape& shape) {
     const double w = widthPx(connection);
-    const dsl::DoorSpec& fromSpec = connection.fromDoor;
-    const dsl::DoorSpec& toSpec = CorridorEnds::toSpec(connection);
-    if (const auto* h = shape.getIf<Shape::Horizontal>()) {
-        const double o = shiftedEnd(a, false, h->y, doorShift(connection, true, a.shape), w);
-        const double c2 = shiftedEnd(b, false, h->y, doorShift(connection, false, b.shape), w);
-        if (cx(b) >= cx(a))
-            return {makeDoor(connection, fromSpec, {a.x + a.width, o}, WallSide::East, true, w),
-                    makeDoor(connection, toSpec, {b.x, c2}, WallSide::East, false, w)};
-        return {makeDoor(connection, fromSpec, {a.x, o}, WallSide::West, true, w),
-                makeDoor(connection, toSpec, {b.x + b.width, c2}, WallSide::West, false, w)};
-    }
-    const double c = shape.get<Shape::Vertical>().x;
-    const double o = shiftedEnd(a, true, c, doorShift(connection, true, a.shape), w);
-    const double c2 = shiftedEnd(b, true, c, doorShift(connection, false, b.shape), w);
-    if (cy(b) >= cy(a))
-        return {makeDoor(connection, fromSpec, {o, a.y + a.height}, WallSide::South, true, w),
-                makeDoor(connection, toSpec, {c2, b.y}, WallSide::South, false, w)};
-    return {makeDoor(connection, fromSpec, {o, a.y}, WallSide::North, true, w),
-            makeDoor(connection, toSpec, {c2, b.y + b.height}, WallSide::North, false, w)};
+    const Shape::Horizontal* horizontal = shape.getIf<Shape::Horizontal>();
+    const AxisGeometry axis{horizontal ? Axis::X : Axis::Y};
+    const double centreLine = horizontal ? horizontal->y : shape.get<Shape::Vertical>().x;
+    // Each door sits where the corridor crosses the wall of its room facing the other room, moved
+    // along that wall by its door shift.
+    const bool wallAlongX = !horizontal;
+    const double acrossA = shiftedEnd(a, wallAlongX, centreLine, doorShift(connection, true, a.shape), w);
+    const double acrossB = shiftedEnd(b, wallAlongX, centreLine, doorShift(connection, false, b.shape), w);
+    const bool forward = axis.centre(b) >= axis.centre(a);
+    const Vec2 fromPoint = axis.point(forward ? axis.end(a) : axis.start(a), acrossA);
+    const Vec2 toPoint = axis.point(forward ? axis.start(b) : axis.end(b), acrossB);
+    return {makeDoor(connection, connection.fromDoor, fromPoint, axis.heading(forward), true, w),
+            makeDoor(connection, CorridorEnds::toSpec(connection), toPoint, axis.heading(forward), false, w)};
 }
 
 std::vector<RenderedDoor> pathDoors(const dsl::Connection& connection, const RenderedRoom& a,
@@ -100,36 +93,7 @@ RenderedDoor doorAtDisc(RenderedDoor door, const RenderedRoom& room) {
     return door;
 }
 
-std::vector<RenderedDoor> connectionDoors(const dsl::Connection& connection, const RoomsById& roomsById,
-                                          const FixedIds& fixedIds) {
-    const RenderedRoom& a = roomsById.at(connection.from);
-    const RenderedRoom& b = roomsById.at(connection.to);
-    std::vector<RenderedDoor> doors;
-    if (!connection.path.empty()) {
-        doors = pathDoors(connection, a, b);
-    } else if (auto choice = chooseCorridor(connection, a, b, roomsById, fixedIds)) {
-        if (const Shape* s = std::get_if<Shape>(&*choice))
-            doors = straightDoors(connection, a, b, *s);
-        else
-            doors = std::get<LRoute>(*choice).doors;
-    } else {
-        doors = straightDoors(connection, a, b, straightShape(a, b, widthPx(connection)));
-    }
-    for (const RenderedRoom* room : {&a, &b}) {
-        if (!RoomShape::isDisc(room->shape)) continue;
-        for (RenderedDoor& d : doors) d = doorAtDisc(d, *room);
-    }
-    return doors;
-}
-
-std::vector<RenderedDoor> renderDoors(const dsl::Connection& connection, int index, const RoomsById& roomsById,
-                                      const FixedIds& fixedIds) {
-    std::vector<RenderedDoor> doors = connectionDoors(connection, roomsById, fixedIds);
-    for (RenderedDoor& d : doors) d.connectionIndex = index;
-    return doors;
-}
-
-RenderedDoor renderFreeDoor(const dsl::FreeDoor& freeDoor) {
+RenderedDoor layOutFreeDoor(const dsl::FreeDoor& freeDoor) {
     const Vec2 p{freeDoor.from.x * CellSize, freeDoor.from.y * CellSize};
     const Vec2 q{freeDoor.to.x * CellSize, freeDoor.to.y * CellSize};
     RenderedDoor d;
@@ -156,7 +120,7 @@ RenderedDoor renderFreeDoor(const dsl::FreeDoor& freeDoor) {
 }
 
 RenderedDoor numberFreeDoor(const dsl::FreeDoor& freeDoor, int index) {
-    RenderedDoor d = renderFreeDoor(freeDoor);
+    RenderedDoor d = layOutFreeDoor(freeDoor);
     d.freeDoorIndex = index;
     return d;
 }

@@ -1,7 +1,8 @@
 // Path corridors: a connection's own list of segments turned into pieces and door points, and the
 // offset between two rooms' centres that a path or a direction implies.
 #include "quorvel/dungeon/layout/CorridorEnds.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
+#include "quorvel/dungeon/layout/WallSides.hpp"
 
 #include <cmath>
 
@@ -11,20 +12,11 @@ using CorridorEnds::normalised;
 using CorridorEnds::widthPx;
 using dsl::WallSide;
 using LayoutConstants::CellSize;
+using LayoutConstants::HalfCell;
 
 namespace {
 
 double segmentWidth(const dsl::PathSegment& s, double w) { return s.width ? *s.width * CellSize : w; }
-
-WallSide opposite(WallSide s) {
-    switch (s) {
-    case WallSide::North: return WallSide::South;
-    case WallSide::South: return WallSide::North;
-    case WallSide::East: return WallSide::West;
-    case WallSide::West: return WallSide::East;
-    }
-    return s;
-}
 
 double sideAngle(WallSide s) {
     switch (s) {
@@ -82,49 +74,57 @@ std::vector<Vec2> pathPoints(const dsl::Connection& connection, const RenderedRo
     points.push_back(pathStart(Vec2{a.x + a.width / 2, a.y + a.height / 2}, a.width, a.height, path, w));
     for (std::size_t i = 0; i < path.size(); ++i)
         points.push_back(advance(points.back(), path[i].direction, segmentTravel(path.size(), w, path[i], i)));
-    const Vec2 u = points[points.size() - 2];
+    // The last segment ends on b's wall when it starts outside b on the near side.
+    const Vec2 lastStart = points[points.size() - 2];
     Vec2& last = points.back();
     switch (path.back().direction) {
     case WallSide::East:
-        if (b.x >= u.x) last = Vec2{b.x, last.y};
+        if (b.x >= lastStart.x) last = Vec2{b.x, last.y};
         break;
     case WallSide::West:
-        if (u.x >= b.x + b.width) last = Vec2{b.x + b.width, last.y};
+        if (lastStart.x >= b.x + b.width) last = Vec2{b.x + b.width, last.y};
         break;
     case WallSide::South:
-        if (b.y >= u.y) last = Vec2{last.x, b.y};
+        if (b.y >= lastStart.y) last = Vec2{last.x, b.y};
         break;
     case WallSide::North:
-        if (u.y >= b.y + b.height) last = Vec2{last.x, b.y + b.height};
+        if (lastStart.y >= b.y + b.height) last = Vec2{last.x, b.y + b.height};
         break;
     }
     return points;
 }
 
 // A segment walked backwards (a negative length) is kept as the same area with positive extents.
-CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 r, Vec2 s, double d, bool first, bool last) {
-    const double e = d / 2;
-    const double back = first ? CorridorInset : e;
-    const double forward = last ? CorridorInset : e;
+// Each end reaches past its point by half the width, so segments overlap at the turns; the two outer
+// ends of the path reach CorridorInset past theirs instead.
+CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 start, Vec2 end, double width, bool first,
+                         bool last) {
+    const double half = width / 2;
+    const double back = first ? CorridorInset : half;
+    const double forward = last ? CorridorInset : half;
     switch (segment.direction) {
-    case WallSide::East: return normalised({r.x - back, r.y - e, (s.x - r.x) + back + forward, d, true, false});
-    case WallSide::West: return normalised({s.x - forward, r.y - e, (r.x - s.x) + back + forward, d, true, false});
-    case WallSide::South: return normalised({r.x - e, r.y - back, d, (s.y - r.y) + back + forward, false, false});
-    case WallSide::North: return normalised({r.x - e, s.y - forward, d, (r.y - s.y) + back + forward, false, false});
+    case WallSide::East:
+        return normalised({start.x - back, start.y - half, (end.x - start.x) + back + forward, width, true, false});
+    case WallSide::West:
+        return normalised({end.x - forward, start.y - half, (start.x - end.x) + back + forward, width, true, false});
+    case WallSide::South:
+        return normalised({start.x - half, start.y - back, width, (end.y - start.y) + back + forward, false, false});
+    case WallSide::North:
+        return normalised({start.x - half, end.y - forward, width, (start.y - end.y) + back + forward, false, false});
     }
     return {};
 }
 
 std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const RenderedRoom& a,
                                     const RenderedRoom& b) {
-    const std::vector<Vec2> p = pathPoints(connection, a, b);
+    const std::vector<Vec2> points = pathPoints(connection, a, b);
     const double w = widthPx(connection);
-    const std::size_t n = connection.path.size();
+    const std::size_t count = connection.path.size();
     std::vector<CorridorRect> rects;
-    rects.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        rects.push_back(segmentRect(connection.path[i], p[i], p[i + 1], segmentWidth(connection.path[i], w), i == 0,
-                                    i + 1 == n));
+    rects.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        rects.push_back(segmentRect(connection.path[i], points[i], points[i + 1], segmentWidth(connection.path[i], w),
+                                    i == 0, i + 1 == count));
     return rects;
 }
 
@@ -137,10 +137,10 @@ Vec2 pathDisplacement(const std::vector<dsl::PathSegment>& path, double w) {
 
 Vec2 arrivalOffset(const dsl::Room& room, WallSide direction) {
     switch (direction) {
-    case WallSide::East: return Vec2{widthOf(room) * 15, 0.0};
-    case WallSide::West: return Vec2{-widthOf(room) * 15, 0.0};
-    case WallSide::South: return Vec2{0.0, heightOf(room) * 15};
-    case WallSide::North: return Vec2{0.0, -heightOf(room) * 15};
+    case WallSide::East: return Vec2{widthOf(room) * HalfCell, 0.0};
+    case WallSide::West: return Vec2{-widthOf(room) * HalfCell, 0.0};
+    case WallSide::South: return Vec2{0.0, heightOf(room) * HalfCell};
+    case WallSide::North: return Vec2{0.0, -heightOf(room) * HalfCell};
     }
     return Vec2::zero;
 }
@@ -168,9 +168,9 @@ Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, 
 
 double extentAlong(const dsl::Room& room, double angle) {
     const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
-    if (a == 0.0 || a == 180.0) return widthOf(room) * 15;
-    if (a == 90.0 || a == 270.0) return heightOf(room) * 15;
-    const double hw = widthOf(room) * 15, hh = heightOf(room) * 15;
+    if (a == 0.0 || a == 180.0) return widthOf(room) * HalfCell;
+    if (a == 90.0 || a == 270.0) return heightOf(room) * HalfCell;
+    const double hw = widthOf(room) * HalfCell, hh = heightOf(room) * HalfCell;
     return std::sqrt(hw * hw + hh * hh);
 }
 
@@ -186,7 +186,7 @@ Vec2 directionOffset(const dsl::Connection& connection, const dsl::Room& fromRoo
 std::optional<Vec2> explicitOffset(const dsl::Connection& connection, const dsl::Room& fromRoom,
                                    const dsl::Room& toRoom) {
     if (!connection.path.empty()) {
-        const Vec2 c0{widthOf(fromRoom) * 15, heightOf(fromRoom) * 15};
+        const Vec2 c0{widthOf(fromRoom) * HalfCell, heightOf(fromRoom) * HalfCell};
         const Vec2 target = pathTarget(connection, connection.from, c0, fromRoom, toRoom);
         return Vec2{target.x - c0.x, target.y - c0.y};
     }

@@ -1,6 +1,6 @@
 // Room placement: fixed rooms where the description puts them, every other room breadth-first beside
 // the neighbour it is connected to, groups never reached set in a row.
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/support/Numbers.hpp"
 
 #include <algorithm>
@@ -12,14 +12,15 @@
 namespace quorvel::layout::LayoutEngine {
 
 using LayoutConstants::CellSize;
+using LayoutConstants::HalfCell;
 
 RenderedRoom roomRect(const dsl::Room& room, Vec2 centre) {
     const double w = static_cast<double>(room.size.width), h = static_cast<double>(room.size.height);
     RenderedRoom r;
     r.name = room.id;
     r.label = room.label.value_or(room.id);
-    r.x = centre.x - w * 15;
-    r.y = centre.y - h * 15;
+    r.x = centre.x - w * HalfCell;
+    r.y = centre.y - h * HalfCell;
     r.width = w * CellSize;
     r.height = h * CellSize;
     r.shape = room.shape;
@@ -101,7 +102,7 @@ public:
                     if (!positions_.contains(n)) unplaced.push_back(n);
             for (std::size_t k = 0; k < unplaced.size(); ++k)
                 if (!positions_.contains(unplaced[k]))
-                    placeNeighbour(id, centre, unplaced[k], static_cast<int>(std::min<std::size_t>(k, 2147483647)));
+                    placeNeighbour(id, centre, unplaced[k], listNumber(k));
         }
         placeLeftovers();
         return std::map<std::string, Vec2>(positions_.begin(), positions_.end());
@@ -121,7 +122,7 @@ private:
     }
 
     void layCorridor(const dsl::Connection& c) {
-        for (const CorridorRect& p : routeCorridor(c, rects_, fixedIds_).rects) {
+        for (const CorridorRect& p : layOutConnection(c, -1, rects_, fixedIds_).corridor.rects) {
             corridorIndex_.insert(corridorRects_.size(), SpatialIndex::Box{p.x, p.y, p.x + p.w, p.y + p.h});
             corridorRects_.push_back(p);
         }

@@ -1,6 +1,6 @@
 // Placement search and grid snapping: where a neighbour is tried first, how the search moves it until
 // it is free, when two rooms overlap, and how positions and offsets stay on the 30 px grid.
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 namespace quorvel::layout::LayoutEngine {
 
 using LayoutConstants::CellSize;
+using LayoutConstants::HalfCell;
 using LayoutConstants::DefaultGap;
 
 namespace {
@@ -35,13 +36,13 @@ double snapAxis(double wa, double wb, double o, bool aOdd, bool bOdd) {
 } // namespace
 
 Vec2 snapToGrid(const dsl::Room& room, Vec2 centre) {
-    const double hx = widthOf(room) * 15, hy = heightOf(room) * 15;
+    const double hx = widthOf(room) * HalfCell, hy = heightOf(room) * HalfCell;
     return Vec2{std::floor((centre.x - hx) / CellSize + 0.5) * CellSize + hx,
                 std::floor((centre.y - hy) / CellSize + 0.5) * CellSize + hy};
 }
 
 Vec2 gridToCentre(const dsl::Room& room, dsl::GridPos pos) {
-    return Vec2{pos.x * CellSize + widthOf(room) * 15, pos.y * CellSize + heightOf(room) * 15};
+    return Vec2{pos.x * CellSize + widthOf(room) * HalfCell, pos.y * CellSize + heightOf(room) * HalfCell};
 }
 
 Vec2 snapOffset(const dsl::Room& a, const dsl::Room& b, Vec2 offset) {
@@ -131,10 +132,15 @@ std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::s
 
 Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap,
                   const Accept& accept) {
-    if (auto c = ringCandidates(candidate, CellSize, 30,
+    // First rings a square apart, asking the corridors too; then, far out along the radial angles,
+    // any spot that overlaps no room.
+    constexpr int rings = 30;
+    constexpr int radialSteps = 200;
+    constexpr double radialStep = 48.0;
+    if (auto c = ringCandidates(candidate, CellSize, rings,
                                 [&](Vec2 v) { return !overlapsRoom(v, room, placed, gap) && accept(v); }))
         return *c;
-    if (auto c = radialCandidates(candidate, 200, 48.0, RadialAngles,
+    if (auto c = radialCandidates(candidate, radialSteps, radialStep, RadialAngles,
                                   [&](Vec2 v) { return !overlapsRoom(v, room, placed, gap); }))
         return *c;
     return candidate;

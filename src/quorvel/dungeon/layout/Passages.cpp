@@ -1,8 +1,10 @@
-#include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/PassagesDetail.hpp"
 
 #include "quorvel/model/GridPaths.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
+#include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
+#include "quorvel/dungeon/layout/OutlineGeometry.hpp"
 #include "quorvel/dungeon/layout/SpatialIndex.hpp"
+#include "quorvel/dungeon/layout/WallSides.hpp"
 #include "quorvel/support/Numbers.hpp"
 
 #include <algorithm>
@@ -75,16 +77,6 @@ CellCover pieceCover(const RenderedMap& map) {
     return cover;
 }
 
-WallSide opposite(WallSide s) {
-    switch (s) {
-    case WallSide::North: return WallSide::South;
-    case WallSide::South: return WallSide::North;
-    case WallSide::East: return WallSide::West;
-    case WallSide::West: return WallSide::East;
-    }
-    return s;
-}
-
 Edge edge(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     return Edge{toInt(x1), toInt(y1), toInt(x2), toInt(y2)};
 }
@@ -110,19 +102,6 @@ void mergeRuns(const std::vector<std::pair<int, int>>& keyed, bool horizontal, s
 }
 
 } // namespace
-
-bool insideOutline(const std::vector<Vec2>& outline, double px, double py) {
-    bool inside = false;
-    if (outline.empty()) return false;
-    std::size_t j = outline.size() - 1;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vec2& pi = outline[i];
-        const Vec2& pj = outline[j];
-        if ((py < pi.y) != (py < pj.y) && px < (py - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x) inside = !inside;
-        j = i;
-    }
-    return inside;
-}
 
 std::set<GridPos> rectCells(const CorridorRect& rect) {
     std::set<GridPos> cells;
@@ -151,28 +130,47 @@ Network network(const RenderedMap& map) {
     if (passage.empty()) return net;
     const CellCover rooms = roomCover(map);
     const CellCover pieces = pieceCover(map);
-    for (const GridPos& s : passage)
-        if (!rooms.covers(s)) net.cells.insert(s);
-    for (const GridPos& s : net.cells) {
-        const std::int64_t x = s.x, y = s.y;
+    for (const GridPos& cell : passage)
+        if (!rooms.covers(cell)) net.cells.insert(cell);
+    // Each side of each passage square, sorted by what lies across it.
+    for (const GridPos& cell : net.cells) {
+        const std::int64_t x = cell.x, y = cell.y;
         const std::pair<Edge, GridPos> sides[4] = {
             {edge(x, y, x + 1, y), square(x, y - 1)},
             {edge(x + 1, y, x + 1, y + 1), square(x + 1, y)},
             {edge(x, y + 1, x + 1, y + 1), square(x, y + 1)},
             {edge(x, y, x, y + 1), square(x - 1, y)},
         };
-        for (const auto& [e, across] : sides) {
-            if (across == s) continue;  // only at the edge of the integer range
+        for (const auto& [side, across] : sides) {
+            if (across == cell) continue;  // only at the edge of the integer range
             if (net.cells.contains(across)) {
-                if (across.x > s.x || across.y > s.y) net.inner.push_back(e);
+                if (across.x > cell.x || across.y > cell.y) net.inner.push_back(side);
             } else if (rooms.covers(across)) {
-                net.roomSides.push_back(e);
+                net.roomSides.push_back(side);
             } else if (!passage.contains(across) && !pieces.covers(across)) {
-                net.walls.push_back(e);
+                net.walls.push_back(side);
             }
         }
     }
     return net;
+}
+
+std::map<std::optional<std::string>, Network> layerNetworks(const RenderedMap& map) {
+    std::map<std::optional<std::string>, Network> out;
+    std::set<std::optional<std::string>> layers;
+    for (const RenderedFreeCorridor& c : map.freeCorridors) layers.insert(c.layer);
+    for (const std::optional<std::string>& layer : layers) {
+        RenderedMap ofLayer;
+        for (const RenderedRoom& r : map.rooms)
+            if (r.layer == layer) ofLayer.rooms.push_back(r);
+        for (const RenderedCorridor& c : map.corridors)
+            if (c.layer == layer) ofLayer.corridors.push_back(c);
+        for (const RenderedFreeCorridor& c : map.freeCorridors)
+            if (c.layer == layer) ofLayer.freeCorridors.push_back(c);
+        Network net = network(ofLayer);
+        if (net != Network{}) out.emplace(layer, std::move(net));
+    }
+    return out;
 }
 
 std::vector<Edge> mergeEdges(const std::vector<Edge>& edges) {
@@ -189,8 +187,8 @@ std::vector<Edge> mergeEdges(const std::vector<Edge>& edges) {
     return out;
 }
 
-End makeEnd(int w, bool atStart, GridPos p, GridPos q) {
-    const std::int64_t x0 = p.x, y0 = p.y, n = w;
+End makeEnd(int width, bool atStart, GridPos p, GridPos q) {
+    const std::int64_t x0 = p.x, y0 = p.y, n = width;
     End end;
     end.atStart = atStart;
     const auto point = [](std::int64_t x, std::int64_t y) {
@@ -235,31 +233,35 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
     const CellCover pieces = pieceCover(map);
     // The squares of every laid-out free corridor, tagged with its index, answered from its boxes.
     CellCover passages;
-    for (const RenderedFreeCorridor& fc : map.freeCorridors)
-        for (const dsl::GridPaths::Box& b : dsl::GridPaths::boxes(fc.path))
-            passages.add(CellRange{b.x0, b.x1, b.y0, b.y1}, nullptr, fc.index);
+    for (const RenderedFreeCorridor& laidOut : map.freeCorridors)
+        for (const dsl::GridPaths::Box& box : dsl::GridPaths::boxes(laidOut.path))
+            passages.add(CellRange{box.x0, box.x1, box.y0, box.y1}, nullptr, laidOut.index);
 
-    using Key = std::pair<std::pair<double, double>, std::pair<double, double>>;
-    std::set<Key> taken;
+    // A door line is given one door, by the first end that reaches it.
+    using DoorLine = std::pair<std::pair<double, double>, std::pair<double, double>>;
+    std::set<DoorLine> taken;
     std::vector<RenderedDoor> doors;
-    for (std::size_t n = 0; n < corridors.size(); ++n) {
-        const dsl::FreeCorridor& fc = corridors[n];
-        const int i = static_cast<int>(std::min<std::size_t>(n, 2147483647));
-        const std::vector<End> ends = pathEnds(fc.path);
+    for (std::size_t position = 0; position < corridors.size(); ++position) {
+        const dsl::FreeCorridor& corridor = corridors[position];
+        const int index = LayoutEngine::listNumber(position);
+        const std::vector<End> ends = pathEnds(corridor.path);
         if (ends.empty()) continue;
         CellCover own;
-        for (const dsl::GridPaths::Box& b : dsl::GridPaths::boxes(fc.path)) own.add(CellRange{b.x0, b.x1, b.y0, b.y1});
-        const auto inOthers = [&](GridPos s) { return !own.covers(s) && passages.covers(s, i); };
+        for (const dsl::GridPaths::Box& box : dsl::GridPaths::boxes(corridor.path))
+            own.add(CellRange{box.x0, box.x1, box.y0, box.y1});
+        const auto inOthers = [&](GridPos square) { return !own.covers(square) && passages.covers(square, index); };
         for (const End& end : ends) {
+            // An end inside a room or another passage is no end; one that runs up to nothing needs no door.
             const bool blocked = std::any_of(end.cells.begin(), end.cells.end(),
-                                             [&](GridPos s) { return rooms.covers(s) || inOthers(s); });
+                                             [&](GridPos square) { return rooms.covers(square) || inOthers(square); });
             if (blocked) continue;
-            const bool opens = std::any_of(end.beyond.begin(), end.beyond.end(), [&](GridPos s) {
-                return rooms.covers(s) || inOthers(s) || pieces.covers(s);
+            const bool opens = std::any_of(end.beyond.begin(), end.beyond.end(), [&](GridPos square) {
+                return rooms.covers(square) || inOthers(square) || pieces.covers(square);
             });
             if (!opens) continue;
-            const std::optional<dsl::DoorSpec>& given = end.atStart ? fc.fromDoor : fc.toDoor;
+            const std::optional<dsl::DoorSpec>& given = end.atStart ? corridor.fromDoor : corridor.toDoor;
             const dsl::DoorSpec spec = given.value_or(dsl::DoorSpec::defaultSpec);
+            // Inside swings into the passage (the way the path leaves through the end), outside away.
             dsl::DoorSwing swing = spec.swing;
             std::optional<WallSide> swingSide;
             if (spec.swing == dsl::DoorSwing::Inside) {
@@ -269,12 +271,13 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
                 swing = dsl::DoorSwing::Inside;
                 swingSide = opposite(end.side);
             }
-            const dsl::FreeDoor door{end.from, end.to, spec.doorType, swing, swingSide, fc.layer, spec.doubleLeaf};
-            const std::pair<double, double> a{end.from.x, end.from.y}, b{end.to.x, end.to.y};
-            if (!taken.insert(a < b ? Key{a, b} : Key{b, a}).second) continue;
-            RenderedDoor d = LayoutEngine::renderFreeDoor(door);
-            d.passageEnd = std::pair{i, end.atStart};
-            doors.push_back(std::move(d));
+            const dsl::FreeDoor door{end.from, end.to, spec.doorType, swing, swingSide, corridor.layer,
+                                     spec.doubleLeaf};
+            const std::pair<double, double> first{end.from.x, end.from.y}, second{end.to.x, end.to.y};
+            if (!taken.insert(first < second ? DoorLine{first, second} : DoorLine{second, first}).second) continue;
+            RenderedDoor laidOut = LayoutEngine::layOutFreeDoor(door);
+            laidOut.passageEnd = std::pair{index, end.atStart};
+            doors.push_back(std::move(laidOut));
         }
     }
     return doors;

@@ -93,4 +93,10 @@ std::vector<RenderedRoom> RenderedMap::allRooms() const {
     return all;
 }
 
+const Passages::Network& RenderedMap::passagesOf(const std::optional<std::string>& layer) const {
+    static const Passages::Network none;
+    const auto it = passages.find(layer);
+    return it == passages.end() ? none : it->second;
+}
+
 } // namespace quorvel::layout

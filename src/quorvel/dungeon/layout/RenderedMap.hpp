@@ -5,6 +5,7 @@
 #include "quorvel/model/GridPoint.hpp"
 #include "quorvel/model/MapRecords.hpp"
 #include "quorvel/model/ModelEnums.hpp"
+#include "quorvel/dungeon/layout/PassageNetwork.hpp"
 #include "quorvel/support/Vec2.hpp"
 
 #include <map>
@@ -15,6 +16,16 @@
 #include <vector>
 
 namespace quorvel::layout {
+
+// The box a room's label is centred in (px).
+struct LabelArea {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+
+    bool operator==(const LabelArea&) const = default;
+};
 
 // A placed room; also a routed corridor seen as a room ("corridor#" + index, label "").
 struct RenderedRoom {
@@ -30,6 +41,8 @@ struct RenderedRoom {
     std::vector<dsl::PathSegment> contour;  // grid units, unchanged
     std::optional<dsl::LabelStyle> labelStyle;
     std::vector<Vec2> outline;  // absolute map pixels
+    // Where the label goes when the room's box will not do (an outline room); absent: the room's box.
+    std::optional<LabelArea> labelArea;
 
     // The outline when there is one; else the contour walk of a Custom room (one more point than
     // segments, not closed); else empty.
@@ -154,7 +167,13 @@ struct RenderedMap {
     std::optional<dsl::Compass> compass;
     std::optional<dsl::MapScale> scale;
     bool coords = false;
+    // The passages of the free corridors of each layer (the unlayered ones under no name), laid out
+    // against the rooms and corridor pieces of the same layer, as each layer is drawn in a group of
+    // its own. Only layers with free corridors have an entry.
+    std::map<std::optional<std::string>, Passages::Network> passages;
 
+    // The passages of one layer; none when it has no free corridors.
+    const Passages::Network& passagesOf(const std::optional<std::string>& layer) const;
     // The rooms, then every corridor that has pieces seen as a room, in order.
     std::vector<RenderedRoom> allRooms() const;
 

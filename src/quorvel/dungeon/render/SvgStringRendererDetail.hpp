@@ -73,18 +73,15 @@ struct DrawContext {
     DocumentIds& ids;
 };
 
-// ── The content of one layer group, the passage network it builds and the label boxes ──
-// Draws the elements of the group in paint order; rebuilds the passage network of its free
-// corridors for the two passage steps, and finds each outline room's label box.
-std::string drawContent(const layout::RenderedMap& subset, DrawContext& ctx);
+// ── The content of one layer group ──
+// Draws the elements of the group in paint order, with the passage network the layout settled for
+// that group's layer.
+std::string drawContent(const layout::RenderedMap& subset, const layout::Passages::Network& passages,
+                        DrawContext& ctx);
 std::string freeCorridorFloor(const layout::Passages::Network& network);
 std::string freeCorridorWalls(const layout::Passages::Network& network);
-layout::RenderedRoom labelBox(const layout::RenderedRoom& room);
-bool pointInPolygon(const std::vector<layout::Vec2>& polygon, double px, double py);
 
 // ── Document (frame, layers, furniture) ──
-layout::RenderedMap restrictToLayers(const layout::RenderedMap& map, const std::optional<LayerSet>& layers);
-layout::RenderedMap filterLayers(const layout::RenderedMap& map, const LayerSet& layers);
 ViewBox viewBox(const layout::RenderedMap& map);
 double legendHeight(const layout::RenderedMap& map);
 ViewBox fitNoteBoxes(const layout::RenderedMap& map, const ViewBox& box);
@@ -92,7 +89,6 @@ const std::string& defs();
 std::string background(const ViewBox& box, dsl::BackgroundStyle style);
 std::string body(const layout::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box, bool annotate);
 std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerList(const layout::RenderedMap& map);
-layout::RenderedMap elementsOfLayer(const layout::RenderedMap& map, const std::optional<std::string>& layer);
 std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
                        const std::pair<std::optional<std::string>, layout::RenderedMap>& group);
 std::string gridCoordinates(const layout::RenderedMap& map, const ViewBox& box);

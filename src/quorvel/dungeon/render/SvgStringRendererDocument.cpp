@@ -2,6 +2,7 @@
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/icons/PictureIcons.hpp"
+#include "quorvel/dungeon/layout/LayerSelection.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/furniture/SvgText.hpp"
 #include "quorvel/support/Text.hpp"
@@ -14,6 +15,13 @@
 namespace quorvel::render::SvgStringRenderer {
 
 namespace {
+
+using layout::LayoutConstants::CellSize;
+
+// Grid labels keep furnitureClearance px away from the point furnitureInset px into the picture
+// from the corner of the compass and from that of the scale bar.
+constexpr double furnitureInset = 30.0;
+constexpr double furnitureClearance = 40.0;
 
 const char* const defsLines[] = {
     "<defs>",
@@ -60,22 +68,9 @@ const char* const defsLines[] = {
     "</defs>",
 };
 
-bool layerPasses(const std::optional<std::string>& layer, const LayerSet& set) {
-    return !layer || set.contains(*layer);
-}
-
 bool hasElements(const layout::RenderedMap& m) {
     return !m.rooms.empty() || !m.corridors.empty() || !m.doors.empty() || !m.walls.empty() ||
            !m.stairways.empty() || !m.freeCorridors.empty();
-}
-
-template <typename T>
-std::vector<T> ofLayer(const std::vector<T>& items, const std::optional<std::string>& layer) {
-    std::vector<T> out;
-    for (const T& item : items) {
-        if (item.layer == layer) out.push_back(item);
-    }
-    return out;
 }
 
 } // namespace
@@ -87,7 +82,7 @@ const MapFurniture::Style& furnitureStyle() {
 
 std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& layers,
                    bool annotate) {
-    const layout::RenderedMap m = restrictToLayers(map, layers);
+    const layout::RenderedMap m = layout::restrictToLayers(map, layers);
     const ViewBox box = viewBox(m);
     const std::string w = std::to_string(box.width), h = std::to_string(box.height);
     // The frame's margins are stripped before anything drawn is put in, so no drawn fragment
@@ -111,48 +106,6 @@ std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, co
     out += "\r\n";
     out += content;
     out += "\r\n</svg>";
-    return out;
-}
-
-layout::RenderedMap restrictToLayers(const layout::RenderedMap& map, const std::optional<LayerSet>& layers) {
-    if (!layers) return map;
-    return filterLayers(map, *layers);
-}
-
-layout::RenderedMap filterLayers(const layout::RenderedMap& map, const LayerSet& set) {
-    layout::RenderedMap out = map;
-    out.rooms.clear();
-    std::unordered_set<std::string> kept;
-    for (const auto& room : map.rooms) {
-        if (!layerPasses(room.layer, set)) continue;
-        out.rooms.push_back(room);
-        kept.insert(room.name);
-    }
-    out.corridors.clear();
-    for (const auto& c : map.corridors) {
-        if (layerPasses(c.layer, set) && kept.contains(c.from) && kept.contains(c.to)) out.corridors.push_back(c);
-    }
-    out.doors.clear();
-    for (const auto& d : map.doors) {
-        if (!layerPasses(d.layer, set)) continue;
-        if (d.fromRoom.empty() || (kept.contains(d.fromRoom) && kept.contains(d.toRoom))) out.doors.push_back(d);
-    }
-    out.notes.clear();
-    for (const auto& n : map.notes) {
-        if (kept.contains(n.room.name)) out.notes.push_back(n);
-    }
-    out.walls.clear();
-    for (const auto& w : map.walls) {
-        if (layerPasses(w.layer, set)) out.walls.push_back(w);
-    }
-    out.stairways.clear();
-    for (const auto& s : map.stairways) {
-        if (layerPasses(s.layer, set)) out.stairways.push_back(s);
-    }
-    out.freeCorridors.clear();
-    for (const auto& f : map.freeCorridors) {
-        if (layerPasses(f.layer, set)) out.freeCorridors.push_back(f);
-    }
     return out;
 }
 
@@ -214,7 +167,7 @@ std::string body(const layout::RenderedMap& m, icons::IconFetcher& icons, const 
     const auto groups = layerList(m);
     std::string content;
     if (groups.size() == 1 && !groups.front().first) {
-        content = drawContent(m, ctx);
+        content = drawContent(m, m.passagesOf(std::nullopt), ctx);
     } else {
         std::vector<std::string> parts;
         parts.reserve(groups.size());
@@ -238,21 +191,21 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     auto note = [&](const std::optional<std::string>& layer) {
         if (layer && seen.insert(*layer).second) used.push_back(*layer);
     };
-    for (const auto& x : m.rooms) note(x.layer);
-    for (const auto& x : m.corridors) note(x.layer);
-    for (const auto& x : m.doors) note(x.layer);
-    for (const auto& x : m.walls) note(x.layer);
-    for (const auto& x : m.stairways) note(x.layer);
-    for (const auto& x : m.freeCorridors) note(x.layer);
+    for (const auto& element : m.rooms) note(element.layer);
+    for (const auto& element : m.corridors) note(element.layer);
+    for (const auto& element : m.doors) note(element.layer);
+    for (const auto& element : m.walls) note(element.layer);
+    for (const auto& element : m.stairways) note(element.layer);
+    for (const auto& element : m.freeCorridors) note(element.layer);
 
     std::vector<std::string> names;
     std::unordered_set<std::string> declared;
-    for (const auto& n : m.layers) {
-        names.push_back(n);
-        declared.insert(n);
+    for (const auto& name : m.layers) {
+        names.push_back(name);
+        declared.insert(name);
     }
-    for (const auto& n : used) {
-        if (!declared.contains(n)) names.push_back(n);
+    for (const auto& name : used) {
+        if (!declared.contains(name)) names.push_back(name);
     }
 
     // One pass over the elements fills every group, so many layers cost no more than one. The
@@ -261,24 +214,24 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     layout::RenderedMap shell = m;
     shell.rooms.clear(), shell.corridors.clear(), shell.doors.clear(), shell.walls.clear();
     shell.stairways.clear(), shell.freeCorridors.clear(), shell.notes.clear(), shell.layers.clear();
-    shell.layerOpacity.clear();
+    shell.layerOpacity.clear(), shell.passages.clear();
     std::unordered_map<std::string, std::size_t> slot;
     std::vector<layout::RenderedMap> subsets;
-    for (const auto& n : names) {
-        if (!seen.contains(n) || slot.contains(n)) continue;
-        slot.emplace(n, subsets.size());
+    for (const auto& name : names) {
+        if (!seen.contains(name) || slot.contains(name)) continue;
+        slot.emplace(name, subsets.size());
         subsets.push_back(shell);
     }
     layout::RenderedMap unlayered = shell;
     auto target = [&](const std::optional<std::string>& layer) -> layout::RenderedMap& {
         return layer ? subsets[slot.at(*layer)] : unlayered;
     };
-    for (const auto& x : m.rooms) target(x.layer).rooms.push_back(x);
-    for (const auto& x : m.corridors) target(x.layer).corridors.push_back(x);
-    for (const auto& x : m.doors) target(x.layer).doors.push_back(x);
-    for (const auto& x : m.walls) target(x.layer).walls.push_back(x);
-    for (const auto& x : m.stairways) target(x.layer).stairways.push_back(x);
-    for (const auto& x : m.freeCorridors) target(x.layer).freeCorridors.push_back(x);
+    for (const auto& element : m.rooms) target(element.layer).rooms.push_back(element);
+    for (const auto& element : m.corridors) target(element.layer).corridors.push_back(element);
+    for (const auto& element : m.doors) target(element.layer).doors.push_back(element);
+    for (const auto& element : m.walls) target(element.layer).walls.push_back(element);
+    for (const auto& element : m.stairways) target(element.layer).stairways.push_back(element);
+    for (const auto& element : m.freeCorridors) target(element.layer).freeCorridors.push_back(element);
 
     std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> out;
     if (subsets.empty()) {
@@ -286,39 +239,27 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
         return out;
     }
     if (hasElements(unlayered)) out.emplace_back(std::nullopt, std::move(unlayered));
-    for (const auto& n : names) {
-        const auto it = slot.find(n);
+    for (const auto& name : names) {
+        const auto it = slot.find(name);
         if (it == slot.end() || it->second == subsets.size()) continue;
-        out.emplace_back(n, std::move(subsets[it->second]));
+        out.emplace_back(name, std::move(subsets[it->second]));
         it->second = subsets.size();  // a name listed twice gives one group
     }
     return out;
 }
 
-layout::RenderedMap elementsOfLayer(const layout::RenderedMap& m, const std::optional<std::string>& layer) {
-    layout::RenderedMap out = m;
-    out.rooms = ofLayer(m.rooms, layer);
-    out.corridors = ofLayer(m.corridors, layer);
-    out.doors = ofLayer(m.doors, layer);
-    out.walls = ofLayer(m.walls, layer);
-    out.stairways = ofLayer(m.stairways, layer);
-    out.freeCorridors = ofLayer(m.freeCorridors, layer);
-    return out;
-}
-
 std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
                        const std::pair<std::optional<std::string>, layout::RenderedMap>& group) {
-    std::string c = drawContent(group.second, ctx);
-    if (!group.first) return c;
+    std::string content = drawContent(group.second, whole.passagesOf(group.first), ctx);
+    if (!group.first) return content;
     const std::string& name = *group.first;
-    double o = 1.0;
-    if (auto it = whole.layerOpacity.find(name); it != whole.layerOpacity.end()) o = it->second;
-    const std::string opacity = o < 1 ? " opacity=\"" + f2(o) + "\"" : "";
-    return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + c + "\n</g>";
+    double layerOpacity = 1.0;
+    if (auto it = whole.layerOpacity.find(name); it != whole.layerOpacity.end()) layerOpacity = it->second;
+    const std::string opacity = layerOpacity < 1 ? " opacity=\"" + f2(layerOpacity) + "\"" : "";
+    return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + content + "\n</g>";
 }
 
-std::string drawContent(const layout::RenderedMap& s, DrawContext& ctx) {
-    const layout::Passages::Network network = layout::Passages::network(s);
+std::string drawContent(const layout::RenderedMap& s, const layout::Passages::Network& network, DrawContext& ctx) {
     std::vector<std::string> parts;
     parts.reserve(17);
     auto always = [&](std::string text) { parts.push_back(std::move(text)); };
@@ -365,8 +306,8 @@ std::string drawContent(const layout::RenderedMap& s, DrawContext& ctx) {
 
 std::vector<std::int32_t> cellRange(double start, double length) {
     std::vector<std::int32_t> out;
-    const double lo = std::floor(start / 30 + 0.000001);
-    const double hi = std::ceil((start + length) / 30 - 0.000001);
+    const double lo = std::floor(start / CellSize + 0.000001);
+    const double hi = std::ceil((start + length) / CellSize - 0.000001);
     if (!std::isfinite(lo) || !std::isfinite(hi)) return out;
     const std::int32_t a = toInt(lo), b = toInt(hi);
     if (b <= a) return out;
@@ -380,17 +321,19 @@ std::string gridCoordinates(const layout::RenderedMap& m, const ViewBox& box) {
     if (!m.coords || !(m.width > 0) || !(m.height > 0)) return "";
     const double margin = layout::LayoutConstants::MapMargin;
     std::vector<double> columns, rows;
-    for (std::int32_t c : cellRange(m.x + margin, m.width - 2 * margin)) columns.push_back((c + 0.5) * 30);
-    for (std::int32_t r : cellRange(m.y + margin, m.height - 2 * margin)) rows.push_back((r + 0.5) * 30);
+    for (std::int32_t column : cellRange(m.x + margin, m.width - 2 * margin))
+        columns.push_back((column + 0.5) * CellSize);
+    for (std::int32_t row : cellRange(m.y + margin, m.height - 2 * margin)) rows.push_back((row + 0.5) * CellSize);
     std::vector<layout::Vec2> keepClear;
-    if (m.compass) keepClear.push_back(MapFurniture::cornerAnchor(m.compass->corner, box, 30));
-    if (m.scale) keepClear.push_back(MapFurniture::cornerAnchor(m.scale->corner, box, 30));
-    return MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, 40.0, furnitureStyle());
+    if (m.compass) keepClear.push_back(MapFurniture::cornerAnchor(m.compass->corner, box, furnitureInset));
+    if (m.scale) keepClear.push_back(MapFurniture::cornerAnchor(m.scale->corner, box, furnitureInset));
+    return MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, furnitureClearance,
+                                         furnitureStyle());
 }
 
 std::string scaleBar(const layout::RenderedMap& m, const ViewBox& box) {
     if (!m.scale) return "";
-    return MapFurniture::scaleBar(*m.scale, box, cell, "square", furnitureStyle());
+    return MapFurniture::scaleBar(*m.scale, box, CellSize, "square", furnitureStyle());
 }
 
 std::string compass(const layout::RenderedMap& m, const ViewBox& box) {

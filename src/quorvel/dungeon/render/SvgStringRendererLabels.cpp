@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 
 namespace quorvel::render::SvgStringRenderer {
@@ -16,10 +15,6 @@ namespace {
 
 using layout::RenderedRoom;
 using layout::Vec2;
-
-// The label box search costs rows * cols * (cols + outline points); beyond this the room keeps its
-// own box, so a huge outline room cannot stall the drawing.
-constexpr double maxLabelSearch = 1 << 27;
 
 bool isLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -37,6 +32,17 @@ std::vector<std::string> labelWords(const std::string& text) {
 }
 
 double units(const std::string& s) { return static_cast<double>(support::utf16Length(s)); }
+
+// The room with the box its label is centred in: the place the layout found, else its own box.
+RenderedRoom labelBox(const RenderedRoom& room) {
+    if (!room.labelArea) return room;
+    RenderedRoom box = room;
+    box.x = room.labelArea->x;
+    box.y = room.labelArea->y;
+    box.width = room.labelArea->width;
+    box.height = room.labelArea->height;
+    return box;
+}
 
 std::string textStart() {
     return std::string("text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"") + textColor + "\" " + labelHalo;
@@ -121,75 +127,16 @@ std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double availabl
         }
     }
     const std::vector<std::string> lines = wrapLabel(available, b, size);
-    const double m = static_cast<double>(lines.size());
-    const double u = 1.15 * size;
-    const double y0 = 0.85 * size + (b.y + b.height * 0.5 - m * u * 0.5);
+    const double lineCount = static_cast<double>(lines.size());
+    const double lineHeight = 1.15 * size;
+    const double y0 = 0.85 * size + (b.y + b.height * 0.5 - lineCount * lineHeight * 0.5);
     std::string out = "<text " + textStart() + " font-size=\"" + f1(size) + "\" font-family=\"" + sansFont + "\">";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += "<tspan x=\"" + std::to_string(cx) + "\" y=\"" + f1(y0 + u * static_cast<double>(i)) + "\">" +
+        out += "<tspan x=\"" + std::to_string(cx) + "\" y=\"" + f1(y0 + lineHeight * static_cast<double>(i)) + "\">" +
                esc(lines[i]) + "</tspan>";
     }
     out += "</text>";
     return out;
-}
-
-bool pointInPolygon(const std::vector<Vec2>& p, double px, double py) {
-    bool inside = false;
-    if (p.empty()) return false;
-    std::size_t j = p.size() - 1;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        if ((py < p[i].y) != (py < p[j].y) &&
-            px < (py - p[i].y) * (p[j].x - p[i].x) / (p[j].y - p[i].y) + p[i].x) {
-            inside = !inside;
-        }
-        j = i;
-    }
-    return inside;
-}
-
-RenderedRoom labelBox(const RenderedRoom& room) {
-    if (room.outline.empty()) return room;
-    const std::int64_t cols = support::roundHalfUp(room.width / 30), rows = support::roundHalfUp(room.height / 30);
-    if (cols <= 0 || rows <= 0) return room;
-    const double cost = static_cast<double>(rows) * static_cast<double>(cols) *
-                        (static_cast<double>(cols) + static_cast<double>(room.outline.size()));
-    if (cost > maxLabelSearch) return room;
-
-    std::vector<std::int64_t> heights(static_cast<std::size_t>(cols), 0);
-    double bestScore = 0.0;
-    std::int64_t bestCol = 0, bestRow = 0, bestW = 0, bestH = 0;
-    for (std::int64_t r = 0; r < rows; ++r) {
-        for (std::int64_t c = 0; c < cols; ++c) {
-            const bool inside = pointInPolygon(room.outline, room.x + (static_cast<double>(c) + 0.5) * 30,
-                                               room.y + (static_cast<double>(r) + 0.5) * 30);
-            auto& h = heights[static_cast<std::size_t>(c)];
-            h = inside ? h + 1 : 0;
-        }
-        for (std::int64_t a = 0; a < cols; ++a) {
-            std::int64_t h = std::numeric_limits<std::int64_t>::max();
-            for (std::int64_t j = a; j < cols; ++j) {
-                h = std::min(h, heights[static_cast<std::size_t>(j)]);
-                if (h <= 0) break;  // stays 0 for every wider rectangle
-                const std::int64_t w = j - a + 1, top = r - h + 1;
-                const double score = static_cast<double>(w * h) * 1000 -
-                                     (std::fabs(static_cast<double>(h) * 0.5 + static_cast<double>(top) -
-                                                static_cast<double>(rows) * 0.5) +
-                                      std::fabs(static_cast<double>(w) * 0.5 + static_cast<double>(a) -
-                                                static_cast<double>(cols) * 0.5));
-                if (score > bestScore) {
-                    bestScore = score;
-                    bestCol = a, bestRow = top, bestW = w, bestH = h;
-                }
-            }
-        }
-    }
-    if (bestW == 0) return room;
-    RenderedRoom box = room;
-    box.x = room.x + static_cast<double>(bestCol) * 30;
-    box.y = room.y + static_cast<double>(bestRow) * 30;
-    box.width = static_cast<double>(bestW) * 30;
-    box.height = static_cast<double>(bestH) * 30;
-    return box;
 }
 
 std::string legend(const layout::RenderedMap& map) {
@@ -240,46 +187,46 @@ std::vector<std::string> wrapNote(const std::string& text) {
     return lines;
 }
 
-std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& r, const layout::RenderedNote& note, double offset) {
+std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const layout::RenderedNote& note, double offset) {
     std::vector<std::string> lines = wrapNote(note.text);
-    const double h = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
-    const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
-    NoteBox b;
-    b.width = noteWidth;
-    b.height = h;
+    const double height = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
+    const double cx = room.x + room.width * 0.5, cy = room.y + room.height * 0.5;
+    NoteBox box;
+    box.width = noteWidth;
+    box.height = height;
     double advance = 0;
     switch (note.side) {
         case dsl::WallSide::West:
-            b.x = r.x - noteGap - noteWidth;
-            b.y = cy - h * 0.5 + offset;
-            b.anchor = {r.x, cy + offset};
-            b.attach = {b.x + noteWidth, b.y + h * 0.5};
-            advance = noteSpacing + h;
+            box.x = room.x - noteGap - noteWidth;
+            box.y = cy - height * 0.5 + offset;
+            box.anchor = {room.x, cy + offset};
+            box.attach = {box.x + noteWidth, box.y + height * 0.5};
+            advance = noteSpacing + height;
             break;
         case dsl::WallSide::East:
-            b.x = noteGap + (r.x + r.width);
-            b.y = cy - h * 0.5 + offset;
-            b.anchor = {r.x + r.width, cy + offset};
-            b.attach = {b.x, b.y + h * 0.5};
-            advance = noteSpacing + h;
+            box.x = noteGap + (room.x + room.width);
+            box.y = cy - height * 0.5 + offset;
+            box.anchor = {room.x + room.width, cy + offset};
+            box.attach = {box.x, box.y + height * 0.5};
+            advance = noteSpacing + height;
             break;
         case dsl::WallSide::North:
-            b.x = cx - noteWidth * 0.5 + offset;
-            b.y = r.y - noteGap - h;
-            b.anchor = {cx + offset, r.y};
-            b.attach = {b.x + 80, b.y + h};
+            box.x = cx - noteWidth * 0.5 + offset;
+            box.y = room.y - noteGap - height;
+            box.anchor = {cx + offset, room.y};
+            box.attach = {box.x + 80, box.y + height};
             advance = noteSpacing + noteWidth;
             break;
         case dsl::WallSide::South:
-            b.x = cx - noteWidth * 0.5 + offset;
-            b.y = noteGap + (r.y + r.height);
-            b.anchor = {cx + offset, r.y + r.height};
-            b.attach = {b.x + 80, b.y};
+            box.x = cx - noteWidth * 0.5 + offset;
+            box.y = noteGap + (room.y + room.height);
+            box.anchor = {cx + offset, room.y + room.height};
+            box.attach = {box.x + 80, box.y};
             advance = noteSpacing + noteWidth;
             break;
     }
-    b.lines = std::move(lines);
-    return {std::move(b), advance};
+    box.lines = std::move(lines);
+    return {std::move(box), advance};
 }
 
 std::vector<NoteBox> noteBoxes(const layout::RenderedMap& map) {

@@ -1,0 +1,21 @@
+#pragma once
+// A laid-out map cut down to a choice of layers: what is left of it is laid out as it would be drawn,
+// passages included, so a picture of some layers shows exactly those layers' laid-out elements.
+#include "quorvel/dungeon/layout/RenderedMap.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quorvel::layout {
+
+using LayerSet = std::set<std::string>;
+
+// The map unchanged when no layers are chosen; else filterLayers.
+RenderedMap restrictToLayers(const RenderedMap& map, const std::optional<LayerSet>& layers);
+// Keeps the elements without a layer or of a chosen one; corridors and connection doors only when
+// both their rooms are kept, notes only beside a kept room. The passages of what is left are laid
+// out anew: a dropped corridor no longer closes a passage wall.
+RenderedMap filterLayers(const RenderedMap& map, const LayerSet& layers);
+
+} // namespace quorvel::layout
