@@ -27,10 +27,7 @@ std::string readFile(const std::filesystem::path& path) {
 std::string draw(const std::string& text) {
     auto parsed = dsl::DslParser::parse(text);
     if (!parsed) return "parse error: " + parsed.error().message;
-    dsl::DungeonMap map = *parsed;
-    if (const auto* g = map.source.getIf<dsl::DungeonMapSource::Generated>()) {
-        map.source = generate::DungeonGenerator::generate(g->rooms, g->seed);
-    }
+    const dsl::DungeonMap map = generate::DungeonGenerator::withGeneratedRooms(std::move(*parsed));
     return SvgStringRenderer::render(layout::LayoutEngine::layout(map), icons::IconFetcher::none());
 }
 

@@ -35,6 +35,10 @@ inline constexpr std::array<double, 4> CardinalAngles{0.0, 90.0, 180.0, 270.0};
 inline constexpr std::array<double, 8> NeighbourAngles{0.0, 90.0, 270.0, 180.0, 45.0, 135.0, 225.0, 315.0};
 inline constexpr std::array<double, 8> RadialAngles{0.0, 45.0, 90.0, 135.0, 180.0, 225.0, 270.0, 315.0};
 
+// A room's size in squares, as the placement and path arithmetic uses it.
+inline double widthOf(const dsl::Room& room) { return static_cast<double>(room.size.width); }
+inline double heightOf(const dsl::Room& room) { return static_cast<double>(room.size.height); }
+
 // The starting value of every layout: empty lists, bounds (0, 0, 400, 300), Dungeon, Legend, Hatch.
 inline const RenderedMap EmptyRenderedMap{};
 

@@ -30,9 +30,6 @@ double sideAngle(WallSide s) {
 
 bool alongX(WallSide s) { return s == WallSide::East || s == WallSide::West; }
 
-double widthOf(const dsl::Room& r) { return static_cast<double>(r.size.width); }
-double heightOf(const dsl::Room& r) { return static_cast<double>(r.size.height); }
-
 } // namespace
 
 Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<dsl::PathSegment>& path,

@@ -13,8 +13,6 @@ using LayoutConstants::HalfCell;
 using LayoutConstants::DefaultGap;
 
 namespace {
-double widthOf(const dsl::Room& r) { return static_cast<double>(r.size.width); }
-double heightOf(const dsl::Room& r) { return static_cast<double>(r.size.height); }
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 double snapAxis(double wa, double wb, double o, bool aOdd, bool bOdd) {

@@ -85,7 +85,7 @@ std::string roomLabel(const RenderedRoom& b, std::int32_t number, dsl::LabelStyl
         case dsl::LabelStyle::Inline: break;
     }
     const double available = b.width - 8;
-    if (available >= (units(b.label) * 9) * 0.55) {
+    if (available >= (units(b.label) * fontSize) * charWidth) {
         return "<text x=\"" + std::to_string(cx) + "\" y=\"" + intText(9 * 0.35 + (b.y + b.height * 0.5)) + "\" " +
                textStart() + " font-size=\"9\" font-family=\"" + sansFont + "\">" + esc(b.label) + "</text>";
     }
@@ -93,7 +93,7 @@ std::string roomLabel(const RenderedRoom& b, std::int32_t number, dsl::LabelStyl
 }
 
 std::vector<std::string> wrapLabel(double available, const RenderedRoom& b, double size) {
-    const double limit = std::max<double>(1, support::saturateToInt32(available / (size * 0.55)));
+    const double limit = std::max<double>(1, support::saturateToInt32(available / (size * charWidth)));
     std::vector<std::string> lines;
     double current = 0;
     for (std::string& word : labelWords(b.label)) {
@@ -113,7 +113,7 @@ bool labelFits(double available, double availableHeight, const RenderedRoom& b, 
     const std::vector<std::string> lines = wrapLabel(available, b, size);
     if (lines.empty()) return true;
     for (const auto& line : lines) {
-        if (!(available >= (units(line) * size) * 0.55)) return false;
+        if (!(available >= (units(line) * size) * charWidth)) return false;
     }
     return availableHeight >= (size * static_cast<double>(lines.size())) * 1.15;
 }
@@ -156,9 +156,9 @@ std::string legend(const layout::RenderedMap& map) {
                         "\" fill=\"#555\" " + labelHalo + " font-size=\"9\" font-family=\"" + serifFont +
                         "\" font-style=\"italic\">" + esc(entry) + "</text>");
     }
-    const std::int64_t width = support::saturateToInt64(std::ceil(2 * 6 + (longest * 9) * 0.6));
-    parts[0] = "<rect class=\"legend-box\" x=\"" + std::to_string(x - 6) + "\" y=\"" + std::to_string(y - 9 - 6) +
-               "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(9 + 14 * n + 2 * 6) +
+    const std::int64_t width = support::saturateToInt64(std::ceil(2 * legendPadding + (longest * fontSize) * 0.6));
+    parts[0] = "<rect class=\"legend-box\" x=\"" + std::to_string(x - legendPadding) + "\" y=\"" + std::to_string(y - 9 - legendPadding) +
+               "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(9 + 14 * n + 2 * legendPadding) +
                "\" fill=\"white\" stroke=\"" + ink + "\" stroke-width=\"1\"/>";
     return join(parts, "\n");
 }
