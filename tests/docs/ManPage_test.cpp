@@ -3,10 +3,13 @@
 #include "GuideText.hpp"
 #include "run/RunQuorvel.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
+
+using ::testing::HasSubstr;
 
 using namespace quorvel::testing;
 
@@ -52,17 +55,17 @@ TEST(ManPage, NamesTheDefaultEditorSite) {
     const std::string usage = usageText();
     std::smatch site;
     ASSERT_TRUE(std::regex_search(usage, site, std::regex(R"(\(default: (https?://[^)]+)\))")));
-    EXPECT_NE(manSection("OPTIONS").find(site[1].str()), std::string::npos);
+    EXPECT_THAT(manSection("OPTIONS"), HasSubstr(site[1].str()));
 }
 
 TEST(ManPage, StatesBothExitStatuses) {
     const std::string section = manSection("EXIT STATUS");
-    EXPECT_NE(section.find(".B 0\n"), std::string::npos);
-    EXPECT_NE(section.find(".B 1\n"), std::string::npos);
+    EXPECT_THAT(section, HasSubstr(".B 0\n"));
+    EXPECT_THAT(section, HasSubstr(".B 1\n"));
 }
 
 TEST(ManPage, CarriesTheVersionTheBuildDeclares) {
-    EXPECT_NE(manPage().find("\"quorvel " QUORVEL_VERSION "\""), std::string::npos);
-    EXPECT_NE(guide::readText(guide::sourceDir() / "README.md").find("version " QUORVEL_VERSION),
-              std::string::npos);
+    EXPECT_THAT(manPage(), HasSubstr("\"quorvel " QUORVEL_VERSION "\""));
+    EXPECT_THAT(guide::readText(guide::sourceDir() / "README.md"),
+        HasSubstr("version " QUORVEL_VERSION));
 }

@@ -1,11 +1,15 @@
 #include "quorvel/furniture/MapFurnitureDetail.hpp"
 #include "quorvel/furniture/Palette.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace quorvel::render {
 namespace {
@@ -51,11 +55,11 @@ TEST(MapFurniture, CompassAtAngleZero) {
 
 TEST(MapFurniture, CompassTurnsNeedlesButKeepsLettersUpright) {
     const std::string c45 = MF::compass(dsl::Compass{Corner::TopLeft, 45.0}, MF::ViewBox{0, 0, 400, 300}, style);
-    EXPECT_NE(c45.find("<g transform=\"rotate(45.0)\">"), std::string::npos);
-    EXPECT_NE(c45.find("<text x=\"19.1\" y=\"-19.1\""), std::string::npos);
-    EXPECT_NE(c45.find("translate(34.0,34.0)"), std::string::npos);
+    EXPECT_THAT(c45, HasSubstr("<g transform=\"rotate(45.0)\">"));
+    EXPECT_THAT(c45, HasSubstr("<text x=\"19.1\" y=\"-19.1\""));
+    EXPECT_THAT(c45, HasSubstr("translate(34.0,34.0)"));
     const std::string cm30 = MF::compass(dsl::Compass{Corner::TopLeft, -30.0}, MF::ViewBox{0, 0, 400, 300}, style);
-    EXPECT_NE(cm30.find("<g transform=\"rotate(-30.0)\">"), std::string::npos);
+    EXPECT_THAT(cm30, HasSubstr("<g transform=\"rotate(-30.0)\">"));
 }
 
 TEST(MapFurniture, ScaleSegmentsPreferANiceTotalNearFive) {
@@ -104,21 +108,21 @@ TEST(MapFurniture, ScaleBarTopLeft) {
 TEST(MapFurniture, ScaleBarOnTheRightEndsBeyondItsAnchor) {
     const std::string bar =
         MF::scaleBar(dsl::MapScale{5, "ft", Corner::TopRight}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
-    EXPECT_NE(bar.find("<rect x=\"230.0\""), std::string::npos);
-    EXPECT_NE(bar.find("<text x=\"380.0\" y=\"24.0\""), std::string::npos);
+    EXPECT_THAT(bar, HasSubstr("<rect x=\"230.0\""));
+    EXPECT_THAT(bar, HasSubstr("<text x=\"380.0\" y=\"24.0\""));
 }
 
 TEST(MapFurniture, ScaleBarCaptionAndEscaping) {
     const std::string km =
         MF::scaleBar(dsl::MapScale{2.5, "km", Corner::BottomLeft}, MF::ViewBox{0, 0, 400, 300}, 25.5, "hex", style);
-    EXPECT_NE(km.find(">1 hex = 2.5 km</text>"), std::string::npos);
-    EXPECT_NE(km.find(">10 km</text>"), std::string::npos);
-    EXPECT_NE(km.find("width=\"25.5\""), std::string::npos);
+    EXPECT_THAT(km, HasSubstr(">1 hex = 2.5 km</text>"));
+    EXPECT_THAT(km, HasSubstr(">10 km</text>"));
+    EXPECT_THAT(km, HasSubstr("width=\"25.5\""));
     EXPECT_EQ(count(km, "<rect"), 4u);
     const std::string odd =
         MF::scaleBar(dsl::MapScale{5, "a&b<c\"", Corner::TopLeft}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
-    EXPECT_NE(odd.find(">25 a&amp;b&lt;c&quot;</text>"), std::string::npos);
-    EXPECT_NE(odd.find(">1 square = 5 a&amp;b&lt;c&quot;</text>"), std::string::npos);
+    EXPECT_THAT(odd, HasSubstr(">25 a&amp;b&lt;c&quot;</text>"));
+    EXPECT_THAT(odd, HasSubstr(">1 square = 5 a&amp;b&lt;c&quot;</text>"));
 }
 
 TEST(MapFurniture, ColumnLetters) {
@@ -143,9 +147,9 @@ TEST(MapFurniture, GridCoordinates) {
 TEST(MapFurniture, GridCoordinatesKeepClearAndKeepTheirIndices) {
     // The label at exactly the clearance is dropped; the next one keeps its own letter.
     const std::string g = MF::gridCoordinates({0, 40, 80}, 0, {}, 0, {layout::Vec2{0, 0}}, 40.0, style);
-    EXPECT_EQ(g.find(">A<"), std::string::npos);
-    EXPECT_EQ(g.find(">B<"), std::string::npos);
-    EXPECT_NE(g.find(">C<"), std::string::npos);
+    EXPECT_THAT(g, Not(HasSubstr(">A<")));
+    EXPECT_THAT(g, Not(HasSubstr(">B<")));
+    EXPECT_THAT(g, HasSubstr(">C<"));
     EXPECT_EQ(MF::gridCoordinates({}, 0, {}, 0, {}, 0, style), "");
     EXPECT_EQ(MF::gridCoordinates({0}, 0, {0}, 0, {layout::Vec2{1, 1}}, 40, style), "");
 }

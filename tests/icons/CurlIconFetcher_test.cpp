@@ -9,8 +9,11 @@
 #include "platform/TestFolder.hpp"
 
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+using ::testing::HasSubstr;
 
 using namespace quorvel::icons;
 using quorvel::platform::readFile;
@@ -67,7 +70,7 @@ TEST_F(CurlTest, HttpErrorIsNoIconWithCurlsMessage) {
     EXPECT_FALSE(fetcher.download("mdi", "missing"));
     EXPECT_EQ(fetcher.fetch("mdi", "missing"), std::nullopt);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("404"), std::string::npos) << err;
+    EXPECT_THAT(err, HasSubstr("404")) << err;
 }
 
 TEST_F(CurlTest, NamesArePercentEncodedPathSegments) {
@@ -162,7 +165,7 @@ TEST_F(CurlTest, CurlRefusesAnAnnouncedAnswerAboveTheBound) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(fetcher.fetch("mdi", "large"), std::nullopt);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("curl: (63)"), std::string::npos) << err;
+    EXPECT_THAT(err, HasSubstr("curl: (63)")) << err;
 }
 
 TEST_F(CurlTest, PersonalCurlSettingsAreIgnored) {

@@ -4,8 +4,12 @@
 #include "platform/TestFolder.hpp"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::icons;
 using quorvel::platform::readFile;
@@ -43,9 +47,9 @@ TEST(FileIconCache, ReadsTheFileFormat) {
     auto cleaned = cache.get("icons", "tower");
     ASSERT_TRUE(cleaned && *cleaned);
     EXPECT_EQ((*cleaned)->viewBox, "0 0 1 1");
-    EXPECT_NE((*cleaned)->body.find("<g"), std::string::npos);
-    EXPECT_EQ((*cleaned)->body.find("onclick"), std::string::npos);
-    EXPECT_EQ((*cleaned)->body.find("script"), std::string::npos);
+    EXPECT_THAT((*cleaned)->body, HasSubstr("<g"));
+    EXPECT_THAT((*cleaned)->body, Not(HasSubstr("onclick")));
+    EXPECT_THAT((*cleaned)->body, Not(HasSubstr("script")));
 }
 
 TEST(FileIconCache, MissingOrOddEntriesAreMisses) {

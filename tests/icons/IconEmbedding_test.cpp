@@ -10,6 +10,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+using ::testing::HasSubstr;
 
 using namespace quorvel;
 
@@ -204,7 +207,7 @@ TEST(IconEmbedding, EveryPictureIsWellFormedAndSelfContained) {
             if (icon) {
                 const auto own = icons::forPicture("game", "star", *icon);
                 ASSERT_TRUE(own) << download.what;
-                EXPECT_NE(svg->find(own->icon.body), std::string::npos) << download.what;
+                EXPECT_THAT(*svg, HasSubstr(own->icon.body)) << download.what;
             }
             EXPECT_EQ(faultsOf(*svg), std::vector<std::string>()) << download.what << "\n" << *svg;
             EXPECT_TRUE(rsvgDraws(*svg)) << download.what << "\n" << *svg;

@@ -5,9 +5,13 @@
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::icons;
 
@@ -60,8 +64,8 @@ TEST(IconIds, PrefixedBodiesStayIconsOfTheirOwn) {
     const std::string prefix = IconIds::prefixFor("game", "tower");
     EXPECT_EQ(ready->icon.viewBox, "0 0 24 24");
     EXPECT_EQ(ready->icon.body, *IconIds::withOwnIds(icon->body, prefix));
-    EXPECT_NE(ready->icon.body.find("id=\"" + prefix + "g\""), std::string::npos);
-    EXPECT_EQ(ready->icon.body.find("\"#p\""), std::string::npos);
+    EXPECT_THAT(ready->icon.body, HasSubstr("id=\"" + prefix + "g\""));
+    EXPECT_THAT(ready->icon.body, Not(HasSubstr("\"#p\"")));
     EXPECT_EQ(ready->referenced, IconMarkup::read(document)->referencedCopies);
     EXPECT_GT(ready->referenced, 0u);
     EXPECT_EQ(IconSvgParser::parse("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">" + ready->icon.body +

@@ -3,8 +3,11 @@
 #include "platform/TestFolder.hpp"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+using ::testing::HasSubstr;
 
 using namespace quorvel::platform;
 using quorvel::testing::TestFolder;
@@ -30,7 +33,7 @@ TEST(Files, FailuresAreMessagesNamingThePath) {
     EXPECT_FALSE(readFile(dir.path().string()));  // a folder is not readable as a file
     auto unwritable = writeTextFile(dir / "no/such/folder.txt", "x");
     ASSERT_FALSE(unwritable);
-    EXPECT_NE(unwritable.error().find("Cannot write "), std::string::npos);
+    EXPECT_THAT(unwritable.error(), HasSubstr("Cannot write "));
     EXPECT_FALSE(writeTextFile("/dev/full", "x"));  // a full device must not look like success
     EXPECT_FALSE(exists(dir / "nope.txt"));
     EXPECT_TRUE(removeFile(dir / "nope.txt"));

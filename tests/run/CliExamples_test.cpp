@@ -2,7 +2,11 @@
 #include "RunQuorvel.hpp"
 #include "SvgDocument.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::testing;
 
@@ -52,7 +56,7 @@ TEST(CliExamples, DescriptionTextGoesIntoThePictureEscaped) {
     const auto r = runQuorvel({"in.txt"}, {.workDir = work.path()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(isSvgDocument(r.out));
-    EXPECT_EQ(r.out.find("<script>"), std::string::npos);
+    EXPECT_THAT(r.out, Not(HasSubstr("<script>")));
 }
 
 TEST(CliExamples, GeneratedDungeonDrawsTheSameEveryRun) {

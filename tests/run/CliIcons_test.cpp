@@ -8,9 +8,13 @@
 
 #include <algorithm>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::testing;
 
@@ -59,8 +63,8 @@ TEST(CliIcons, CachedIconIsEmbeddedWithoutADownload) {
     EXPECT_EQ(r.status, 0) << r.err;
     // Drawn with ids of its own; the cache keeps the icon as stored.
     const std::string own = quorvel::icons::IconIds::prefixFor("game-icons", "tower");
-    EXPECT_NE(r.out.find("viewBox=\"0 0 24 24\"><path id=\"" + own + "cached-tower\" d=\"M0 0h24v24H0z\"/></svg>"),
-              std::string::npos);
+    EXPECT_THAT(r.out,
+        HasSubstr("viewBox=\"0 0 24 24\"><path id=\"" + own + "cached-tower\" d=\"M0 0h24v24H0z\"/></svg>"));
     EXPECT_FALSE(std::filesystem::exists(calls));
 }
 
@@ -70,7 +74,7 @@ TEST(CliIcons, MissingIconIsAskedOfCurlAndAFailureIsNoFailureOfTheRun) {
     const auto r = runQuorvel({}, {.stdinBytes = description, .home = home.path(),
                                    .extraEnv = {"PATH=" + bin.path().string() + ":/usr/bin:/bin"}});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("<svg"), std::string::npos);
+    EXPECT_THAT(r.out, HasSubstr("<svg"));
     EXPECT_EQ(r.err, "curl: (22) stub failure\n");  // curl's own error output reaches the user
     EXPECT_EQ(readFileBytes(calls),
               "-q\n-sS\n-f\n--max-time\n5\n--connect-timeout\n3\n--max-filesize\n1048576\n--proto\n=https\n"
@@ -129,10 +133,10 @@ TEST(CliIcons, PlantedCacheFilesAreNotEmbedded) {
         const auto r = runQuorvel({}, {.stdinBytes = description, .home = home.path(),
                                        .extraEnv = {"PATH=" + bin.path().string() + ":/usr/bin:/bin"}});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.find(c.planted), std::string::npos);
+        EXPECT_THAT(r.out, Not(HasSubstr(c.planted)));
         // A miss: asked of curl, which fails here, so the placeholder is drawn.
         EXPECT_EQ(r.err, "curl: (22) stub failure\n");
-        EXPECT_NE(r.out.find(">tower</text>"), std::string::npos);
+        EXPECT_THAT(r.out, HasSubstr(">tower</text>"));
         EXPECT_EQ(readFileBytes(home.path() / "outside.svg"), outsideIcon);
     }
 }
@@ -148,8 +152,8 @@ TEST(CliIcons, PlantedCacheFileIsReplacedByTheDownload) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string id = "https---api-iconify-design-game-icons-tower-svg";
     const std::string own = quorvel::icons::IconIds::prefixFor("game-icons", "tower");
-    EXPECT_NE(r.out.find("viewBox=\"0 0 1 1\"><path id=\"" + own + id + "\"/></svg>"), std::string::npos);
-    EXPECT_EQ(r.out.find("onload"), std::string::npos);
+    EXPECT_THAT(r.out, HasSubstr("viewBox=\"0 0 1 1\"><path id=\"" + own + id + "\"/></svg>"));
+    EXPECT_THAT(r.out, Not(HasSubstr("onload")));
     EXPECT_EQ(readFileBytes(cache / "game-icons__tower.svg"), "0 0 1 1\n<path id=\"" + id + "\"/>");
     EXPECT_EQ(lineCount(readFileBytes(urls)), 1u);
 }
@@ -172,11 +176,11 @@ TEST(CliIcons, TwoIconsNeverShareACacheFile) {
     EXPECT_EQ(r.status, 0) << r.err;
     // "a" + "b__c" gets its own picture and keeps the plain cache name; "a__b" + "c", which the cache
     // cannot tell apart from it, is no icon.
-    EXPECT_NE(r.out.find("<path id=\"" + quorvel::icons::IconIds::prefixFor("a", "b__c") +
-                         "https---api-iconify-design-a-b--c-svg\"/>"),
-              std::string::npos);
-    EXPECT_EQ(r.out.find("https---api-iconify-design-a--b-c-svg"), std::string::npos);
-    EXPECT_NE(r.out.find(">c</text>"), std::string::npos);
+    EXPECT_THAT(r.out,
+        HasSubstr("<path id=\"" + quorvel::icons::IconIds::prefixFor("a", "b__c") +
+                         "https---api-iconify-design-a-b--c-svg\"/>"));
+    EXPECT_THAT(r.out, Not(HasSubstr("https---api-iconify-design-a--b-c-svg")));
+    EXPECT_THAT(r.out, HasSubstr(">c</text>"));
     EXPECT_EQ(readFileBytes(urls), "https://api.iconify.design/a/b__c.svg\n");
     const auto cache = home.path() / ".cache" / "quorvel" / "icons";
     EXPECT_EQ(readFileBytes(cache / "a__b__c.svg"), "0 0 1 1\n<path id=\"https---api-iconify-design-a-b--c-svg\"/>");

@@ -4,11 +4,15 @@
 
 #include "quorvel/share/ShareLink.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::testing;
 
@@ -93,7 +97,7 @@ TEST(CliWrite, StandardOutputGetsThePictureAndOneLineBreak) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(keepSvg().empty());
-    EXPECT_NE(keepSvg().find("<svg"), std::string::npos);
+    EXPECT_THAT(keepSvg(), HasSubstr("<svg"));
     EXPECT_TRUE(keepSvg().ends_with("</svg>"));
     EXPECT_EQ(r.out, keepSvg() + "\n");
     // Standard input gives the same picture as the file.
@@ -226,7 +230,7 @@ TEST(CliWrite, FileSizeLimitIsAWriteFailureThatKeepsTheOldFile) {
         if (name == "m.svg") {
             EXPECT_EQ(r.err, "Cannot write m.svg: File too large\n");
         }
-        EXPECT_EQ(r.err.find("Written to"), std::string::npos) << r.err;
+        EXPECT_THAT(r.err, Not(HasSubstr("Written to"))) << r.err;
         EXPECT_EQ(readFileBytes(work.path() / name), old);
         EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{name});
     }
@@ -357,7 +361,7 @@ TEST(CliWrite, PathsStartingWithADashReachConvertersAsPaths) {
     EXPECT_EQ(readFileBytes(work.path() / "-Map.png"), "png");
     const std::string args = readFileBytes(bin.path() / "args");
     EXPECT_TRUE(args.starts_with("-o\n./.quorvel-")) << args;
-    EXPECT_NE(args.find(".png\n./-tmp/quorvel-"), std::string::npos) << args;
+    EXPECT_THAT(args, HasSubstr(".png\n./-tmp/quorvel-")) << args;
     EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"-Map.png", "-tmp", "in.txt"}));
     EXPECT_TRUE(std::filesystem::is_empty(work.path() / "-tmp"));
 }

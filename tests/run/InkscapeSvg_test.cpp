@@ -1,7 +1,10 @@
 #include "quorvel/run/InkscapeSvg.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+
+using ::testing::HasSubstr;
 
 using quorvel::main::InkscapeSvg::withXlinkHrefs;
 
@@ -79,6 +82,6 @@ TEST(InkscapeSvg, DeepAndLargeDocumentsAreRewritten) {
     svg += "<path d=\"M0 0" + std::string(11 * 1024 * 1024, 'L') + "\"/></svg>";
     auto copy = withXlinkHrefs(svg);
     ASSERT_TRUE(copy);
-    EXPECT_NE(copy->find("<use href=\"#a\" xlink:href=\"#a\"/>"), std::string::npos);
+    EXPECT_THAT(*copy, HasSubstr("<use href=\"#a\" xlink:href=\"#a\"/>"));
     EXPECT_GT(copy->size(), svg.size());
 }

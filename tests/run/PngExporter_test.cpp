@@ -7,9 +7,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using ::testing::HasSubstr;
 
 using quorvel::main::PngExporter;
 using quorvel::platform::readFile;
@@ -178,7 +181,7 @@ TEST_F(PngTest, FirstConverterThatWorksEndsTheSearch) {
     ASSERT_EQ(calls().size(), 1u);
     // The converter draws a new file beside the PNG, named so that it can tell the format.
     EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / ".quorvel-", 0), 0u) << calls()[0];
-    EXPECT_NE(calls()[0].find(".png " + tmp + "/quorvel-"), std::string::npos) << calls()[0];
+    EXPECT_THAT(calls()[0], HasSubstr(".png " + tmp + "/quorvel-")) << calls()[0];
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     EXPECT_TRUE(leftovers().empty());
 }
@@ -407,8 +410,8 @@ TEST_F(PngTest, OnlyInkscapeDrawsFromTheCopyWithXlinkReferences) {
     EXPECT_EQ(readFile(dir / "rsvg.svg").value_or(""), svgWithUse);
     EXPECT_EQ(readFile(dir / "chromium.svg").value_or(""), svgWithUse);
     std::string copy = readFile(dir / "inkscape.svg").value_or("");
-    EXPECT_NE(copy.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos) << copy;
-    EXPECT_NE(copy.find("<use href=\"#door\" xlink:href=\"#door\"/>"), std::string::npos) << copy;
+    EXPECT_THAT(copy, HasSubstr("xmlns:xlink=\"http://www.w3.org/1999/xlink\"")) << copy;
+    EXPECT_THAT(copy, HasSubstr("<use href=\"#door\" xlink:href=\"#door\"/>")) << copy;
     Strings got = calls();
     ASSERT_EQ(got.size(), 3u);
     const std::string original = words(got[0]).back();

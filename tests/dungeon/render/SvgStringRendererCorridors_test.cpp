@@ -2,9 +2,12 @@
 
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
+
+using ::testing::HasSubstr;
 
 namespace quorvel::render {
 namespace {
@@ -130,7 +133,7 @@ TEST(SvgCorridors, FreeCorridorFloorAndWalls) {
               "<line x1=\"30\" y1=\"30\" x2=\"90\" y2=\"30\" stroke=\"#333\" stroke-width=\"1.5\" "
               "stroke-linecap=\"square\"/>");
     n.roomSides = {{1, 1, 2, 1}};
-    EXPECT_TRUE(contains(S::freeCorridorWalls(n), "<rect x=\"30\" y=\"28.75\" width=\"30\" height=\"2.50\""));
+    EXPECT_THAT(S::freeCorridorWalls(n), HasSubstr("<rect x=\"30\" y=\"28.75\" width=\"30\" height=\"2.50\""));
 }
 
 TEST(SvgCorridors, ThickWallsRedrawTheRoomsDeclaredAfterThem) {

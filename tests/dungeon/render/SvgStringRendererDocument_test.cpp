@@ -3,9 +3,13 @@
 
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace quorvel::render {
 namespace {
@@ -41,7 +45,7 @@ TEST(SvgDocument, EmptyMapFrame) {
                              "     width=\"520\" height=\"420\">\r\n<defs>\r\n";
     EXPECT_EQ(svg.substr(0, head.size()), head);
     EXPECT_EQ(svg.substr(svg.size() - 8), "\r\n</svg>");
-    EXPECT_TRUE(contains(svg, "</defs>\r\n<rect x=\"-60\" y=\"-60\" width=\"520\" height=\"420\" fill=\"white\"/>\r\n"));
+    EXPECT_THAT(svg, HasSubstr("</defs>\r\n<rect x=\"-60\" y=\"-60\" width=\"520\" height=\"420\" fill=\"white\"/>\r\n"));
     // Ten content steps always joined, then the empty legend and note text.
     EXPECT_EQ(bodyOf(svg), std::string(11, '\n'));
     EXPECT_TRUE(isWellFormedXml(svg));
@@ -52,10 +56,10 @@ TEST(SvgDocument, DefsBlock) {
     EXPECT_EQ(countOf(d, "\r\n"), 41u);
     EXPECT_EQ(d.substr(0, 8), "<defs>\r\n");
     EXPECT_EQ(d.substr(d.size() - 7), "</defs>");
-    EXPECT_TRUE(contains(d, "\r\n    <rect x=\"0\"  y=\"12\" width=\"30\" height=\"6\" fill=\"white\"/>\r\n"));
-    EXPECT_TRUE(contains(d, "  <!-- \u2500\u2500 Door symbols (viewBox 0 0 30 30, open gap fills corridor width) \u2500\u2500 -->"));
-    EXPECT_TRUE(contains(d, "(30\u00d76, designed to sit on a wall)"));
-    EXPECT_TRUE(contains(d, "</pattern>\r\n\r\n  <!--"));
+    EXPECT_THAT(d, HasSubstr("\r\n    <rect x=\"0\"  y=\"12\" width=\"30\" height=\"6\" fill=\"white\"/>\r\n"));
+    EXPECT_THAT(d, HasSubstr("  <!-- \u2500\u2500 Door symbols (viewBox 0 0 30 30, open gap fills corridor width) \u2500\u2500 -->"));
+    EXPECT_THAT(d, HasSubstr("(30\u00d76, designed to sit on a wall)"));
+    EXPECT_THAT(d, HasSubstr("</pattern>\r\n\r\n  <!--"));
 }
 
 TEST(SvgDocument, Backgrounds) {
@@ -94,7 +98,7 @@ TEST(SvgDocument, InsertedFragmentsAreNotStripped) {
     m.rooms.push_back(r);
     FixedFetcher fetcher(icons::FetchedIcon{"0 0 24 24", "<text>\n   |kept\n</text>"});
     const std::string svg = S::render(m, fetcher);
-    EXPECT_TRUE(contains(svg, "<text>\n   |kept\n</text>"));
+    EXPECT_THAT(svg, HasSubstr("<text>\n   |kept\n</text>"));
     EXPECT_EQ(fetcher.asked, 1);
 }
 
@@ -111,12 +115,12 @@ TEST(SvgDocument, LayerGroups) {
     EXPECT_FALSE(groups[0].first);
     EXPECT_EQ(groups[1].first, "A");
     const std::string svg = S::render(m, icons::IconFetcher::none());
-    EXPECT_TRUE(contains(svg, "\n<g class=\"map-layer\" data-layer=\"A\" opacity=\"0.50\">\n"));
-    EXPECT_FALSE(contains(svg, "data-layer=\"Empty\""));
+    EXPECT_THAT(svg, HasSubstr("\n<g class=\"map-layer\" data-layer=\"A\" opacity=\"0.50\">\n"));
+    EXPECT_THAT(svg, Not(HasSubstr("data-layer=\"Empty\"")));
     EXPECT_LT(svg.find("<rect x=\"0\" y=\"0\""), svg.find("map-layer"));
 
     m.layerOpacity["A"] = 1.0;
-    EXPECT_TRUE(contains(S::render(m, icons::IconFetcher::none()), "data-layer=\"A\">\n"));
+    EXPECT_THAT(S::render(m, icons::IconFetcher::none()), HasSubstr("data-layer=\"A\">\n"));
 }
 
 TEST(SvgDocument, LayerNamesAreEscapedAndUndeclaredComeLast) {
@@ -130,14 +134,14 @@ TEST(SvgDocument, LayerNamesAreEscapedAndUndeclaredComeLast) {
     const auto groups = S::layerList(m);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].first, "B");
-    EXPECT_TRUE(contains(S::render(m, icons::IconFetcher::none()), "data-layer=\"x&amp;&lt;&quot;&gt;\""));
+    EXPECT_THAT(S::render(m, icons::IconFetcher::none()), HasSubstr("data-layer=\"x&amp;&lt;&quot;&gt;\""));
 }
 
 TEST(SvgDocument, NoGroupWithoutLayeredElements) {
     auto m = emptyMap();
     m.rooms.push_back(room("a", 0, 0, 60, 60));
     m.layers = {"A"};
-    EXPECT_FALSE(contains(S::render(m, icons::IconFetcher::none()), "map-layer"));
+    EXPECT_THAT(S::render(m, icons::IconFetcher::none()), Not(HasSubstr("map-layer")));
 }
 
 TEST(SvgDocument, AnnotateAddsDataAttributes) {
@@ -162,11 +166,11 @@ TEST(SvgDocument, AnnotateAddsDataAttributes) {
     free.freeDoorIndex = 2;
     m.doors = {d1, d2, free};
     const std::string svg = S::render(m, icons::IconFetcher::none(), std::nullopt, true);
-    EXPECT_TRUE(contains(svg, "<ellipse data-room=\"A&amp;B\" cx=\"30\""));
-    EXPECT_TRUE(contains(svg, "<use data-door=\"a-b:from\" href=\"#door-open\""));
-    EXPECT_TRUE(contains(svg, "<use data-door=\"a-b:to\" href=\"#door-open\""));
-    EXPECT_TRUE(contains(svg, "<use data-door=\"free-2\" href"));
-    EXPECT_FALSE(contains(S::render(m, icons::IconFetcher::none()), "data-"));
+    EXPECT_THAT(svg, HasSubstr("<ellipse data-room=\"A&amp;B\" cx=\"30\""));
+    EXPECT_THAT(svg, HasSubstr("<use data-door=\"a-b:from\" href=\"#door-open\""));
+    EXPECT_THAT(svg, HasSubstr("<use data-door=\"a-b:to\" href=\"#door-open\""));
+    EXPECT_THAT(svg, HasSubstr("<use data-door=\"free-2\" href"));
+    EXPECT_THAT(S::render(m, icons::IconFetcher::none()), Not(HasSubstr("data-")));
 }
 
 TEST(SvgDocument, CellRange) {
@@ -182,13 +186,13 @@ TEST(SvgDocument, GridCoordinatesKeepClearOfTheCompass) {
     m.coords = true;
     const std::string plain = S::gridCoordinates(m, S::viewBox(m));
     // Map box 0..400 with its 20 px margin: columns 0..12 (A..M) at x 15..375, rows 1..9.
-    EXPECT_TRUE(contains(plain, ">A</text>"));
-    EXPECT_TRUE(contains(plain, "<text x=\"375.0\" y=\"-10.0\""));
-    EXPECT_TRUE(contains(plain, "<text x=\"-8.0\" y=\"15.0\""));
+    EXPECT_THAT(plain, HasSubstr(">A</text>"));
+    EXPECT_THAT(plain, HasSubstr("<text x=\"375.0\" y=\"-10.0\""));
+    EXPECT_THAT(plain, HasSubstr("<text x=\"-8.0\" y=\"15.0\""));
     m.compass = dsl::Compass{dsl::Corner::TopRight, 0};
     // The compass keep-clear point is (430, -30); x 375 at y -10 is 58 px away, kept.
     const std::string withCompass = S::gridCoordinates(m, S::viewBox(m));
-    EXPECT_TRUE(contains(withCompass, "<text x=\"375.0\""));
+    EXPECT_THAT(withCompass, HasSubstr("<text x=\"375.0\""));
     m.width = 0;
     EXPECT_EQ(S::gridCoordinates(m, S::viewBox(m)), "");
 }
@@ -204,7 +208,7 @@ TEST(SvgDocument, FurnitureComesLastInTheBody) {
     ASSERT_NE(grid, std::string::npos);
     EXPECT_LT(grid, bar);
     EXPECT_LT(bar, rose);
-    EXPECT_TRUE(contains(svg, "</g>\r\n</svg>"));
+    EXPECT_THAT(svg, HasSubstr("</g>\r\n</svg>"));
     EXPECT_TRUE(isWellFormedXml(svg));
 }
 

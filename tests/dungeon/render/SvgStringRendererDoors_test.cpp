@@ -2,7 +2,11 @@
 
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace quorvel::render {
 namespace {
@@ -38,19 +42,19 @@ TEST(SvgDoors, WiderSymbolDoorsAreInlineShapes) {
               "<g transform=\"rotate(0,100,200)\"><rect x=\"70\" y=\"197\" width=\"60\" height=\"6\" fill=\"white\"/>"
               "<rect x=\"70\" y=\"196\" width=\"4\" height=\"8\" fill=\"#333\"/>"
               "<rect x=\"126\" y=\"196\" width=\"4\" height=\"8\" fill=\"#333\"/></g>");
-    EXPECT_TRUE(contains(S::door(makeDoor(100, 200, 0, 45, DoorType::Closed)), "<rect x=\"78\" y=\"197\" width=\"45\""));
+    EXPECT_THAT(S::door(makeDoor(100, 200, 0, 45, DoorType::Closed)), HasSubstr("<rect x=\"78\" y=\"197\" width=\"45\""));
     // Sliding doors wider than a square are drawn as symbols.
     EXPECT_EQ(S::door(makeDoor(100, 200, 0, 60, DoorType::Open, DoorSwing::SlideLeft)), S::door(makeDoor(100, 200, 0, 60)));
 }
 
 TEST(SvgDoors, SecretAndLockedSymbolDoors) {
     const std::string secret = S::door(makeDoor(100, 200, 0, 60, DoorType::Secret));
-    EXPECT_FALSE(contains(secret, "fill=\"white\""));
-    EXPECT_TRUE(contains(secret, "<line x1=\"70\" y1=\"200\" x2=\"130\" y2=\"200\" stroke=\"#888\""));
-    EXPECT_TRUE(contains(secret, "</g>\n<text x=\"100\" y=\"194\""));
-    EXPECT_TRUE(contains(S::door(makeDoor(100, 200, 90, 30, DoorType::Secret)), "<text x=\"100\" y=\"179\""));
+    EXPECT_THAT(secret, Not(HasSubstr("fill=\"white\"")));
+    EXPECT_THAT(secret, HasSubstr("<line x1=\"70\" y1=\"200\" x2=\"130\" y2=\"200\" stroke=\"#888\""));
+    EXPECT_THAT(secret, HasSubstr("</g>\n<text x=\"100\" y=\"194\""));
+    EXPECT_THAT(S::door(makeDoor(100, 200, 90, 30, DoorType::Secret)), HasSubstr("<text x=\"100\" y=\"179\""));
     const std::string locked = S::door(makeDoor(100, 200, 0, 30, DoorType::Locked));
-    EXPECT_TRUE(contains(locked, "\"/>\n" + S::padlock({100, 200})));
+    EXPECT_THAT(locked, HasSubstr("\"/>\n" + S::padlock({100, 200})));
     EXPECT_EQ(S::padlock({100, 200}),
               "<g class=\"padlock\"><path d=\"M 97.5,198.5 V 196.0 A 2.5,2.5 0 0,1 102.5,196.0 V 198.5\" fill=\"none\" "
               "stroke=\"white\" stroke-width=\"3.2\"/><path d=\"M 97.5,198.5 V 196.0 A 2.5,2.5 0 0,1 102.5,196.0 V 198.5\" "
@@ -70,12 +74,12 @@ TEST(SvgDoors, OpenSlidingDoor) {
 TEST(SvgDoors, ClosedAndSecretSlidingDoors) {
     const std::string closed = S::door(makeDoor(100, 200, 90, 30, DoorType::Locked, DoorSwing::SlideRight));
     EXPECT_EQ(countOf(closed, "\n"), 3u);
-    EXPECT_TRUE(contains(closed, "<rect x=\"97.0\" y=\"215.0\" width=\"6.0\" height=\"30.0\" fill=\"none\""));
-    EXPECT_TRUE(contains(closed, S::padlock({100, 200})));
-    EXPECT_TRUE(contains(closed, "<polygon points=\"95.0,215.0 105.0,215.0 100.0,220.0\""));
+    EXPECT_THAT(closed, HasSubstr("<rect x=\"97.0\" y=\"215.0\" width=\"6.0\" height=\"30.0\" fill=\"none\""));
+    EXPECT_THAT(closed, HasSubstr(S::padlock({100, 200})));
+    EXPECT_THAT(closed, HasSubstr("<polygon points=\"95.0,215.0 105.0,215.0 100.0,220.0\""));
     const std::string secret = S::door(makeDoor(100, 200, 0, 30, DoorType::Secret, DoorSwing::SlideRight));
     EXPECT_EQ(secret.rfind(S::secretLine(makeDoor(100, 200, 0, 30)) + "\n", 0), 0u);
-    EXPECT_TRUE(contains(secret, "fill=\"#888\" stroke=\"white\""));
+    EXPECT_THAT(secret, HasSubstr("fill=\"#888\" stroke=\"white\""));
     EXPECT_EQ(secret.substr(secret.size() - 9), ">S</text>");
 }
 
@@ -117,26 +121,27 @@ TEST(SvgDoors, HingedDoors) {
     d = makeDoor(100, 200, 90, 30, DoorType::Locked, DoorSwing::Outside);
     const std::string locked = S::door(d);
     EXPECT_EQ(locked.rfind("<rect x=\"97.0\" y=\"185.0\" width=\"6.0\" height=\"30.0\" fill=\"white\"/>", 0), 0u);
-    EXPECT_TRUE(contains(locked, "<rect x=\"98.0\" y=\"187.0\" width=\"4.0\" height=\"26.0\" fill=\"#333\"/>\n" +
+    EXPECT_THAT(locked,
+        HasSubstr("<rect x=\"98.0\" y=\"187.0\" width=\"4.0\" height=\"26.0\" fill=\"#333\"/>\n" +
                                      S::padlock({100, 200})));
-    EXPECT_TRUE(contains(locked, "stroke-dasharray=\"2,2\"/>"));
+    EXPECT_THAT(locked, HasSubstr("stroke-dasharray=\"2,2\"/>"));
 
     d.doorType = DoorType::Secret;
     const std::string secret = S::door(d);
-    EXPECT_FALSE(contains(secret, "door-swing-clear"));
-    EXPECT_FALSE(contains(secret, "<rect"));
-    EXPECT_TRUE(contains(secret, "stroke=\"#888\" stroke-width=\"0.6\" stroke-dasharray=\"2,2\"/>"));
+    EXPECT_THAT(secret, Not(HasSubstr("door-swing-clear")));
+    EXPECT_THAT(secret, Not(HasSubstr("<rect")));
+    EXPECT_THAT(secret, HasSubstr("stroke=\"#888\" stroke-width=\"0.6\" stroke-dasharray=\"2,2\"/>"));
 }
 
 TEST(SvgDoors, OddAnglesAreDrawnAsHorizontalDoors) {
-    EXPECT_TRUE(contains(S::door(makeDoor(100, 200, 45, 30)), "transform=\"rotate(45,100,200)\""));
+    EXPECT_THAT(S::door(makeDoor(100, 200, 45, 30)), HasSubstr("transform=\"rotate(45,100,200)\""));
     const auto leaves = S::SwingGeometry::forDoor(makeDoor(100, 200, 45, 30, DoorType::Open, DoorSwing::Inside));
     EXPECT_FALSE(leaves[0].vertical);
 }
 
 TEST(SvgDoors, ZeroSpanLeafStaysFinite) {
     const std::string text = S::door(makeDoor(10, 10, 0, 0, DoorType::Closed, DoorSwing::Inside));
-    EXPECT_FALSE(contains(text, "NaN"));
+    EXPECT_THAT(text, Not(HasSubstr("NaN")));
 }
 
 } // namespace

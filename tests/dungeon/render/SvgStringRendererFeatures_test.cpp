@@ -3,7 +3,10 @@
 #include "quorvel/icons/BuiltInIcons.hpp"
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
 
 namespace quorvel::render {
 namespace {
@@ -37,8 +40,8 @@ TEST(SvgFeatures, Ladder) {
     EXPECT_EQ(feature(r, RoomFeature::Ladder{StairDir::Up, FeaturePosition::At{2, 1}, 90}),
               "<g transform=\"rotate(90,135.0,135.0)\"><use href=\"#feat-ladder\" x=\"120\" y=\"120\" width=\"30\" "
               "height=\"30\"/></g>\n" + arrowUp);
-    EXPECT_TRUE(contains(feature(r, RoomFeature::Ladder{StairDir::Down, FeaturePosition::At{2, 1}, 0}),
-                         "points=\"135,154 131,146 139,146\""));
+    EXPECT_THAT(feature(r, RoomFeature::Ladder{StairDir::Down, FeaturePosition::At{2, 1}, 0}),
+        HasSubstr("points=\"135,154 131,146 139,146\""));
 }
 
 TEST(SvgFeatures, Stairs) {
@@ -51,9 +54,9 @@ TEST(SvgFeatures, Stairs) {
               0u)
         << up;
     EXPECT_EQ(countOf(up, "<line"), 5u);
-    EXPECT_TRUE(contains(up, "stroke-width=\"0.70\"/></g>"));
-    EXPECT_TRUE(contains(feature(r, RoomFeature::Stairs{StairDir::Down, WallSide::West, {}, 350}), "rotate(620,45,45)"));
-    EXPECT_TRUE(contains(feature(r, RoomFeature::Stairs{StairDir::Down, WallSide::North, {}, 0}), "rotate(0,45,45)"));
+    EXPECT_THAT(up, HasSubstr("stroke-width=\"0.70\"/></g>"));
+    EXPECT_THAT(feature(r, RoomFeature::Stairs{StairDir::Down, WallSide::West, {}, 350}), HasSubstr("rotate(620,45,45)"));
+    EXPECT_THAT(feature(r, RoomFeature::Stairs{StairDir::Down, WallSide::North, {}, 0}), HasSubstr("rotate(0,45,45)"));
     // A side position does not move stairs.
     EXPECT_EQ(feature(r, RoomFeature::Stairs{StairDir::Up, WallSide::North, FeaturePosition::Side{WallSide::East}, 0}),
               feature(r, RoomFeature::Stairs{StairDir::Up, WallSide::North, {}, 0}));
@@ -64,7 +67,8 @@ TEST(SvgFeatures, SpiralStairsUseTheBuiltInGlyph) {
     const std::string text =
         feature(room("r", 0, 0, 90, 90), RoomFeature::SpiralStairs{StairDir::Down, {}, 0}, fetcher);
     EXPECT_TRUE(fetcher.asked.empty());
-    EXPECT_TRUE(contains(text, "<svg x=\"32\" y=\"32\" width=\"26\" height=\"26\" viewBox=\"0 0 512 512\" color=\"#333\">" +
+    EXPECT_THAT(text,
+        HasSubstr("<svg x=\"32\" y=\"32\" width=\"26\" height=\"26\" viewBox=\"0 0 512 512\" color=\"#333\">" +
                                    icons::BuiltInIcons::spiralStairs().body + "</svg>\n<polygon"));
 }
 
@@ -91,8 +95,8 @@ TEST(SvgFeatures, Windows) {
               "<use href=\"#feat-window\" x=\"30\" y=\"54\" width=\"30\" height=\"6\"/>");
     EXPECT_EQ(feature(r, RoomFeature::Window{WallSide::North}),
               "<use href=\"#feat-window\" x=\"30\" y=\"0\" width=\"30\" height=\"6\" transform=\"rotate(180,45,3)\"/>");
-    EXPECT_TRUE(contains(feature(r, RoomFeature::Window{WallSide::West}), "transform=\"rotate(-90,3,30)\""));
-    EXPECT_TRUE(contains(feature(r, RoomFeature::Window{WallSide::East}), "transform=\"rotate(90,87,30)\""));
+    EXPECT_THAT(feature(r, RoomFeature::Window{WallSide::West}), HasSubstr("transform=\"rotate(-90,3,30)\""));
+    EXPECT_THAT(feature(r, RoomFeature::Window{WallSide::East}), HasSubstr("transform=\"rotate(90,87,30)\""));
 }
 
 TEST(SvgFeatures, WindowsStayClearOfTheDoorsOnTheirWall) {
@@ -120,7 +124,7 @@ TEST(SvgFeatures, CorridorItemsAreDrawnAsFeaturesOfTheCorridorRoom) {
     c.rects = {layout::CorridorRect{0, 0, 90, 30, true, false}};
     c.features = {RoomFeature::Ladder{StairDir::Up, {}, 0}};
     m.corridors = {c};
-    EXPECT_TRUE(contains(S::roomFeatures(m, icons::IconFetcher::none()), "<use href=\"#feat-ladder\" x=\"30\" y=\"0\""));
+    EXPECT_THAT(S::roomFeatures(m, icons::IconFetcher::none()), HasSubstr("<use href=\"#feat-ladder\" x=\"30\" y=\"0\""));
 }
 
 } // namespace

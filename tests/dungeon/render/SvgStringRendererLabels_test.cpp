@@ -2,7 +2,10 @@
 
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
 
 namespace quorvel::render {
 namespace {
@@ -56,15 +59,15 @@ TEST(SvgLabels, LabelsShrinkThenOverflowAtTheSmallestSize) {
     auto r = room("s", 0, 0, 60, 30);
     r.label = "Small Storage Room Beyond";
     // 52 px wide and 22 px high: 9.0, 8.1 and 7.3 need three lines or more; 6.6 fits two.
-    EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "font-size=\"6.6\""));
-    EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "<tspan x=\"30\" y=\"13.0\">Small Storage</tspan>"));
+    EXPECT_THAT(S::roomLabel(r, 1, LabelStyle::Inline), HasSubstr("font-size=\"6.6\""));
+    EXPECT_THAT(S::roomLabel(r, 1, LabelStyle::Inline), HasSubstr("<tspan x=\"30\" y=\"13.0\">Small Storage</tspan>"));
     r.label = "Supercalifragilisticexpialidocious cellar";
     const std::string tiny = S::roomLabel(r, 1, LabelStyle::Inline);
-    EXPECT_TRUE(contains(tiny, "font-size=\"6.0\""));
-    EXPECT_TRUE(contains(tiny, ">Supercalifragilisticexpialidocious</tspan>"));
+    EXPECT_THAT(tiny, HasSubstr("font-size=\"6.0\""));
+    EXPECT_THAT(tiny, HasSubstr(">Supercalifragilisticexpialidocious</tspan>"));
     EXPECT_EQ(S::roomLabel(r, 1, LabelStyle::Hidden), "");
     r.label = "";
-    EXPECT_TRUE(contains(S::roomLabel(r, 1, LabelStyle::Inline), "font-size=\"9\""));
+    EXPECT_THAT(S::roomLabel(r, 1, LabelStyle::Inline), HasSubstr("font-size=\"9\""));
 }
 
 TEST(SvgLabels, LabelsSitWhereTheLayoutPutThem) {
@@ -74,11 +77,11 @@ TEST(SvgLabels, LabelsSitWhereTheLayoutPutThem) {
     r.outline = {{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}};
     m.rooms = {r};
     // Without a place from the layout the label is centred in the room's box.
-    EXPECT_TRUE(contains(S::roomLabels(m, {}), "<text x=\"60\" y=\"48\""));
+    EXPECT_THAT(S::roomLabels(m, {}), HasSubstr("<text x=\"60\" y=\"48\""));
     m.rooms[0].labelArea = layout::LabelArea{0, 0, 120, 30};
-    EXPECT_TRUE(contains(S::roomLabels(m, {}), "<text x=\"60\" y=\"18\""));
+    EXPECT_THAT(S::roomLabels(m, {}), HasSubstr("<text x=\"60\" y=\"18\""));
     m.labelStyle = LabelStyle::Legend;
-    EXPECT_TRUE(contains(S::roomLabels(m, S::legendNumbering(m)), "<text x=\"60\" y=\"13\""));
+    EXPECT_THAT(S::roomLabels(m, S::legendNumbering(m)), HasSubstr("<text x=\"60\" y=\"13\""));
 }
 
 TEST(SvgLabels, Legend) {
@@ -95,7 +98,7 @@ TEST(SvgLabels, Legend) {
     m.rooms.clear();
     for (int i = 0; i < 12; ++i) m.rooms.push_back(labelled("r" + std::to_string(i), std::nullopt));
     m.rooms.back().label = "Treasure room";
-    EXPECT_TRUE(contains(S::legend(m), "width=\"110\" height=\"189\""));
+    EXPECT_THAT(S::legend(m), HasSubstr("width=\"110\" height=\"189\""));
     m.labelStyle = LabelStyle::Inline;
     EXPECT_EQ(S::legend(m), "");
 }

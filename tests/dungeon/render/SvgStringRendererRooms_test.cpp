@@ -3,7 +3,11 @@
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace quorvel::render {
 namespace {
@@ -95,17 +99,17 @@ TEST(SvgRooms, OutlineRoomWithAHole) {
     // A square with a square hole, joined by a slit walked out and back.
     auto r = room("h", 0, 0, 90, 90, RoomShape::Custom{});
     r.outline = {{0, 0}, {90, 0}, {90, 90}, {0, 90}, {0, 30}, {30, 30}, {30, 60}, {60, 60}, {60, 30}, {30, 30}, {0, 30}};
-    EXPECT_TRUE(contains(S::roomFill(r), "fill-rule=\"evenodd\"/>"));
+    EXPECT_THAT(S::roomFill(r), HasSubstr("fill-rule=\"evenodd\"/>"));
     const std::string outline = S::roomOutline(r);
     EXPECT_EQ(outline,
               "<path d=\"M 0.0,0.0 L 90.0,0.0 L 90.0,90.0 L 0.0,90.0 L 0.0,30.0 M 30.0,30.0 L 30.0,60.0 L 60.0,60.0 "
               "L 60.0,30.0 L 30.0,30.0 M 0.0,30.0 L 0.0,0.0\" fill=\"none\" stroke=\"#333\" stroke-width=\"1.5\" "
               "stroke-linejoin=\"round\"/>");
-    EXPECT_FALSE(contains(outline, "Z"));
+    EXPECT_THAT(outline, Not(HasSubstr("Z")));
     S::DocumentIds ids;
     const std::string grid = S::roomGrid(r, ids);
     EXPECT_EQ(grid.rfind("<clipPath id=\"clip-room-h\"><path d=\"M 0.0,0.0 ", 0), 0u);
-    EXPECT_TRUE(contains(grid, "\" clip-rule=\"evenodd\"/></clipPath>\r\n<g clip-path=\"url(#clip-room-h)\"><line"));
+    EXPECT_THAT(grid, HasSubstr("\" clip-rule=\"evenodd\"/></clipPath>\r\n<g clip-path=\"url(#clip-room-h)\"><line"));
 
     auto plain = room("p", 0, 0, 60, 60, RoomShape::Custom{});
     plain.outline = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
@@ -115,7 +119,7 @@ TEST(SvgRooms, OutlineRoomWithAHole) {
 TEST(SvgRooms, DiscRooms) {
     const auto north = room("d", 0, 0, 60, 30, RoomShape::HalfDisc{dsl::WallSide::North});
     EXPECT_EQ(S::discPath(north), "M 30.0,30.0 L 0.0,30.0 A 30.0 30.0 0 0 1 60.0,30.0 Z");
-    EXPECT_TRUE(contains(S::roomOutline(north), "stroke-linejoin=\"round\"/>"));
+    EXPECT_THAT(S::roomOutline(north), HasSubstr("stroke-linejoin=\"round\"/>"));
     const auto quarter = room("q", 0, 0, 30, 30, RoomShape::QuarterDisc{dsl::Corner::BottomRight});
     S::DocumentIds ids;
     EXPECT_EQ(S::roomGrid(quarter, ids), "<clipPath id=\"clip-room-q\"><path d=\"" + S::discPath(quarter) +
@@ -129,10 +133,10 @@ TEST(SvgRooms, ClipIdsAreUniqueAndValid) {
     S::DocumentIds ids;
     const auto odd = room("a)b", 0, 0, 60, 60, RoomShape::QuarterDisc{dsl::Corner::TopLeft});
     const std::string grid = S::roomGrid(odd, ids);
-    EXPECT_TRUE(contains(grid, "id=\"clip-room-a_b\""));
-    EXPECT_TRUE(contains(grid, "url(#clip-room-a_b)"));
+    EXPECT_THAT(grid, HasSubstr("id=\"clip-room-a_b\""));
+    EXPECT_THAT(grid, HasSubstr("url(#clip-room-a_b)"));
     // Drawn again (over a thick wall), the same room needs a second id.
-    EXPECT_TRUE(contains(S::redrawRoom(odd, ids), "id=\"clip-room-a_b-2\""));
+    EXPECT_THAT(S::redrawRoom(odd, ids), HasSubstr("id=\"clip-room-a_b-2\""));
 }
 
 TEST(SvgRooms, DoorGapsInCurvedWalls) {

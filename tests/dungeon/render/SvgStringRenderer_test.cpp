@@ -3,10 +3,14 @@
 
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace quorvel::render {
 namespace {
@@ -100,8 +104,8 @@ TEST(SvgWholeDocument, EveryElementKindGivesAWellFormedPicture) {
         EXPECT_TRUE(rsvgAccepts(svg)) << annotate;
         EXPECT_EQ(countOf(svg, "id=\"clip-stairs-480-0-540-90\""), 1u);
         EXPECT_EQ(countOf(svg, "id=\"clip-stairs-480-0-540-90-2\""), 1u);
-        EXPECT_TRUE(contains(svg, "<clipPath id=\"clip-room-apse_\">"));
-        EXPECT_TRUE(contains(svg, "data-layer=\"Upper &amp; lower\" opacity=\"0.40\""));
+        EXPECT_THAT(svg, HasSubstr("<clipPath id=\"clip-room-apse_\">"));
+        EXPECT_THAT(svg, HasSubstr("data-layer=\"Upper &amp; lower\" opacity=\"0.40\""));
     }
 }
 
@@ -114,7 +118,7 @@ TEST(SvgWholeDocument, TextThatXmlForbidsBecomesAReplacementCharacter) {
     m.notes = {layout::RenderedNote{r, dsl::WallSide::East, std::string("nul\x01note")}};
     const std::string svg = S::render(m, icons::IconFetcher::none());
     EXPECT_TRUE(isWellFormedXml(svg));
-    EXPECT_TRUE(contains(svg, ">bell\xEF\xBF\xBD\xEF\xBF\xBD[0m</text>"));
+    EXPECT_THAT(svg, HasSubstr(">bell\xEF\xBF\xBD\xEF\xBF\xBD[0m</text>"));
     m.rooms[0].label = "bad\xC3(";
     EXPECT_TRUE(isWellFormedXml(S::render(m, icons::IconFetcher::none())));
 }
@@ -122,7 +126,7 @@ TEST(SvgWholeDocument, TextThatXmlForbidsBecomesAReplacementCharacter) {
 TEST(SvgWholeDocument, LayerChoiceLeavesOutOtherLayers) {
     OneIcon fetcher;
     const std::string svg = S::render(richMap(), fetcher, S::LayerSet{}, false);
-    EXPECT_FALSE(contains(svg, "<ellipse"));
+    EXPECT_THAT(svg, Not(HasSubstr("<ellipse")));
     EXPECT_TRUE(isWellFormedXml(svg));
 }
 

@@ -61,6 +61,4 @@ inline std::size_t countOf(const std::string& text, const std::string& piece) {
     return n;
 }
 
-inline bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
-
 } // namespace quorvel::render::testing

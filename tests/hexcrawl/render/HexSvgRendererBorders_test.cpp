@@ -2,7 +2,11 @@
 
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::render;
 using namespace quorvel::render::hextest;
@@ -49,7 +53,7 @@ TEST(HexSvgRendererBorders, InnerSidesAreBordersOnlyBetweenDifferentCountries) {
     EXPECT_EQ(count(b, "M26.0,-15.0L26.0,15.0"), 3u);
     // Plains against plains and plains against the background: two bands.
     EXPECT_EQ(count(b, "class=\"border-band\""), 2u);
-    EXPECT_NE(b.find("stroke=\"#e8e4b0\""), std::string::npos);
+    EXPECT_THAT(b, HasSubstr("stroke=\"#e8e4b0\""));
 }
 
 TEST(HexSvgRendererBorders, ClearedHexesHaveNoCountry) {
@@ -65,11 +69,11 @@ TEST(HexSvgRendererBorders, CountryStylesWidenTheirLines) {
     HexcrawlMap map = mapOf({inCountry(hex(0, 0), "A"), inCountry(hex(1, 0), "B")});
     map.countryStyles = {{"A", {2.0, 1.0}}};
     const std::string b = bordersOf(map);
-    EXPECT_NE(b.find("<path class=\"border-casing\" style=\"stroke-width:6\" d=\"M26.0,-15.0L26.0,15.0"), std::string::npos);
-    EXPECT_NE(b.find("<path class=\"border\" style=\"stroke-width:2.4;stroke-dasharray:12,8\" d=\"M26.0,-15.0"),
-              std::string::npos);
+    EXPECT_THAT(b, HasSubstr("<path class=\"border-casing\" style=\"stroke-width:6\" d=\"M26.0,-15.0L26.0,15.0"));
+    EXPECT_THAT(b,
+        HasSubstr("<path class=\"border\" style=\"stroke-width:2.4;stroke-dasharray:12,8\" d=\"M26.0,-15.0"));
     // B's edge sides keep 1.0; casings of both factors come before any border line.
-    EXPECT_NE(b.find("<path class=\"border-casing\" d=\""), std::string::npos);
+    EXPECT_THAT(b, HasSubstr("<path class=\"border-casing\" d=\""));
     EXPECT_LT(b.rfind("border-casing"), b.find("class=\"border\""));
     EXPECT_EQ(R::countryLineWidth(map, "A"), 2.0);
     EXPECT_EQ(R::countryLineWidth(map, "C"), 1.0);
@@ -77,7 +81,7 @@ TEST(HexSvgRendererBorders, CountryStylesWidenTheirLines) {
 
     HexcrawlMap thin = mapOf({inCountry(hex(0, 0), "Thin"), hex(1, 0)});
     thin.countryStyles = {{"Thin", {0.5, 1.0}}};
-    EXPECT_EQ(bordersOf(thin).find("style="), std::string::npos);
+    EXPECT_THAT(bordersOf(thin), Not(HasSubstr("style=")));
 }
 
 TEST(HexSvgRendererBorders, BandColoursMixBothSides) {
@@ -92,10 +96,10 @@ TEST(HexSvgRendererBorders, LabelsAreUpperCasedEscapedAndScaled) {
     map.countryStyles = {{"Tiberia", {1.0, 1.5}}};
     const auto labels = R::countryLabels(map);
     ASSERT_EQ(labels.size(), 2u);
-    EXPECT_NE(labels[0].find("x=\"52.0\" y=\"0.0\""), std::string::npos);
-    EXPECT_NE(labels[0].find("font-size=\"42\""), std::string::npos);
-    EXPECT_NE(labels[0].find("letter-spacing=\"4.5\""), std::string::npos);
-    EXPECT_NE(labels[0].find("stroke-width=\"9\""), std::string::npos);
-    EXPECT_NE(labels[0].find(">TIBERIA</text>"), std::string::npos);
-    EXPECT_NE(labels[1].find(">SALT &amp; &lt;PEPPER&gt;</text>"), std::string::npos);
+    EXPECT_THAT(labels[0], HasSubstr("x=\"52.0\" y=\"0.0\""));
+    EXPECT_THAT(labels[0], HasSubstr("font-size=\"42\""));
+    EXPECT_THAT(labels[0], HasSubstr("letter-spacing=\"4.5\""));
+    EXPECT_THAT(labels[0], HasSubstr("stroke-width=\"9\""));
+    EXPECT_THAT(labels[0], HasSubstr(">TIBERIA</text>"));
+    EXPECT_THAT(labels[1], HasSubstr(">SALT &amp; &lt;PEPPER&gt;</text>"));
 }

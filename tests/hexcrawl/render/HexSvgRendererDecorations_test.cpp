@@ -3,7 +3,11 @@
 #include "quorvel/hexcrawl/render/TerrainDecoration.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel;
 using namespace quorvel::render;
@@ -73,15 +77,15 @@ TEST(HexSvgRendererDecorations, TilesDrawLargeRegionsThroughOnePatternPerTerrain
     const std::string tiled = decorationsOf(hexes, true, "-1");
     EXPECT_EQ(count(tiled, "<pattern"), 2u);
     EXPECT_LT(tiled.find("<pattern id=\"deco-forest-tile-1\""), tiled.find("<pattern id=\"deco-hills-tile-1\""));
-    EXPECT_NE(tiled.find("<pattern id=\"deco-forest-tile-1\" patternUnits=\"userSpaceOnUse\" width=\"363.73066958946424\" "
-                         "height=\"630.0\"><use href=\"#deco-forest\""),
-              std::string::npos);
-    EXPECT_NE(tiled.find("</pattern>\n<path class=\"decorations\" d=\"M"), std::string::npos);
-    EXPECT_NE(tiled.find("\" fill=\"url(#deco-forest-tile-1)\" fill-rule=\"evenodd\"/>"), std::string::npos);
+    EXPECT_THAT(tiled,
+        HasSubstr("<pattern id=\"deco-forest-tile-1\" patternUnits=\"userSpaceOnUse\" width=\"363.73066958946424\" "
+                         "height=\"630.0\"><use href=\"#deco-forest\""));
+    EXPECT_THAT(tiled, HasSubstr("</pattern>\n<path class=\"decorations\" d=\"M"));
+    EXPECT_THAT(tiled, HasSubstr("\" fill=\"url(#deco-forest-tile-1)\" fill-rule=\"evenodd\"/>"));
     // The lone forest hex is drawn by itself, before the patterns.
     EXPECT_EQ(tiled.rfind("<use href=\"#deco-forest\" x=\"-2092.3\"", 0), 0u);
     const std::string plain = decorationsOf(hexes);
-    EXPECT_EQ(plain.find("<pattern"), std::string::npos);
+    EXPECT_THAT(plain, Not(HasSubstr("<pattern")));
 }
 
 TEST(HexSvgRendererDecorations, OnlyMapsOfFourThousandHexesUseTiles) {
@@ -89,10 +93,10 @@ TEST(HexSvgRendererDecorations, OnlyMapsOfFourThousandHexesUseTiles) {
     for (int i = 0; i < 30; ++i) map.hexes.push_back(hex(100 + i, 0, Terrain::Forest));
     ASSERT_EQ(map.hexes.size(), 3999u);
     map.blur = false;
-    EXPECT_EQ(renderMap(map).find("deco-forest-tile"), std::string::npos);
+    EXPECT_THAT(renderMap(map), Not(HasSubstr("deco-forest-tile")));
     map.hexes.push_back(hex(200, 0, Terrain::Forest));
     const std::string doc = renderMap(map);
-    EXPECT_NE(doc.find("<pattern id=\"deco-forest-tile\""), std::string::npos);
+    EXPECT_THAT(doc, HasSubstr("<pattern id=\"deco-forest-tile\""));
     EXPECT_EQ(count(doc, "<symbol id=\"deco-"), 19u);
 }
 
@@ -109,7 +113,7 @@ TEST(HexSvgRendererDecorations, TwoLargeLayersGetTheirOwnPatternIds) {
     map.blur = false;
     map.layers = {{"west", 0.5}, {"east", 0.5}};
     const std::string doc = renderMap(map);
-    EXPECT_NE(doc.find("<pattern id=\"deco-forest-tile-0\""), std::string::npos);
-    EXPECT_NE(doc.find("<pattern id=\"deco-forest-tile-1\""), std::string::npos);
-    EXPECT_NE(doc.find("<pattern id=\"hexGridTile-1\""), std::string::npos);
+    EXPECT_THAT(doc, HasSubstr("<pattern id=\"deco-forest-tile-0\""));
+    EXPECT_THAT(doc, HasSubstr("<pattern id=\"deco-forest-tile-1\""));
+    EXPECT_THAT(doc, HasSubstr("<pattern id=\"hexGridTile-1\""));
 }

@@ -2,7 +2,10 @@
 
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
 
 using namespace quorvel::render;
 using namespace quorvel::render::hextest;
@@ -49,8 +52,8 @@ TEST(HexSvgRendererIcons, SeveralIconsShareOnePointAndMoveUpForALabel) {
     EXPECT_EQ(count(both, "cy=\"0.0\"") + count(both, "y=\"0.0\""), 3u);
     EXPECT_LT(both.find("poi-game-tower"), both.find(">inn<"));
     h.label = "Keep";
-    EXPECT_NE(R::hexIcons(h, towerTable()).find("cy=\"-8.0\""), std::string::npos);
-    EXPECT_NE(R::hexLabel(h, 1.0).find("y=\"16.0\""), std::string::npos);
+    EXPECT_THAT(R::hexIcons(h, towerTable()), HasSubstr("cy=\"-8.0\""));
+    EXPECT_THAT(R::hexLabel(h, 1.0), HasSubstr("y=\"16.0\""));
     EXPECT_EQ(R::hexIcons(hex(0, 0), towerTable()), "");
 }
 
@@ -63,8 +66,8 @@ TEST(HexSvgRendererLabels, PlainLabels) {
               "font-size=\"9\" font-family=\"Palatino Linotype, Book Antiqua, Palatino, Georgia, serif\">Bree &amp; "
               "Co</text>");
     const std::string big = R::hexLabel(h, 1.5);
-    EXPECT_NE(big.find("font-size=\"13.5\""), std::string::npos);
-    EXPECT_NE(big.find("stroke-width=\"4.5\""), std::string::npos);
+    EXPECT_THAT(big, HasSubstr("font-size=\"13.5\""));
+    EXPECT_THAT(big, HasSubstr("stroke-width=\"4.5\""));
     EXPECT_EQ(R::hexLabel(hex(0, 0), 1.0), "");
 }
 
@@ -88,5 +91,5 @@ TEST(HexSvgRendererLabels, RegionLabelsAreSpacedAndHaloedByTheirSize) {
               "serif\" letter-spacing=\"2.7\">Mere</text>");
     h.icons = {{"game", "tower", {}}};
     // below the icon, further by 0.6 of the size
-    EXPECT_NE(R::hexLabel(h, 1.0).find("y=\"32.2\""), std::string::npos);
+    EXPECT_THAT(R::hexLabel(h, 1.0), HasSubstr("y=\"32.2\""));
 }

@@ -3,10 +3,14 @@
 #include "quorvel/hexcrawl/render/ColorKeywords.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::render;
 using namespace quorvel::render::hextest;
@@ -37,8 +41,8 @@ TEST(HexSvgRendererRoads, AOneStepRoadIsACasingAndADashedStroke) {
     HexEdge path = edge(0, 0, 1, 0, EdgeKind::Path);
     path.lineWidth = 2.0;
     HexcrawlMap map = mapOf({}, {path});
-    EXPECT_NE(R::roads(map).find("stroke-width=\"5.6\"/>"), std::string::npos);
-    EXPECT_NE(R::roads(map).find("stroke=\"#777777\" stroke-width=\"2\" stroke-dasharray=\"4,6\""), std::string::npos);
+    EXPECT_THAT(R::roads(map), HasSubstr("stroke-width=\"5.6\"/>"));
+    EXPECT_THAT(R::roads(map), HasSubstr("stroke=\"#777777\" stroke-width=\"2\" stroke-dasharray=\"4,6\""));
 }
 
 TEST(HexSvgRendererRoads, InnerVerticesAreJitteredByHex) {
@@ -58,24 +62,24 @@ TEST(HexSvgRendererRoads, ALineWidthOfTwoDoublesARoad) {
     e.name = "Old Way";
     const HexcrawlMap map = mapOf({}, {e});
     const std::string roads = R::roads(map);
-    EXPECT_NE(roads.find("stroke-width=\"7.6\"/>"), std::string::npos);
-    EXPECT_NE(roads.find("stroke-width=\"4\" stroke-dasharray=\"12,6\""), std::string::npos);
-    EXPECT_NE(R::pathLabels(map).find("x=\"26.0\" y=\"-10.0\""), std::string::npos);
+    EXPECT_THAT(roads, HasSubstr("stroke-width=\"7.6\"/>"));
+    EXPECT_THAT(roads, HasSubstr("stroke-width=\"4\" stroke-dasharray=\"12,6\""));
+    EXPECT_THAT(R::pathLabels(map), HasSubstr("x=\"26.0\" y=\"-10.0\""));
 }
 
 TEST(HexSvgRendererRoads, AOneStepRiverIsARibbonOfEighteenPointsAndTwoCircles) {
     const HexcrawlMap map = mapOf({}, {edge(0, 0, 1, 0, EdgeKind::River)});
     const std::string river = R::roads(map);
-    EXPECT_EQ(river.find("road-casings"), std::string::npos);
+    EXPECT_THAT(river, Not(HasSubstr("road-casings")));
     ASSERT_EQ(river.rfind("<polygon points=\"", 0), 0u);
     const std::string points = river.substr(0, river.find('"', 17));
     EXPECT_EQ(count(points, ","), 18u);
-    EXPECT_NE(river.find("\" fill=\"#4a90b8\"/>\n<circle cx=\"0.0\" cy=\"0.0\" r=\"1.5\" fill=\"#4a90b8\"/>\n"
-                         "<circle cx=\"52.0\" cy=\"0.0\" r=\"1.8\" fill=\"#4a90b8\"/>"),
-              std::string::npos);
+    EXPECT_THAT(river,
+        HasSubstr("\" fill=\"#4a90b8\"/>\n<circle cx=\"0.0\" cy=\"0.0\" r=\"1.5\" fill=\"#4a90b8\"/>\n"
+                         "<circle cx=\"52.0\" cy=\"0.0\" r=\"1.8\" fill=\"#4a90b8\"/>"));
     // The first left point lies half a width to the left of the flow (below, for a river running east).
-    EXPECT_NE(river.find("<polygon points=\"0.0,1.5 "), std::string::npos);
-    EXPECT_NE(river.find(" 0.0,-1.5\" fill="), std::string::npos);
+    EXPECT_THAT(river, HasSubstr("<polygon points=\"0.0,1.5 "));
+    EXPECT_THAT(river, HasSubstr(" 0.0,-1.5\" fill="));
 }
 
 TEST(HexSvgRendererRoads, RiversWidenTowardsTheMouth) {
@@ -112,7 +116,7 @@ TEST(HexSvgRendererRoads, ARouteIsNamedOnceOnItsLongestChain) {
     const std::string labels = R::pathLabels(mapOf({}, edges));
     EXPECT_EQ(count(labels, "<text"), 2u);
     EXPECT_LT(labels.find("Sil &amp; Wen"), labels.find("North Road"));  // by declaration order
-    EXPECT_NE(labels.find("fill=\"#4a90b8\""), std::string::npos);
+    EXPECT_THAT(labels, HasSubstr("fill=\"#4a90b8\""));
 }
 
 TEST(HexSvgRendererRoads, LabelsNeverReadUpsideDown) {
@@ -126,5 +130,5 @@ TEST(HexSvgRendererRoads, LabelsNeverReadUpsideDown) {
     HexEdge down = edge(0, 0, -1, 2);  // straight down
     down.name = "S";
     const std::string label = R::pathLabel(mapOf({}), {down});
-    EXPECT_NE(label.find("x=\"8.0\" y=\"45.0\" transform=\"rotate(90.0 8.0 45.0)\""), std::string::npos);
+    EXPECT_THAT(label, HasSubstr("x=\"8.0\" y=\"45.0\" transform=\"rotate(90.0 8.0 45.0)\""));
 }

@@ -2,7 +2,11 @@
 
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::render;
 using namespace quorvel::render::hextest;
@@ -56,10 +60,10 @@ TEST(HexSvgRendererTerrain, ARingIsOnePathWithTwoLoops) {
     const std::string halo = soft.substr(0, lf);
     const std::string inner = soft.substr(lf + 1);
     EXPECT_EQ(halo.rfind("<path d=\"M ", 0), 0u);
-    EXPECT_NE(halo.find("\" fill=\"#677d4d\" fill-rule=\"evenodd\" opacity=\"0.4\" filter=\"url(#terrainSoften)\"/>"),
-              std::string::npos);
-    EXPECT_NE(inner.find("\" fill=\"#8fae6b\" fill-rule=\"evenodd\" stroke=\"#677d4d\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>"),
-              std::string::npos);
+    EXPECT_THAT(halo,
+        HasSubstr("\" fill=\"#677d4d\" fill-rule=\"evenodd\" opacity=\"0.4\" filter=\"url(#terrainSoften)\"/>"));
+    EXPECT_THAT(inner,
+        HasSubstr("\" fill=\"#8fae6b\" fill-rule=\"evenodd\" stroke=\"#677d4d\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>"));
     EXPECT_EQ(count(halo, "Z"), 2u);
     EXPECT_EQ(count(inner, "Z"), 2u);
 }
@@ -87,8 +91,8 @@ TEST(HexSvgRendererTerrain, TheGridDrawsEverySharedSideOnce) {
     // The second hex skips its west side, which the first drew, and moves to its next corner.
     const std::vector<Hex> two{hex(0, 0), hex(1, 0, std::nullopt)};
     const std::string grid = R::gridPath(HexGrid(two));
-    EXPECT_NE(grid.find("L26.0,-15.0M77.9,-15.0L77.9,15.0L52.0,30.0L26.0,15.0M26.0,-15.0L52.0,-30.0L77.9,-15.0\""),
-              std::string::npos)
+    EXPECT_THAT(grid,
+        HasSubstr("L26.0,-15.0M77.9,-15.0L77.9,15.0L52.0,30.0L26.0,15.0M26.0,-15.0L52.0,-30.0L77.9,-15.0\""))
         << grid;
     EXPECT_EQ(R::gridPath(HexGrid(std::vector<Hex>{})), "");
 }
@@ -98,22 +102,22 @@ TEST(HexSvgRendererTerrain, LargeMapsUseThePatternTileWithAFullPrecisionWidth) {
     for (int i = 0; i < 30; ++i) small.hexes.push_back(hex(100 + i, 0));
     ASSERT_EQ(small.hexes.size(), 3999u);
     const std::string explicitGrid = renderMap(small);
-    EXPECT_NE(explicitGrid.find("<path class=\"hex-grid\" d=\"M"), std::string::npos);
-    EXPECT_EQ(explicitGrid.find("<pattern"), std::string::npos);
+    EXPECT_THAT(explicitGrid, HasSubstr("<path class=\"hex-grid\" d=\"M"));
+    EXPECT_THAT(explicitGrid, Not(HasSubstr("<pattern")));
     small.hexes.push_back(hex(200, 0));
     const std::string tiled = renderMap(small);
-    EXPECT_NE(tiled.find("<pattern id=\"hexGridTile\" patternUnits=\"userSpaceOnUse\" width=\"51.96152422706631\" "
-                         "height=\"90.0\"><path d=\"M-52.0,-120.0L-26.0,-105.0L-26.0,-75.0L-52.0,-60.0M"),
-              std::string::npos);
-    EXPECT_NE(tiled.find("<path class=\"hex-grid\" d=\"M"), std::string::npos);
-    EXPECT_NE(tiled.find("\" fill=\"url(#hexGridTile)\" fill-rule=\"evenodd\" stroke=\"#4a3a20\" stroke-width=\"0.45\" "
-                         "stroke-opacity=\"0.33\"/>"),
-              std::string::npos);
+    EXPECT_THAT(tiled,
+        HasSubstr("<pattern id=\"hexGridTile\" patternUnits=\"userSpaceOnUse\" width=\"51.96152422706631\" "
+                         "height=\"90.0\"><path d=\"M-52.0,-120.0L-26.0,-105.0L-26.0,-75.0L-52.0,-60.0M"));
+    EXPECT_THAT(tiled, HasSubstr("<path class=\"hex-grid\" d=\"M"));
+    EXPECT_THAT(tiled,
+        HasSubstr("\" fill=\"url(#hexGridTile)\" fill-rule=\"evenodd\" stroke=\"#4a3a20\" stroke-width=\"0.45\" "
+                         "stroke-opacity=\"0.33\"/>"));
 
     const HexGrid grid(small.hexes);
     const std::string layerTile = R::gridTile(grid, "-2");
-    EXPECT_NE(layerTile.find("<pattern id=\"hexGridTile-2\""), std::string::npos);
-    EXPECT_NE(layerTile.find("fill=\"url(#hexGridTile-2)\""), std::string::npos);
+    EXPECT_THAT(layerTile, HasSubstr("<pattern id=\"hexGridTile-2\""));
+    EXPECT_THAT(layerTile, HasSubstr("fill=\"url(#hexGridTile-2)\""));
     EXPECT_EQ(count(layerTile.substr(0, layerTile.find("</pattern>")), "M"), 18u);
-    EXPECT_NE(layerTile.find("M0.0,-30.0L26.0,-15.0L26.0,15.0L0.0,30.0M"), std::string::npos);
+    EXPECT_THAT(layerTile, HasSubstr("M0.0,-30.0L26.0,-15.0L26.0,15.0L0.0,30.0M"));
 }

@@ -3,9 +3,13 @@
 #include "quorvel/support/Text.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel;
 using namespace quorvel::render;
@@ -56,9 +60,9 @@ TEST(HexSvgRendererDocument, AnEmptyMapHasTheFrameAndAnEmptyClipPath) {
     EXPECT_EQ(l[2], "     viewBox=\"0 0 400 300\"");
     EXPECT_EQ(l[3], "     width=\"400\" height=\"300\">");
     EXPECT_EQ(l[4], "<defs>");
-    EXPECT_NE(doc.find("<clipPath id=\"mapClip\"><path d=\"\" fill-rule=\"evenodd\"/></clipPath>"), std::string::npos);
-    EXPECT_NE(doc.find("<rect x=\"0\" y=\"0\" width=\"400\" height=\"300\" fill=\"#f3ead6\"/>\n<g clip-path=\"url(#mapClip)\">\n\n</g>"),
-              std::string::npos);
+    EXPECT_THAT(doc, HasSubstr("<clipPath id=\"mapClip\"><path d=\"\" fill-rule=\"evenodd\"/></clipPath>"));
+    EXPECT_THAT(doc,
+        HasSubstr("<rect x=\"0\" y=\"0\" width=\"400\" height=\"300\" fill=\"#f3ead6\"/>\n<g clip-path=\"url(#mapClip)\">\n\n</g>"));
     EXPECT_EQ(doc.substr(doc.size() - 6), "</svg>");
 }
 
@@ -81,18 +85,18 @@ TEST(HexSvgRendererDocument, DefsHoldFiltersStyleAndSymbols) {
         ".border{stroke:#c0392b;fill:none;stroke-width:1.2;stroke-dasharray:6,4}\n"
         "</style>\n"
         "<symbol id=\"deco-plains\" viewBox=\"0 0 512 512\" opacity=\"0.18\"><path fill=\"currentColor\" d=\"";
-    EXPECT_NE(doc.find(expected), std::string::npos);
+    EXPECT_THAT(doc, HasSubstr(expected));
     EXPECT_EQ(count(doc, "<symbol id=\"deco-"), 19u);
     // No icons: the defs end with the empty icon item.
-    EXPECT_NE(doc.find("deco-mists\" viewBox=\"0 0 512 512\" opacity=\"0.18\">"), std::string::npos);
-    EXPECT_NE(doc.find("</symbol>\n\n</defs>"), std::string::npos);
+    EXPECT_THAT(doc, HasSubstr("deco-mists\" viewBox=\"0 0 512 512\" opacity=\"0.18\">"));
+    EXPECT_THAT(doc, HasSubstr("</symbol>\n\n</defs>"));
 
     map.blur = true;
     map.lineWidth = 2.0;
     const std::string soft = renderMap(map);
-    EXPECT_NE(soft.find(".border-bands{opacity:0.55;filter:url(#borderBlur)}"), std::string::npos);
-    EXPECT_NE(soft.find("stroke-width:6;stroke-linecap:round}"), std::string::npos);
-    EXPECT_NE(soft.find(".border{stroke:#c0392b;fill:none;stroke-width:2.4;stroke-dasharray:12,8}"), std::string::npos);
+    EXPECT_THAT(soft, HasSubstr(".border-bands{opacity:0.55;filter:url(#borderBlur)}"));
+    EXPECT_THAT(soft, HasSubstr("stroke-width:6;stroke-linecap:round}"));
+    EXPECT_THAT(soft, HasSubstr(".border{stroke:#c0392b;fill:none;stroke-width:2.4;stroke-dasharray:12,8}"));
 }
 
 TEST(HexSvgRendererDocument, WithoutFurnitureTheDocumentEndsWithTheHexLabels) {
@@ -233,10 +237,10 @@ TEST(HexSvgRendererLayers, ATranslucentLayerIsDrawnInItsOwnGroupAndCountriesCome
     map.hexes[0].layer = "base";
     map.layers = {{"ruins", 0.5}, {"base", 1.0}, {"ghost", 0.3}};
     const std::string doc = renderMap(map);
-    EXPECT_NE(doc.find("<clipPath id=\"mapClip-0\">"), std::string::npos);
-    EXPECT_EQ(doc.find("mapClip-1"), std::string::npos);
-    EXPECT_NE(doc.find("<g class=\"map-layer\" data-layer=\"ruins\" opacity=\"0.50\">\n<g clip-path=\"url(#mapClip-0)\">"),
-              std::string::npos);
+    EXPECT_THAT(doc, HasSubstr("<clipPath id=\"mapClip-0\">"));
+    EXPECT_THAT(doc, Not(HasSubstr("mapClip-1")));
+    EXPECT_THAT(doc,
+        HasSubstr("<g class=\"map-layer\" data-layer=\"ruins\" opacity=\"0.50\">\n<g clip-path=\"url(#mapClip-0)\">"));
     const std::size_t group = doc.find("<g class=\"map-layer\"");
     const std::size_t label = doc.find("<text class=\"country-label\"");
     const std::size_t bands = doc.find("<g class=\"border-bands\">");
@@ -293,9 +297,9 @@ TEST(HexSvgRendererIcons, EachIconIsFetchedOnceAndLayerOnlyIconsAreFetchedToo) {
     map.layers = {{"ghosts", 0.5}};
     const std::string doc = renderMap(map, fetcher);
     EXPECT_EQ(fetcher.asked, (std::vector<std::pair<std::string, std::string>>{{"game", "tower"}, {"game", "skull"}}));
-    EXPECT_NE(doc.find("<symbol id=\"poi-game-skull\" viewBox=\"0 0 10 10\" color=\"#1a1a1a\"><circle r=\"4\"/></symbol>"),
-              std::string::npos);
-    EXPECT_NE(doc.find("<use href=\"#poi-game-skull\""), std::string::npos);
+    EXPECT_THAT(doc,
+        HasSubstr("<symbol id=\"poi-game-skull\" viewBox=\"0 0 10 10\" color=\"#1a1a1a\"><circle r=\"4\"/></symbol>"));
+    EXPECT_THAT(doc, HasSubstr("<use href=\"#poi-game-skull\""));
     EXPECT_EQ(count(doc, "<use href=\"#poi-game-tower\""), 50u);
 }
 
@@ -332,12 +336,12 @@ TEST(HexSvgRendererFurniture, CoordinatesScaleBarAndCompassFollowTheHexLabels) {
     const auto l = lines(renderMap(map));
     ASSERT_GE(l.size(), 4u);
     EXPECT_EQ(l[l.size() - 4].rfind("<g class=\"grid-coords\"><text x=\"0.0\" y=\"-36.0\" text-anchor=\"middle\" fill=\"#777\" font-size=\"8\"", 0), 0u);
-    EXPECT_NE(l[l.size() - 4].find(">A</text>"), std::string::npos);
-    EXPECT_NE(l[l.size() - 4].find(">B</text>"), std::string::npos);
-    EXPECT_NE(l[l.size() - 4].find(">2</text>"), std::string::npos);
+    EXPECT_THAT(l[l.size() - 4], HasSubstr(">A</text>"));
+    EXPECT_THAT(l[l.size() - 4], HasSubstr(">B</text>"));
+    EXPECT_THAT(l[l.size() - 4], HasSubstr(">2</text>"));
     EXPECT_EQ(l[l.size() - 3].rfind("<g class=\"scale-bar\">", 0), 0u);
-    EXPECT_NE(l[l.size() - 3].find("1 hex = 5 mi"), std::string::npos);
-    EXPECT_NE(l[l.size() - 3].find("width=\"52.0\""), std::string::npos);
+    EXPECT_THAT(l[l.size() - 3], HasSubstr("1 hex = 5 mi"));
+    EXPECT_THAT(l[l.size() - 3], HasSubstr("width=\"52.0\""));
     EXPECT_EQ(l[l.size() - 2].rfind("<g class=\"compass\"", 0), 0u);
 }
 

@@ -5,11 +5,14 @@
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 #include "dungeon/render/SvgTestSupport.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+using ::testing::HasSubstr;
 
 namespace quorvel::render {
 namespace {
@@ -58,20 +61,20 @@ TEST(HexcrawlExamples, SharpSphereMapsWithLayersAndIconsAreWellFormed) {
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << svg;
     EXPECT_TRUE(testing::isWellFormedXml(svg));
     EXPECT_TRUE(testing::rsvgAccepts(svg));
-    EXPECT_NE(svg.find("data-layer=\"Night\" opacity=\"0.50\""), std::string::npos);
-    EXPECT_NE(svg.find("<symbol id=\"poi-lorc-tower\""), std::string::npos);
-    EXPECT_NE(svg.find(">missing</text>"), std::string::npos);
-    EXPECT_NE(svg.find("stroke=\"rgb(10, 20, 30)\""), std::string::npos);
-    EXPECT_NE(svg.find("Green \xEF\xBF\xBD&lt;Isle&gt;"), std::string::npos);
+    EXPECT_THAT(svg, HasSubstr("data-layer=\"Night\" opacity=\"0.50\""));
+    EXPECT_THAT(svg, HasSubstr("<symbol id=\"poi-lorc-tower\""));
+    EXPECT_THAT(svg, HasSubstr(">missing</text>"));
+    EXPECT_THAT(svg, HasSubstr("stroke=\"rgb(10, 20, 30)\""));
+    EXPECT_THAT(svg, HasSubstr("Green \xEF\xBF\xBD&lt;Isle&gt;"));
 }
 
 TEST(HexcrawlExamples, ALaterHidePathsZoneRemovesTheRoadUnderIt) {
     const std::string before = draw("map hexcrawl\nroad: (0,0) (4,0)\nzone (2,0) (3,0)\n  axis: qr\n  hide-paths: on\n");
     const std::string after = draw("map hexcrawl\nzone (2,0) (3,0)\n  axis: qr\n  hide-paths: on\nroad: (0,0) (4,0)\n");
-    EXPECT_NE(before.find("<path d=\"M0.0,0.0 L52.0,0.0\" stroke=\"#8b6f47\""), std::string::npos) << before;
+    EXPECT_THAT(before, HasSubstr("<path d=\"M0.0,0.0 L52.0,0.0\" stroke=\"#8b6f47\"")) << before;
     EXPECT_EQ(hextest::count(before, "stroke-dasharray=\"6,3\""), 1u);
     EXPECT_EQ(hextest::count(after, "stroke-dasharray=\"6,3\""), 1u);
-    EXPECT_NE(after.find("L207.8,0.0\" stroke=\"#8b6f47\""), std::string::npos) << after;
+    EXPECT_THAT(after, HasSubstr("L207.8,0.0\" stroke=\"#8b6f47\"")) << after;
 }
 
 } // namespace
