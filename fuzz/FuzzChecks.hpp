@@ -111,13 +111,13 @@ inline std::optional<std::string> checkIconParse(std::string_view bytes) {
 // The whole run from text to SVG: every picture is well-formed XML, and the same text gives the same bytes.
 inline std::optional<std::string> checkRun(const std::string& text) {
     MemoryIconFetcher fetcher;
-    auto first = main::drawMap(text, fetcher);
+    auto first = run::drawMap(text, fetcher);
     if (!first) {
         if (first.error().empty()) return "a run that failed without a message";
         return std::nullopt;
     }
     if (!isWellFormedXml(*first)) return "an SVG picture that is not well-formed XML";
-    auto second = main::drawMap(text, fetcher);
+    auto second = run::drawMap(text, fetcher);
     if (!second || *second != *first) return "the run gave two pictures for one text";
     return std::nullopt;
 }

@@ -43,7 +43,7 @@ std::string dungeonOf(int rooms) {
 void textToSvg(benchmark::State& state) {
     const std::string text = dungeonOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto svg = quorvel::main::drawMap(text, quorvel::icons::IconFetcher::none());
+        auto svg = quorvel::run::drawMap(text, quorvel::icons::IconFetcher::none());
         if (!svg) {
             state.SkipWithError(svg.error().c_str());
             break;

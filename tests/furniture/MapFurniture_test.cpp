@@ -27,10 +27,10 @@ std::size_t count(const std::string& text, const std::string& piece) {
 
 TEST(MapFurniture, CornerAnchorInsetsFromEachCorner) {
     const MF::ViewBox box{0, 0, 400, 300};
-    EXPECT_EQ(MF::cornerAnchor(Corner::TopRight, box, 34), (layout::Vec2{366, 34}));
-    EXPECT_EQ(MF::cornerAnchor(Corner::BottomLeft, box, 30), (layout::Vec2{30, 270}));
-    EXPECT_EQ(MF::cornerAnchor(Corner::TopLeft, MF::ViewBox{-60, -50, 100, 100}, 10), (layout::Vec2{-50, -40}));
-    EXPECT_EQ(MF::cornerAnchor(Corner::BottomRight, box, 30), (layout::Vec2{370, 270}));
+    EXPECT_EQ(MF::cornerAnchor(Corner::TopRight, box, 34), (support::Vec2{366, 34}));
+    EXPECT_EQ(MF::cornerAnchor(Corner::BottomLeft, box, 30), (support::Vec2{30, 270}));
+    EXPECT_EQ(MF::cornerAnchor(Corner::TopLeft, MF::ViewBox{-60, -50, 100, 100}, 10), (support::Vec2{-50, -40}));
+    EXPECT_EQ(MF::cornerAnchor(Corner::BottomRight, box, 30), (support::Vec2{370, 270}));
 }
 
 TEST(MapFurniture, CompassAtAngleZero) {
@@ -146,12 +146,12 @@ TEST(MapFurniture, GridCoordinates) {
 
 TEST(MapFurniture, GridCoordinatesKeepClearAndKeepTheirIndices) {
     // The label at exactly the clearance is dropped; the next one keeps its own letter.
-    const std::string g = MF::gridCoordinates({0, 40, 80}, 0, {}, 0, {layout::Vec2{0, 0}}, 40.0, style);
+    const std::string g = MF::gridCoordinates({0, 40, 80}, 0, {}, 0, {support::Vec2{0, 0}}, 40.0, style);
     EXPECT_THAT(g, Not(HasSubstr(">A<")));
     EXPECT_THAT(g, Not(HasSubstr(">B<")));
     EXPECT_THAT(g, HasSubstr(">C<"));
     EXPECT_EQ(MF::gridCoordinates({}, 0, {}, 0, {}, 0, style), "");
-    EXPECT_EQ(MF::gridCoordinates({0}, 0, {0}, 0, {layout::Vec2{1, 1}}, 40, style), "");
+    EXPECT_EQ(MF::gridCoordinates({0}, 0, {0}, 0, {support::Vec2{1, 1}}, 40, style), "");
 }
 
 TEST(Palette, ColoursAndEdgeColours) {

@@ -202,7 +202,7 @@ TEST(IconEmbedding, EveryPictureIsWellFormedAndSelfContained) {
         EXPECT_EQ(icon.has_value(), download.drawn) << download.what;
         DownloadFetcher fetcher(download.document);
         for (const std::string& description : {dungeon, hexcrawl}) {
-            const auto svg = main::drawMap(description, fetcher);
+            const auto svg = run::drawMap(description, fetcher);
             ASSERT_TRUE(svg) << svg.error();
             if (icon) {
                 const auto own = icons::forPicture("game", "star", *icon);
@@ -305,7 +305,7 @@ TEST(IconEmbedding, IconsOfOnePictureNeverShareIds) {
     NamedFetcher fetcher({{"big", big}, {"many", many}, {"red", red}, {"blue", blue}, {"door", door}});
     const std::vector<std::string> names{"big", "many", "red", "blue", "door"};
     for (const std::string& description : {dungeonOf(names), hexcrawlOf(names)}) {
-        const auto svg = main::drawMap(description, fetcher);
+        const auto svg = run::drawMap(description, fetcher);
         ASSERT_TRUE(svg) << svg.error();
         EXPECT_EQ(faultsOf(*svg), std::vector<std::string>());
         EXPECT_EQ(repeatedIds(*svg), std::vector<std::string>());
@@ -345,7 +345,7 @@ TEST(IconEmbedding, OnePictureDrawsNoMoreIconCopiesThanItsBudget) {
         {"hexcrawl", hexcrawlOf(heavies), 0},
     };
     for (const auto& c : cases) {
-        const auto svg = main::drawMap(c.description, fetcher);
+        const auto svg = run::drawMap(c.description, fetcher);
         ASSERT_TRUE(svg) << svg.error();
         EXPECT_EQ(faultsOf(*svg), std::vector<std::string>()) << c.what;
         EXPECT_TRUE(rsvgDraws(*svg)) << c.what;
@@ -353,7 +353,7 @@ TEST(IconEmbedding, OnePictureDrawsNoMoreIconCopiesThanItsBudget) {
     }
     // An ordinary icon is drawn at every use.
     for (const std::string& description : {dungeonOf(lights), hexcrawlOf(lights)}) {
-        const auto svg = main::drawMap(description, fetcher);
+        const auto svg = run::drawMap(description, fetcher);
         ASSERT_TRUE(svg) << svg.error();
         EXPECT_EQ(occurrences(*svg, ">light</text>"), 0u);
         EXPECT_TRUE(rsvgDraws(*svg));

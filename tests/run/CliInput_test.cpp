@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using quorvel::main::Cli;
-using quorvel::main::RunFailure;
+using quorvel::run::Cli;
+using quorvel::run::RunFailure;
 using namespace quorvel::testing;
 
 TEST(CliInput, FileBytesBecomeTextWithReplacement) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-using quorvel::main::visibleText;
+using quorvel::run::visibleText;
 
 TEST(Console, ControlCharactersBecomeEscapes) {
     struct Case {

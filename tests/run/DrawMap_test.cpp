@@ -15,8 +15,8 @@ TEST(Roads, MapsThatWouldDrawTooMuchAreRefused) {
         return text;
     };
     auto& none = icons::IconFetcher::none();
-    EXPECT_TRUE(main::drawMap(farApart(1), none).has_value());
-    EXPECT_EQ(main::drawMap(farApart(30), none),
+    EXPECT_TRUE(run::drawMap(farApart(1), none).has_value());
+    EXPECT_EQ(run::drawMap(farApart(30), none),
               std::unexpected("The map is too large to draw: its rooms and corridors span more than 500000 squares"));
 
     layout::RenderedMap map;
@@ -29,7 +29,7 @@ TEST(Roads, MapsThatWouldDrawTooMuchAreRefused) {
     layout::RenderedCorridor corridor;
     corridor.rects.push_back(layout::CorridorRect{0.0, 0.0, std::nan(""), 30.0});  // NaN: the piece counts nothing
     map.corridors.push_back(corridor);
-    EXPECT_EQ(main::drawnSpan(map), 11 + 4);
+    EXPECT_EQ(run::drawnSpan(map), 11 + 4);
     map.rooms[0].width = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(main::drawnSpan(map), main::maxDrawnSpan + 1);
+    EXPECT_EQ(run::drawnSpan(map), run::maxDrawnSpan + 1);
 }

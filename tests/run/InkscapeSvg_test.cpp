@@ -6,7 +6,7 @@
 
 using ::testing::HasSubstr;
 
-using quorvel::main::InkscapeSvg::withXlinkHrefs;
+using quorvel::run::InkscapeSvg::withXlinkHrefs;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 using ::testing::HasSubstr;
 
-using quorvel::main::PngExporter;
+using quorvel::run::PngExporter;
 using quorvel::platform::readFile;
 using quorvel::platform::writeTextFile;
 using quorvel::testing::ScopedEnv;

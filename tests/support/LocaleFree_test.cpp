@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-using namespace quorvel::render;
+using namespace quorvel::support;
 
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

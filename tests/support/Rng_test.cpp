@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quorvel::generate {
+namespace quorvel::support {
 namespace {
 
 TEST(Rng, SeedIsXoredWithTheMultiplier) {
@@ -56,4 +56,4 @@ TEST(Rng, NonPositiveBoundGivesZero) {
 }
 
 } // namespace
-} // namespace quorvel::generate
+} // namespace quorvel::support

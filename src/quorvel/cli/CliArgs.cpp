@@ -183,7 +183,7 @@ std::string CliArgs::sanitizeFileName(std::string_view text) {
 }
 
 bool CliArgs::isPng(std::string_view path) {
-    return render::LocaleFree::lower(path).ends_with(".png");
+    return support::LocaleFree::lower(path).ends_with(".png");
 }
 
 } // namespace quorvel::cli

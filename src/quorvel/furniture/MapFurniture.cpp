@@ -19,21 +19,21 @@ constexpr double scaleBarInset = 30.0;
 // Distance of the cardinal letters from the compass centre.
 constexpr double letterRadius = 27.0;
 
-using SvgStringRenderer::f1;
+using SvgText::f1;
 
 bool isLeft(dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::BottomLeft; }
 
 } // namespace
 
-layout::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& vb, double inset) {
+support::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& vb, double inset) {
     const double minX = vb.minX, minY = vb.minY, w = vb.width, h = vb.height;
     switch (corner) {
-        case dsl::Corner::TopLeft: return layout::Vec2{minX + inset, minY + inset};
-        case dsl::Corner::TopRight: return layout::Vec2{(minX + w) - inset, minY + inset};
-        case dsl::Corner::BottomLeft: return layout::Vec2{minX + inset, (minY + h) - inset};
-        case dsl::Corner::BottomRight: return layout::Vec2{(minX + w) - inset, (minY + h) - inset};
+        case dsl::Corner::TopLeft: return support::Vec2{minX + inset, minY + inset};
+        case dsl::Corner::TopRight: return support::Vec2{(minX + w) - inset, minY + inset};
+        case dsl::Corner::BottomLeft: return support::Vec2{minX + inset, (minY + h) - inset};
+        case dsl::Corner::BottomRight: return support::Vec2{(minX + w) - inset, (minY + h) - inset};
     }
-    return layout::Vec2{minX + inset, minY + inset};
+    return support::Vec2{minX + inset, minY + inset};
 }
 
 std::string compassNeedle(std::int32_t degrees, const Style& s) {
@@ -67,7 +67,7 @@ std::string compassLetter(const std::string& letter, double bearing, double comp
 }
 
 std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
-    const layout::Vec2 centre = cornerAnchor(c.corner, vb, compassInset);
+    const support::Vec2 centre = cornerAnchor(c.corner, vb, compassInset);
     std::string out = "<g class=\"compass\" transform=\"translate(" + f1(centre.x) + "," + f1(centre.y) +
                       ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
     out += s.ink;
@@ -119,7 +119,7 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segme
                      const Style& s) {
     const std::int32_t segments = scaleSegments(scale.value);
     const double total = segmentPx * segments;
-    const layout::Vec2 anchor = cornerAnchor(scale.corner, vb, scaleBarInset);
+    const support::Vec2 anchor = cornerAnchor(scale.corner, vb, scaleBarInset);
     const double left = isLeft(scale.corner) ? anchor.x - 10 : (10 + anchor.x) - total;
     const std::string size = std::to_string(s.fontSize);
 
@@ -130,11 +130,11 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segme
                                   "\" font-family=\"" + s.fontFamily + "\">";
     out += "<text x=\"" + f1(left) + "\" y=\"" + f1(anchor.y - 6) + labelTail + "0</text>";
     out += "<text x=\"" + f1(total + left) + "\" y=\"" + f1(anchor.y - 6) + labelTail +
-           SvgStringRenderer::esc(dsl::GridPoints::formatNumber(segments * scale.value) + " " + scale.unit) + "</text>";
+           SvgText::esc(dsl::GridPoints::formatNumber(segments * scale.value) + " " + scale.unit) + "</text>";
     out += "<text x=\"" + f1(left + total * 0.5) + "\" y=\"" + f1(anchor.y + 13) +
            "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
            "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
-           SvgStringRenderer::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
+           SvgText::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
                               scale.unit) +
            "</text>";
     out += "</g>";
@@ -154,12 +154,12 @@ std::string columnLetters(std::int64_t i) {
 }
 
 std::string gridCoordinates(const std::vector<double>& columnXs, double columnLabelY, const std::vector<double>& rowYs,
-                            double rowLabelX, const std::vector<layout::Vec2>& keepClear, double clearance,
+                            double rowLabelX, const std::vector<support::Vec2>& keepClear, double clearance,
                             const Style& s) {
     const std::string attrs =
         "fill=\"#777\" font-size=\"" + std::to_string(s.fontSize - 1) + "\" font-family=\"" + s.fontFamily + "\"";
     auto clear = [&](double x, double y) {
-        for (const layout::Vec2& p : keepClear) {
+        for (const support::Vec2& p : keepClear) {
             if (!(std::hypot(p.x - x, p.y - y) > clearance)) return false;
         }
         return true;

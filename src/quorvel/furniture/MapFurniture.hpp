@@ -39,7 +39,7 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& viewBox, double 
 // "" when no label is left after keeping clear of the given points.
 std::string gridCoordinates(const std::vector<double>& columnXs, double columnLabelY,
                             const std::vector<double>& rowYs, double rowLabelX,
-                            const std::vector<layout::Vec2>& keepClear, double clearance, const Style& style);
-layout::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& viewBox, double inset);
+                            const std::vector<support::Vec2>& keepClear, double clearance, const Style& style);
+support::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& viewBox, double inset);
 
 } // namespace quorvel::render::MapFurniture

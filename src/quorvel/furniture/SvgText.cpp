@@ -4,15 +4,15 @@
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::render::SvgText {
 
 std::int32_t toInt(double v) { return support::saturateToInt32(v); }
 
 std::string intText(double v) { return std::to_string(toInt(v)); }
 
-std::string f1(double v) { return LocaleFree::formatDecimals(v, 1); }
+std::string f1(double v) { return support::LocaleFree::formatDecimals(v, 1); }
 
-std::string f2(double v) { return LocaleFree::formatDecimals(v, 2); }
+std::string f2(double v) { return support::LocaleFree::formatDecimals(v, 2); }
 
 std::string esc(std::string_view text) {
     // Text reaches us decoded, but a stray malformed byte must not make the whole picture unreadable.
@@ -40,4 +40,4 @@ std::string stripMargin(std::string_view text) {
     return out;
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::render::SvgText

@@ -64,7 +64,7 @@ std::string_view unquoteValue(std::string_view text) {
     return s;
 }
 
-std::string lowerWord(std::string_view text) { return render::LocaleFree::lower(text); }
+std::string lowerWord(std::string_view text) { return support::LocaleFree::lower(text); }
 
 bool isIndented(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 

@@ -49,7 +49,7 @@ std::string quoted40(std::string_view text) { return std::string(support::firstC
 } // namespace
 
 std::optional<std::pair<int, int>> direction(std::string_view word) {
-    const std::string w = render::LocaleFree::lower(word);
+    const std::string w = support::LocaleFree::lower(word);
     if (w == "n" || w == "north" || w == "u" || w == "up") return std::pair{0, -1};
     if (w == "s" || w == "south" || w == "d" || w == "down") return std::pair{0, 1};
     if (w == "e" || w == "east" || w == "r" || w == "right") return std::pair{1, 0};

@@ -53,7 +53,7 @@ std::string_view name(EdgeKind v) {
 }
 
 std::optional<Topology> topologyFromKeyword(std::string_view word) {
-    const std::string w = render::LocaleFree::lower(support::trim(word));
+    const std::string w = support::LocaleFree::lower(support::trim(word));
     if (w == "plane" || w == "flat") return Topology::Plane;
     if (w == "sphere" || w == "globe") return Topology::Sphere;
     if (w == "torus" || w == "tore") return Topology::Torus;

@@ -12,7 +12,7 @@
 #include <exception>
 #include <new>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 namespace {
 
@@ -65,4 +65,4 @@ int cli(const std::vector<std::string>& arguments) {
     return 1;
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

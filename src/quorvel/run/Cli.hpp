@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 // The program entry: the arguments after the program name; gives the exit status (0 or 1).
 int cli(const std::vector<std::string>& arguments);
@@ -40,4 +40,4 @@ public:
     static void writeOutput(const std::string& svg, const std::optional<std::string>& path);
 };
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 
 void writeStdout(std::string_view text) {
@@ -68,4 +68,4 @@ std::string visibleText(std::string_view text) {
     return out;
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 // Writes and flushes; throws RunFailure when the text did not reach standard output.
 void writeStdout(std::string_view text);
@@ -22,4 +22,4 @@ void reportVerbatim(std::string_view text);
 // Everything else, backslashes included, stays as it is.
 std::string visibleText(std::string_view text);
 
-} // namespace quorvel::main
+} // namespace quorvel::run

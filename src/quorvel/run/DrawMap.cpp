@@ -11,7 +11,7 @@
 
 #include <map>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::expected<std::string, std::string> drawMap(const std::string& text, icons::
     return dungeonRoad(text, fetcher);
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -9,7 +9,7 @@
 #include <expected>
 #include <string>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 // The SVG document, or the message that ends the run with status 1 (a parse error, say).
 std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher);
@@ -26,4 +26,4 @@ std::string tooLargeMessage();
 // "Parse error at line <line>: <message>"; the error's other fields are not shown.
 std::string parseErrorMessage(const dsl::ParseError& error);
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 namespace {
 
@@ -29,4 +29,4 @@ IconSetup::IconSetup()
     : fetcher_(std::make_unique<icons::FileIconCache>(madeCacheFolder().string()),
                std::make_unique<icons::CurlIconFetcher>(std::string(icons::IconService::defaultBaseUrl))) {}
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 class IconSetup {
 public:
@@ -19,4 +19,4 @@ private:
     icons::CachingIconFetcher fetcher_;
 };
 
-} // namespace quorvel::main
+} // namespace quorvel::run

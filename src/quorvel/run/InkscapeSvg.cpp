@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace quorvel::main::InkscapeSvg {
+namespace quorvel::run::InkscapeSvg {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::optional<std::string> withXlinkHrefs(std::string_view svg) {
     return std::string(reinterpret_cast<const char*>(text.get()), static_cast<std::size_t>(size));
 }
 
-} // namespace quorvel::main::InkscapeSvg
+} // namespace quorvel::run::InkscapeSvg

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::main::InkscapeSvg {
+namespace quorvel::run::InkscapeSvg {
 
 inline constexpr std::string_view xlinkNamespace = "http://www.w3.org/1999/xlink";
 
@@ -16,4 +16,4 @@ inline constexpr std::string_view xlinkNamespace = "http://www.w3.org/1999/xlink
 // element needs it, or when the text is not XML this can safely rewrite: then the original is drawn.
 std::optional<std::string> withXlinkHrefs(std::string_view svg);
 
-} // namespace quorvel::main::InkscapeSvg
+} // namespace quorvel::run::InkscapeSvg

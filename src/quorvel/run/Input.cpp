@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string Cli::readInput(const std::optional<std::string>& input) {
     return decodeFile(bytes);
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

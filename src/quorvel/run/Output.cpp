@@ -7,7 +7,7 @@
 #include "quorvel/platform/OutputFile.hpp"
 #include "quorvel/platform/System.hpp"
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 void Cli::refuseOutputOverInput(const std::optional<std::string>& input, const std::optional<std::string>& output) {
     if (input && output && platform::sameFile(*input, *output))
@@ -27,4 +27,4 @@ void Cli::writeOutput(const std::string& svg, const std::optional<std::string>& 
     reportLine("Written to " + *path);
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 namespace {
 
@@ -134,7 +134,7 @@ PngExporter::Attempt PngExporter::browserCommand(int width, int height, const st
 std::vector<std::string> PngExporter::browserCandidates() { return browserCandidates(platform::osName()); }
 
 std::vector<std::string> PngExporter::browserCandidates(std::string_view osName) {
-    const std::string os = render::LocaleFree::lower(std::string(osName));
+    const std::string os = support::LocaleFree::lower(std::string(osName));
     std::vector<std::string> list;
     if (os.find("win") != std::string::npos) {
         list = {"msedge", "chrome", "chromium"};
@@ -190,4 +190,4 @@ bool PngExporter::succeeded(const std::vector<std::string>& command, std::chrono
     return status && *status == 0;
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 class PngExporter {
 public:
@@ -70,4 +70,4 @@ public:
                           std::chrono::milliseconds timeLimit = converterBaseTimeLimit);
 };
 
-} // namespace quorvel::main
+} // namespace quorvel::run

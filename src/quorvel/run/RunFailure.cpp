@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 std::string withErrno(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
-} // namespace quorvel::main
+} // namespace quorvel::run

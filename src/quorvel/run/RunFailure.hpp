@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quorvel::main {
+namespace quorvel::run {
 
 class RunFailure : public std::runtime_error {
 public:
@@ -14,4 +14,4 @@ public:
 // "<what>: <reason of errno>", for failures of the C library.
 std::string withErrno(const std::string& what, int error);
 
-} // namespace quorvel::main
+} // namespace quorvel::run

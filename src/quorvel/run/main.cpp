@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    return quorvel::main::cli(arguments);
+    return quorvel::run::cli(arguments);
 }

@@ -20,7 +20,7 @@ std::string editorUrl(std::string_view text, std::string_view base) {
 }
 
 std::string slug(std::string_view title) {
-    std::string lower = render::LocaleFree::lower(support::trim(title));
+    std::string lower = support::LocaleFree::lower(support::trim(title));
     std::string result;
     bool inRun = false;
     for (unsigned char c : lower) {

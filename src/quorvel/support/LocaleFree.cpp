@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace quorvel::render::LocaleFree {
+namespace quorvel::support::LocaleFree {
 namespace {
 
 const support::Regex& pattern() {
@@ -201,4 +201,4 @@ std::string upper(std::string_view s) {
     return mapCase(text, u_strToUpper);
 }
 
-} // namespace quorvel::render::LocaleFree
+} // namespace quorvel::support::LocaleFree

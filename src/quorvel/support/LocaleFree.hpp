@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorvel::render {
+namespace quorvel::support {
 
 // One argument of LocaleFree::format: an integer, a double, a character, a text or a Boolean.
 struct FormatArg {
@@ -74,4 +74,4 @@ std::string lower(std::string_view s);
 std::string upper(std::string_view s);
 
 } // namespace LocaleFree
-} // namespace quorvel::render
+} // namespace quorvel::support

@@ -1,6 +1,6 @@
 #include "quorvel/support/Rng.hpp"
 
-namespace quorvel::generate {
+namespace quorvel::support {
 
 namespace {
 constexpr std::uint64_t Multiplier = 0x5DEECE66DULL;
@@ -31,4 +31,4 @@ double Rng::between(double a, double b) {
     return (b - a) * f + a;
 }
 
-} // namespace quorvel::generate
+} // namespace quorvel::support

@@ -2,7 +2,7 @@
 // The seeded pseudo-random generator: the same seed always gives the same draws on every machine.
 #include <cstdint>
 
-namespace quorvel::generate {
+namespace quorvel::support {
 
 struct Rng {
     std::int64_t state = 0;
@@ -21,4 +21,4 @@ private:
     void advance();
 };
 
-} // namespace quorvel::generate
+} // namespace quorvel::support

@@ -1,7 +1,7 @@
 #pragma once
 // A point or vector in SVG pixels: x to the right, y downward.
 
-namespace quorvel::layout {
+namespace quorvel::support {
 
 struct Vec2 {
     double x = 0.0;
@@ -14,4 +14,4 @@ struct Vec2 {
 
 inline constexpr Vec2 Vec2::zero{0.0, 0.0};
 
-} // namespace quorvel::layout
+} // namespace quorvel::support

@@ -9,6 +9,7 @@ namespace quorvel::generate {
 namespace {
 
 using DungeonGenerator::Rect;
+using support::Rng;
 
 struct Sized {
     std::string id;

@@ -8,6 +8,8 @@
 #include <cmath>
 
 namespace quorvel::layout {
+
+using support::Vec2;
 namespace {
 
 using dsl::Corner;

@@ -8,6 +8,8 @@
 #include <cmath>
 
 namespace quorvel::layout {
+
+using support::Vec2;
 namespace {
 
 using namespace fixtures;
@@ -193,7 +195,7 @@ double steppedSpot(const RenderedRoom& room, WallSide side, const std::vector<Re
 }
 
 TEST(Doors, FreeSpotMatchesSteppingAlongTheWall) {
-    generate::Rng rng(99);
+    support::Rng rng(99);
     for (int trial = 0; trial < 3000; ++trial) {
         const double w = 30.0 * (1 + rng.nextInt(12)), h = 30.0 * (1 + rng.nextInt(12));
         const RoomShape shapes[] = {RoomShape::Rectangular{}, RoomShape::HalfDisc{WallSide::North},

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace quorvel::layout {
+
+using support::Vec2;
 namespace {
 
 using namespace fixtures;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace quorvel::layout {
+
+using support::Vec2;
 namespace {
 
 RenderedMap layOut(std::string_view text) {

@@ -18,7 +18,7 @@ using dsl::RoomShape;
 using dsl::WallSide;
 
 struct Draw {
-    generate::Rng rng;
+    support::Rng rng;
     int upTo(int n) { return rng.nextInt(n); }
     int between(int lo, int hi) { return lo + rng.nextInt(hi - lo + 1); }
     bool oneIn(int n) { return rng.nextInt(n) == 0; }
@@ -102,7 +102,7 @@ void checkSane(const RenderedMap& r) {
 }
 
 TEST(LayoutRobustness, RandomMapsLayOutSanely) {
-    Draw d{generate::Rng(2024)};
+    Draw d{support::Rng(2024)};
     for (int i = 0; i < 300; ++i) {
         const dsl::DungeonMap map = randomMap(d, false);
         const RenderedMap r = LayoutEngine::layout(map);
@@ -119,7 +119,7 @@ TEST(LayoutRobustness, RandomMapsLayOutSanely) {
 }
 
 TEST(LayoutRobustness, ExtremeValuesFinish) {
-    Draw d{generate::Rng(7)};
+    Draw d{support::Rng(7)};
     for (int i = 0; i < 150; ++i) {
         const RenderedMap r = LayoutEngine::layout(randomMap(d, true));
         for (const RenderedRoom& room : r.rooms) {

@@ -16,7 +16,7 @@ bool touches(const Box& a, const Box& b) {
 }
 
 TEST(SpatialIndex, NearFindsExactlyTheTouchingBoxes) {
-    generate::Rng rng(5);
+    support::Rng rng(5);
     SpatialIndex index;
     std::vector<Box> boxes;
     for (std::size_t i = 0; i < 400; ++i) {

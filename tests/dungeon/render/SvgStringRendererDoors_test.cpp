@@ -88,8 +88,8 @@ TEST(SvgDoors, HingedLeaves) {
     d.facing = 1;
     auto leaves = S::SwingGeometry::forDoor(d);
     ASSERT_EQ(leaves.size(), 1u);
-    EXPECT_EQ(leaves[0].hinge, (layout::Vec2{85, 200}));
-    EXPECT_EQ(leaves[0].closedEnd, (layout::Vec2{115, 200}));
+    EXPECT_EQ(leaves[0].hinge, (support::Vec2{85, 200}));
+    EXPECT_EQ(leaves[0].closedEnd, (support::Vec2{115, 200}));
     EXPECT_DOUBLE_EQ(leaves[0].openEnd.x, 85 + 0.7071067811865476 * 30);
     EXPECT_DOUBLE_EQ(leaves[0].openEnd.y, 200 + 0.7071067811865476 * 30);
     EXPECT_EQ(leaves[0].sweep, 0);
@@ -103,8 +103,8 @@ TEST(SvgDoors, HingedLeaves) {
     leaves = S::SwingGeometry::forDoor(d);
     ASSERT_EQ(leaves.size(), 2u);
     EXPECT_EQ(leaves[0].radius, 15);
-    EXPECT_EQ(leaves[1].hinge, (layout::Vec2{115, 200}));
-    EXPECT_EQ(leaves[1].closedEnd, (layout::Vec2{100, 200}));
+    EXPECT_EQ(leaves[1].hinge, (support::Vec2{115, 200}));
+    EXPECT_EQ(leaves[1].closedEnd, (support::Vec2{100, 200}));
 }
 
 TEST(SvgDoors, HingedDoors) {

@@ -133,7 +133,7 @@ TEST(SvgLabels, NoteOrderAndSides) {
     EXPECT_EQ(boxes[3].x - boxes[2].x, 170);
     EXPECT_EQ(boxes[2].y, -30 - 25);
     EXPECT_EQ(boxes[0].y, 90);
-    EXPECT_EQ(boxes[0].attach, (layout::Vec2{245, 90}));
+    EXPECT_EQ(boxes[0].attach, (support::Vec2{245, 90}));
 }
 
 TEST(SvgLabels, NoteWrapping) {

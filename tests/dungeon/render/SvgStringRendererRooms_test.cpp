@@ -15,7 +15,7 @@ namespace {
 namespace S = SvgStringRenderer;
 using namespace testing;
 using dsl::RoomShape;
-using layout::Vec2;
+using support::Vec2;
 
 const std::string gridLine = "\" stroke=\"#d8d8d8\" stroke-width=\"0.5\"/>";
 

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::hexcrawl {
+
+using support::Vec2;
 namespace {
 
 namespace HG = HexGeometry;
@@ -211,4 +213,4 @@ TEST(HexGeometry, CoordLessAndTables) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::hexcrawl

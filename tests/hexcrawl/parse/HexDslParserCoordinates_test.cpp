@@ -12,7 +12,7 @@
 namespace quorvel::dsl {
 namespace {
 
-using Step = layout::HexGeometry::Step;
+using Step = hexcrawl::HexGeometry::Step;
 
 TEST(HexDslParserCoordinates, ParseStep) {
     struct Case { const char* text; std::optional<Step> step; };
@@ -43,7 +43,7 @@ TEST(HexDslParserCoordinates, SixDirectionWordsOneStepEach) {
     for (const auto& direction : HexDslParser::directions) {
         words.insert(direction.word);
         // Each direction leads to a neighbour: one hex away.
-        EXPECT_EQ(layout::HexGeometry::distance(0, 0, direction.step.dq, direction.step.dr), 1) << direction.word;
+        EXPECT_EQ(hexcrawl::HexGeometry::distance(0, 0, direction.step.dq, direction.step.dr), 1) << direction.word;
     }
     EXPECT_EQ(words.size(), 6u);
 }

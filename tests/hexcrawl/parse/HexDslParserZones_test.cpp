@@ -65,7 +65,7 @@ TEST(HexDslParserZones, SpansByAxis) {
 }
 
 TEST(HexDslParserZones, StepsFromThePreviousCorner) {
-    namespace HG = layout::HexGeometry;
+    namespace HG = hexcrawl::HexGeometry;
     Coords expected;
     for (const auto& c : HG::polygonFill({{0, 0}, {3, 0}, {1, 2}})) expected.emplace_back(c.q, c.r);
     EXPECT_EQ(coords(mapOf(withHeader("zone (0,0) (r 3) (bl 2)")).hexes), expected);

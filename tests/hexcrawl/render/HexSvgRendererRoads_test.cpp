@@ -53,7 +53,7 @@ TEST(HexSvgRendererRoads, InnerVerticesAreJitteredByHex) {
     // jitter(1, 0) points at 113 degrees
     EXPECT_NEAR(styled.points[1].x, 51.96152422706631 + 2.5 * std::cos(113.0 / 180.0 * std::numbers::pi), 1e-9);
     EXPECT_NEAR(styled.points[1].y, 2.5 * std::sin(113.0 / 180.0 * std::numbers::pi), 1e-9);
-    EXPECT_EQ(styled.points[0], (quorvel::layout::Vec2{0, 0}));
+    EXPECT_EQ(styled.points[0], (quorvel::support::Vec2{0, 0}));
 }
 
 TEST(HexSvgRendererRoads, ALineWidthOfTwoDoublesARoad) {

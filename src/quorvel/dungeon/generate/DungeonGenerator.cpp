@@ -5,6 +5,8 @@
 
 namespace quorvel::generate::DungeonGenerator {
 
+using support::Rng;
+
 bool canSplit(const Rect& rect) { return rect.w >= 8 || rect.h >= 8; }
 
 std::optional<std::pair<Rect, Rect>> split(const Rect& rect, Rng& rng) {

@@ -19,14 +19,14 @@ struct Rect {
 };
 
 // The leaves of a binary space partition of rect into at most count pieces.
-std::vector<Rect> partition(const Rect& rect, int count, Rng& rng);
+std::vector<Rect> partition(const Rect& rect, int count, support::Rng& rng);
 // At least one side is 8 squares or more.
 bool canSplit(const Rect& rect);
 // Cuts the width or the height (a coin decides when both are 8 or more, else the one that is) at
 // 4 + a draw below side - 8 squares from its start; none when that side is 8 or less.
-std::optional<std::pair<Rect, Rect>> split(const Rect& rect, Rng& rng);
+std::optional<std::pair<Rect, Rect>> split(const Rect& rect, support::Rng& rng);
 // The index-th room, "entrance" first, sized to fit its leaf.
-dsl::Room roomFor(const Rect& leaf, int index, Rng& rng);
+dsl::Room roomFor(const Rect& leaf, int index, support::Rng& rng);
 // Each room joined to the next.
 std::vector<dsl::Connection> chainRooms(const std::vector<dsl::Room>& rooms);
 

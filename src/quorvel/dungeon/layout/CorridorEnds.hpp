@@ -10,6 +10,8 @@
 
 namespace quorvel::layout {
 
+using support::Vec2;
+
 enum class Axis { X, Y };
 
 } // namespace quorvel::layout

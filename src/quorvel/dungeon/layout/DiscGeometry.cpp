@@ -6,6 +6,8 @@
 
 namespace quorvel::layout::DiscGeometry {
 
+using support::Vec2;
+
 using dsl::Corner;
 using dsl::RoomShape;
 using dsl::WallSide;

@@ -9,6 +9,8 @@
 
 namespace quorvel::layout::DiscGeometry {
 
+using support::Vec2;
+
 struct Arc {
     double cx = 0.0;
     double cy = 0.0;

@@ -17,6 +17,8 @@
 
 namespace quorvel::layout::LayoutEngine {
 
+using support::Vec2;
+
 using LayoutConstants::CellSize;
 using LayoutConstants::MapMargin;
 

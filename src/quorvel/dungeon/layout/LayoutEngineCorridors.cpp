@@ -10,6 +10,8 @@
 
 namespace quorvel::layout::LayoutEngine {
 
+using support::Vec2;
+
 using CorridorEnds::AxisGeometry;
 using CorridorEnds::cx;
 using CorridorEnds::cy;

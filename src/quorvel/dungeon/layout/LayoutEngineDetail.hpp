@@ -28,6 +28,8 @@
 
 namespace quorvel::layout::LayoutEngine {
 
+using support::Vec2;
+
 // How far every corridor end reaches inside the bounding box of the room it opens into.
 inline constexpr double CorridorInset = 3.0;
 inline constexpr std::array<double, 4> CardinalAngles{0.0, 90.0, 180.0, 270.0};

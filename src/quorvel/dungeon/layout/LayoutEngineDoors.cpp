@@ -9,6 +9,8 @@
 
 namespace quorvel::layout::LayoutEngine {
 
+using support::Vec2;
+
 using CorridorEnds::AxisGeometry;
 using CorridorEnds::shiftedEnd;
 using CorridorEnds::widthPx;

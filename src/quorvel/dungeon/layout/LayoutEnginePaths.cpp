@@ -8,6 +8,8 @@
 
 namespace quorvel::layout::LayoutEngine {
 
+using support::Vec2;
+
 using CorridorEnds::normalised;
 using CorridorEnds::widthPx;
 using dsl::WallSide;

@@ -2,6 +2,8 @@
 
 namespace quorvel::layout {
 
+using support::Vec2;
+
 bool insideOutline(const std::vector<Vec2>& outline, double px, double py) {
     bool inside = false;
     if (outline.empty()) return false;

@@ -15,6 +15,8 @@
 
 namespace quorvel::layout::Passages {
 
+using support::Vec2;
+
 using dsl::GridPos;
 using dsl::WallSide;
 using LayoutConstants::CellSize;

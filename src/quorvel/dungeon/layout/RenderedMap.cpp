@@ -7,6 +7,8 @@
 
 namespace quorvel::layout {
 
+using support::Vec2;
+
 using LayoutConstants::CellSize;
 
 std::vector<Vec2> RenderedRoom::polygon() const {

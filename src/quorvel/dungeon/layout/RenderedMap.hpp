@@ -17,6 +17,8 @@
 
 namespace quorvel::layout {
 
+using support::Vec2;
+
 // The box a room's label is centred in (px).
 struct LabelArea {
     double x = 0.0;

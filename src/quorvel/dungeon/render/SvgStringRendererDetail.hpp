@@ -5,6 +5,7 @@
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
 #include "quorvel/furniture/MapFurniture.hpp"
+#include "quorvel/furniture/SvgText.hpp"
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace quorvel::render::SvgStringRenderer {
+
+// The drawing steps write numbers and text with the furniture's SVG text forms.
+using namespace SvgText;
 
 // ── Constants ──
 // Pixels per grid square: the layout's cell, as the whole number that integer coordinates and
@@ -122,8 +126,8 @@ std::string redrawRoom(const layout::RenderedRoom& room, DocumentIds& ids);
 std::string caveOutline(const layout::RenderedRoom& room);
 std::string discPath(const layout::RenderedRoom& room);
 std::string customPath(const layout::RenderedRoom& room);
-std::string outlineStrokePath(const std::vector<layout::Vec2>& points);
-std::string polygonPath(const std::vector<layout::Vec2>& points);
+std::string outlineStrokePath(const std::vector<support::Vec2>& points);
+std::string polygonPath(const std::vector<support::Vec2>& points);
 std::string boxGrid(double x, double y, double width, double height);
 // Whether the room's grid is drawn inside a clip path of its own.
 bool hasClippedGrid(const layout::RenderedRoom& room);
@@ -161,23 +165,23 @@ std::string thickWall(const layout::RenderedWall& wall);
 // ── Doors ──
 struct SwingGeometry {
     bool vertical = false;
-    layout::Vec2 hinge;
-    layout::Vec2 closedEnd;
-    layout::Vec2 openEnd;
+    support::Vec2 hinge;
+    support::Vec2 closedEnd;
+    support::Vec2 openEnd;
     std::int32_t sweep = 0;
     double radius = 0.0;
 
     bool operator==(const SwingGeometry&) const = default;
 
     static std::vector<SwingGeometry> forDoor(const layout::RenderedDoor& door);
-    static SwingGeometry leaf(bool vertical, double sideSign, layout::Vec2 hinge, layout::Vec2 closedEnd);
+    static SwingGeometry leaf(bool vertical, double sideSign, support::Vec2 hinge, support::Vec2 closedEnd);
 };
 std::string doorsStep(const std::vector<layout::RenderedDoor>& doors, bool annotate);
 std::string door(const layout::RenderedDoor& door);
 std::string symbolDoor(const layout::RenderedDoor& door);
 std::string slidingDoor(const layout::RenderedDoor& door);
 std::string hingedDoor(const layout::RenderedDoor& door);
-std::string padlock(layout::Vec2 at);
+std::string padlock(support::Vec2 at);
 std::string secretMark(const layout::RenderedDoor& door);
 std::string secretLine(const layout::RenderedDoor& door);
 std::string doorShapes(dsl::DoorType type, std::int32_t x, std::int32_t y, std::int32_t w);
@@ -219,8 +223,8 @@ struct NoteBox {
     double width = 0.0;
     double height = 0.0;
     std::vector<std::string> lines;
-    layout::Vec2 anchor;
-    layout::Vec2 attach;
+    support::Vec2 anchor;
+    support::Vec2 attach;
 
     bool operator==(const NoteBox&) const = default;
 };

@@ -324,7 +324,7 @@ std::string gridCoordinates(const layout::RenderedMap& m, const ViewBox& box) {
     for (std::int32_t column : cellRange(m.x + margin, m.width - 2 * margin))
         columns.push_back((column + 0.5) * CellSize);
     for (std::int32_t row : cellRange(m.y + margin, m.height - 2 * margin)) rows.push_back((row + 0.5) * CellSize);
-    std::vector<layout::Vec2> keepClear;
+    std::vector<support::Vec2> keepClear;
     if (m.compass) keepClear.push_back(MapFurniture::cornerAnchor(m.compass->corner, box, furnitureInset));
     if (m.scale) keepClear.push_back(MapFurniture::cornerAnchor(m.scale->corner, box, furnitureInset));
     return MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, furnitureClearance,

@@ -14,7 +14,7 @@ namespace {
 
 using dsl::DoorType;
 using layout::RenderedDoor;
-using layout::Vec2;
+using support::Vec2;
 
 bool isVertical(const RenderedDoor& d) { return d.angle == 90; }
 

@@ -14,7 +14,7 @@ namespace quorvel::render::SvgStringRenderer {
 namespace {
 
 using layout::RenderedRoom;
-using layout::Vec2;
+using support::Vec2;
 
 bool isLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 

@@ -20,7 +20,7 @@ namespace {
 using dsl::RoomShape;
 using layout::LayoutConstants::CellSize;
 using layout::RenderedRoom;
-using layout::Vec2;
+using support::Vec2;
 
 enum class Kind { Outline, Contour, Box, Circular, Cave, Disc };
 
@@ -87,7 +87,7 @@ std::string caveOutline(const RenderedRoom& r) {
     const double cx = r.x + r.width * 0.5, cy = r.y + r.height * 0.5;
     const double rx = 0.9 * (r.width * 0.5), ry = 0.9 * (r.height * 0.5);
     const double maxTurn = (2 * std::numbers::pi / n) * 0.4;
-    generate::Rng rng(caveSeed(r.name));
+    support::Rng rng(caveSeed(r.name));
     Vec2 corners[n];
     for (int i = 0; i < n; ++i) {
         const double turn = rng.between(-maxTurn, maxTurn);

@@ -15,7 +15,7 @@ namespace {
 
 using dsl::WallSide;
 using layout::LayoutConstants::CellSize;
-using layout::Vec2;
+using support::Vec2;
 
 // The usual distance between two step lines of a free stairway.
 constexpr double stepSpacing = 7.5;

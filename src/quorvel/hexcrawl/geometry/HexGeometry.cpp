@@ -8,7 +8,9 @@
 
 #include "quorvel/support/Numbers.hpp"
 
-namespace quorvel::layout {
+namespace quorvel::hexcrawl {
+
+using support::Vec2;
 
 namespace {
 
@@ -283,4 +285,4 @@ std::string_view HexGeometry::name(ZoneAxis axis) {
     return "";
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::hexcrawl

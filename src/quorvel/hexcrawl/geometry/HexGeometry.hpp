@@ -8,7 +8,7 @@
 
 #include "quorvel/support/Vec2.hpp"
 
-namespace quorvel::layout::HexGeometry {
+namespace quorvel::hexcrawl::HexGeometry {
 
 // One hex in axial coordinates.
 struct Coord {
@@ -49,13 +49,13 @@ inline constexpr std::array<EdgeCorners, 6> edgeCorners{{
 }};
 
 // The pixel centre of hex (q, r) for hexes of the given size.
-Vec2 center(std::int32_t q, std::int32_t r, double size);
+support::Vec2 center(std::int32_t q, std::int32_t r, double size);
 // The same formula for coordinates held as doubles, which may lie beyond the 32-bit range (a
 // column of the coordinate ruler between two far-apart hexes).
-Vec2 centerAt(double q, double r, double size);
+support::Vec2 centerAt(double q, double r, double size);
 // Corner 0 (upper right) first, clockwise on screen; corner i lies at 60i - 30 degrees.
-std::vector<Vec2> corners(Vec2 centre, double size);
-Vec2 corner(Vec2 centre, double size, std::int32_t i);
+std::vector<support::Vec2> corners(support::Vec2 centre, double size);
+support::Vec2 corner(support::Vec2 centre, double size, std::int32_t i);
 
 // The hex whose area holds the pixel.
 Coord pixelToHex(double x, double y);
@@ -75,7 +75,7 @@ std::int64_t zoneLoopArea(std::int32_t q1, std::int32_t r1, std::int32_t q2, std
 std::vector<Coord> polygonFill(const std::vector<Coord>& points);
 
 // A fixed per-hex offset of the given length, the same on every run.
-Vec2 jitter(std::int32_t q, std::int32_t r, double length);
+support::Vec2 jitter(std::int32_t q, std::int32_t r, double length);
 
 // q first, then r.
 bool coordLess(std::int32_t q1, std::int32_t r1, std::int32_t q2, std::int32_t r2);
@@ -85,4 +85,4 @@ std::string_view name(ZoneAxis axis);
 inline constexpr std::array<ZoneAxis, 4> zoneAxisValues{ZoneAxis::QR, ZoneAxis::QS, ZoneAxis::RS,
                                                         ZoneAxis::Rectangle};
 
-} // namespace quorvel::layout::HexGeometry
+} // namespace quorvel::hexcrawl::HexGeometry

@@ -6,7 +6,7 @@
 
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
 
-namespace quorvel::layout::HexGeometry {
+namespace quorvel::hexcrawl::HexGeometry {
 
 // Cube coordinates (x, y, z) = (q, s, r).
 struct Cube {
@@ -32,4 +32,4 @@ CubeInt cubeRound(double x, double y, double z);
 bool insidePolygon(const std::vector<Coord>& points, std::int32_t q, std::int32_t r);
 bool onSegment(std::int32_t q, std::int32_t r, Coord a, Coord b);
 
-} // namespace quorvel::layout::HexGeometry
+} // namespace quorvel::hexcrawl::HexGeometry

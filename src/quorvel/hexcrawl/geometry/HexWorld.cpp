@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::layout::HexWorld {
+namespace quorvel::hexcrawl::HexWorld {
 namespace {
 
 std::int64_t floorMod(std::int64_t a, std::int64_t n) {
@@ -109,4 +109,4 @@ dsl::HexcrawlMap turn(const dsl::HexcrawlMap& map, double angle) {
     return result;
 }
 
-} // namespace quorvel::layout::HexWorld
+} // namespace quorvel::hexcrawl::HexWorld

@@ -3,9 +3,9 @@
 // own length, wrapping at the row's ends; route steps torn apart at the seam are dropped.
 #include "quorvel/model/HexcrawlMap.hpp"
 
-namespace quorvel::layout::HexWorld {
+namespace quorvel::hexcrawl::HexWorld {
 
 // The map turned by the angle; turn 0.0 on the result. Plane maps keep their hexes and edges.
 dsl::HexcrawlMap turn(const dsl::HexcrawlMap& map, double angle);
 
-} // namespace quorvel::layout::HexWorld
+} // namespace quorvel::hexcrawl::HexWorld

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::layout::HexWorld {
+namespace quorvel::hexcrawl::HexWorld {
 
 struct Row {
     std::int32_t r = 0;
@@ -44,4 +44,4 @@ std::map<std::int32_t, Row> rows(const std::vector<dsl::Hex>& hexes);
 dsl::Hex turnHex(const Turning& turning, const dsl::Hex& hex);
 dsl::HexEdge turnEdge(const Turning& turning, const dsl::HexEdge& edge);
 
-} // namespace quorvel::layout::HexWorld
+} // namespace quorvel::hexcrawl::HexWorld

@@ -11,7 +11,7 @@ namespace quorvel::dsl {
 
 namespace {
 
-namespace HexGeometry = layout::HexGeometry;
+namespace HexGeometry = hexcrawl::HexGeometry;
 
 // The white space between the two words of a step: the ASCII blank and the five control breaks.
 bool isStepSpace(char c) {

@@ -173,7 +173,7 @@ std::optional<std::int32_t> parseInt32(std::string_view text);
 // A direction word of a relative step and the hex step it stands for.
 struct Direction {
     std::string_view word;
-    layout::HexGeometry::Step step;
+    hexcrawl::HexGeometry::Step step;
 };
 inline constexpr std::array<Direction, 6> directions{{
     {"r", {1, 0}},
@@ -185,6 +185,6 @@ inline constexpr std::array<Direction, 6> directions{{
 }};
 // A direction word and a count: "br 3" -> (0, 3). Direction words are case-sensitive; the count
 // times the direction wraps in 32 bits.
-std::optional<layout::HexGeometry::Step> parseStep(std::string_view text);
+std::optional<hexcrawl::HexGeometry::Step> parseStep(std::string_view text);
 
 } // namespace quorvel::dsl::HexDslParser

@@ -12,7 +12,7 @@ namespace quorvel::dsl {
 namespace {
 
 EdgeKind edgeKind(std::string_view word) {
-    const std::string w = render::LocaleFree::lower(support::trim(word));
+    const std::string w = support::LocaleFree::lower(support::trim(word));
     if (w == "river") return EdgeKind::River;
     if (w == "path") return EdgeKind::Path;
     return EdgeKind::Road;
@@ -84,10 +84,10 @@ std::expected<std::vector<HexEdge>, ParseError> HexDslParser::routeDecl(std::str
     std::vector<HexEdge> edges;
     edges.reserve(static_cast<std::size_t>(length));
     if (waypoints->empty()) return edges;
-    layout::HexGeometry::Coord at{waypoints->front().q, waypoints->front().r};
+    hexcrawl::HexGeometry::Coord at{waypoints->front().q, waypoints->front().r};
     for (std::size_t i = 1; i < waypoints->size(); ++i) {
         const Waypoint& b = (*waypoints)[i];
-        const auto hexes = layout::HexGeometry::line(at.q, at.r, b.q, b.r);
+        const auto hexes = hexcrawl::HexGeometry::line(at.q, at.r, b.q, b.r);
         for (std::size_t k = 1; k < hexes.size(); ++k) {
             edges.push_back(HexEdge{at.q, at.r, hexes[k].q, hexes[k].r, kind, color, layer, order, name, lineWidth,
                                     textSize});

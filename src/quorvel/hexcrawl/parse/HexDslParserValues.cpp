@@ -56,7 +56,7 @@ double toDouble(std::string_view text) {
 const std::string& terrainList() {
     static const std::string list = [] {
         std::map<std::string, Terrain> sorted;
-        for (const Terrain t : terrainValues) sorted.emplace(render::LocaleFree::lower(name(t)), t);
+        for (const Terrain t : terrainValues) sorted.emplace(support::LocaleFree::lower(name(t)), t);
         std::string out;
         for (const auto& [word, t] : sorted) {
             if (!out.empty()) out += ", ";
@@ -127,16 +127,16 @@ std::optional<double> HexDslParser::parseTurn(std::string_view text) {
 std::optional<Terrain> HexDslParser::terrainOf(std::string_view value) {
     static const std::map<std::string, Terrain> byName = [] {
         std::map<std::string, Terrain> m;
-        for (const Terrain t : terrainValues) m.emplace(render::LocaleFree::lower(name(t)), t);
+        for (const Terrain t : terrainValues) m.emplace(support::LocaleFree::lower(name(t)), t);
         return m;
     }();
-    const auto found = byName.find(render::LocaleFree::lower(support::trim(value)));
+    const auto found = byName.find(support::LocaleFree::lower(support::trim(value)));
     if (found == byName.end()) return std::nullopt;
     return found->second;
 }
 
 CountryAssign HexDslParser::countryOf(std::string_view countryName) {
-    if (render::LocaleFree::lower(support::trim(countryName)) == "none") return CountryAssign{CountryAssign::Clear{}};
+    if (support::LocaleFree::lower(support::trim(countryName)) == "none") return CountryAssign{CountryAssign::Clear{}};
     return CountryAssign{CountryAssign::In{std::string(countryName)}};
 }
 

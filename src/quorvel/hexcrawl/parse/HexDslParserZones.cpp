@@ -19,7 +19,7 @@ namespace quorvel::dsl {
 
 namespace {
 
-namespace HexGeometry = layout::HexGeometry;
+namespace HexGeometry = hexcrawl::HexGeometry;
 using Cell = HexGeometry::Coord;
 using ZoneAxis = HexGeometry::ZoneAxis;
 
@@ -27,7 +27,7 @@ constexpr support::RegexOptions hexSpaces{.spaces = support::Spaces::Hexcrawl};
 constexpr std::array<const char*, 3> hideKeys{"hide-terrain", "hide-poi", "hide-paths"};
 
 std::optional<ZoneAxis> parseAxis(std::string_view text) {
-    const std::string word = render::LocaleFree::lower(support::trim(text));
+    const std::string word = support::LocaleFree::lower(support::trim(text));
     if (word == "qr") return ZoneAxis::QR;
     if (word == "qs") return ZoneAxis::QS;
     if (word == "rs") return ZoneAxis::RS;

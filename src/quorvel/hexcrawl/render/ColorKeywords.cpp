@@ -26,7 +26,7 @@ std::optional<std::string> resolve(std::string_view text) {
     }};
     static const support::Regex colour{std::string(pattern), support::RegexOptions{.spaces = support::Spaces::Hexcrawl}};
     const std::string_view trimmed = support::trim(text);
-    const std::string word = LocaleFree::lower(trimmed);
+    const std::string word = support::LocaleFree::lower(trimmed);
     for (const auto& [key, value] : keywords)
         if (word == key) return std::string(value);
     if (colour.matches(trimmed)) return std::string(trimmed);

@@ -74,7 +74,7 @@ const IconEntry* IconTable::find(const std::string& set, const std::string& name
 
 std::string num(double x) {
     if (std::isfinite(x) && x == std::floor(x)) return std::to_string(support::saturateToInt64(x));
-    std::string text = LocaleFree::formatTwoDecimals(x);
+    std::string text = support::LocaleFree::formatTwoDecimals(x);
     if (!text.empty() && text.back() == '0') text.pop_back();
     return text;
 }
@@ -101,13 +101,13 @@ ViewBox computeViewBox(const HexcrawlMap& map) {
         maxY = std::max(maxY, y);
     };
     for (const Hex& h : map.hexes) {
-        const Vec2 c = layout::HexGeometry::center(h.q, h.r, k::hexSize);
+        const Vec2 c = hexcrawl::HexGeometry::center(h.q, h.r, k::hexSize);
         widen(c.x + offMinX, c.y + offMinY);
         widen(c.x + offMaxX, c.y + offMaxY);
     }
     for (const HexEdge& e : map.edges) {
-        const Vec2 a = layout::HexGeometry::center(e.q1, e.r1, k::hexSize);
-        const Vec2 b = layout::HexGeometry::center(e.q2, e.r2, k::hexSize);
+        const Vec2 a = hexcrawl::HexGeometry::center(e.q1, e.r1, k::hexSize);
+        const Vec2 b = hexcrawl::HexGeometry::center(e.q2, e.r2, k::hexSize);
         widen(a.x, a.y);
         widen(b.x, b.y);
     }
@@ -213,7 +213,7 @@ std::string layerGroup(const IconTable& icons, const LayerTriple& layer, const H
     const std::string suffix = std::string("-") + std::to_string(index);
     std::vector<std::string> items;
     items.push_back("<g class=\"map-layer\" data-layer=\"" + escape(layer.name) + "\" opacity=\"" +
-                    LocaleFree::formatTwoDecimals(layer.opacity) + "\">");
+                    support::LocaleFree::formatTwoDecimals(layer.opacity) + "\">");
     items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + suffix + ")\">");
     items.push_back(body(layer.sub, grid));
     items.push_back("</g>");
@@ -230,7 +230,7 @@ std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& ful
 
 std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const std::optional<LayerSet>& visibleLayers,
                    const std::map<std::string, double>& layerOpacity) {
-    const HexcrawlMap turned = input.turn == 0.0 ? input : layout::HexWorld::turn(input, input.turn);
+    const HexcrawlMap turned = input.turn == 0.0 ? input : hexcrawl::HexWorld::turn(input, input.turn);
     auto [base, layers] = prepareLayers(turned, visibleLayers, layerOpacity);
     const std::optional<HexcrawlMap> separateFull =
         layers.empty() ? std::nullopt : std::optional(normalizeMap(turned, visibleLayers));

@@ -93,7 +93,7 @@ std::string borders(const HexcrawlMap& map, const HexGrid& grid) {
                 if (!mine) continue;
             } else {
                 const Hex& other = hexes[static_cast<std::size_t>(neighbour)];
-                if (!layout::HexGeometry::coordLess(h.q, h.r, other.q, other.r)) continue;
+                if (!hexcrawl::HexGeometry::coordLess(h.q, h.r, other.q, other.r)) continue;
                 theirs = countryOf(other);
                 if (sameCountry(mine, theirs)) continue;
                 theirColor = hexColor(other);
@@ -137,13 +137,13 @@ std::string countryLabel(const HexcrawlMap& map, const std::string& country, Vec
     double textFactor = map.textSize;
     if (const auto it = map.countryStyles.find(country); it != map.countryStyles.end())
         textFactor *= it->second.textSize;
-    return "<text class=\"country-label\" x=\"" + LocaleFree::formatOneDecimal(position.x) + "\" y=\"" +
-           LocaleFree::formatOneDecimal(position.y) +
+    return "<text class=\"country-label\" x=\"" + support::LocaleFree::formatOneDecimal(position.x) + "\" y=\"" +
+           support::LocaleFree::formatOneDecimal(position.y) +
            "\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + std::string(Palette::red) +
            "\" font-weight=\"bold\" font-size=\"" + num((k::labelSize + 5) * textFactor) + "\" font-family=\"" +
            std::string(k::countryFont) + "\" letter-spacing=\"" + num(1.5 * textFactor) + "\" stroke=\"" +
            std::string(k::casingColor) + "\" stroke-width=\"" + num(k::haloWidth * textFactor) +
-           "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" + escape(LocaleFree::upper(country)) + "</text>";
+           "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" + escape(support::LocaleFree::upper(country)) + "</text>";
 }
 
 std::vector<std::string> countryLabels(const HexcrawlMap& map) {
@@ -160,7 +160,7 @@ std::vector<std::string> countryLabels(const HexcrawlMap& map) {
         auto [it, fresh] = at.try_emplace(*name, sums.size());
         if (fresh) sums.push_back({name});
         Sum& s = sums[it->second];
-        const Vec2 c = layout::HexGeometry::center(h.q, h.r, k::hexSize);
+        const Vec2 c = hexcrawl::HexGeometry::center(h.q, h.r, k::hexSize);
         s.x += c.x;
         s.y += c.y;
         ++s.count;

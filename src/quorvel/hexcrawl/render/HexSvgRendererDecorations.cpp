@@ -15,7 +15,7 @@ namespace quorvel::render::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
-namespace HexGeometry = layout::HexGeometry;
+namespace HexGeometry = hexcrawl::HexGeometry;
 
 bool hasMarked(const Region& region) {
     const Coords& cells = region.cells();
@@ -30,7 +30,7 @@ bool tiledRegion(const Region& region) { return region.size() >= static_cast<std
 
 bool isMarked(std::int32_t q, std::int32_t r) { return (3 * std::int64_t{q} + r) % 7 == 0; }
 
-std::string decorationId(Terrain terrain) { return "deco-" + LocaleFree::lower(dsl::name(terrain)); }
+std::string decorationId(Terrain terrain) { return "deco-" + support::LocaleFree::lower(dsl::name(terrain)); }
 
 std::string decorationSymbol(Terrain terrain) {
     return "<symbol id=\"" + decorationId(terrain) + "\" viewBox=\"0 0 512 512\" opacity=\"" +
@@ -41,8 +41,8 @@ std::string decorationSymbol(Terrain terrain) {
 std::string decorationUse(Terrain terrain, Vec2 point) {
     const double half = k::decorationSize / 2;
     const std::string size = support::shortestDouble(k::decorationSize);
-    return "<use href=\"#" + decorationId(terrain) + "\" x=\"" + LocaleFree::formatOneDecimal(point.x - half) + "\" y=\"" +
-           LocaleFree::formatOneDecimal(point.y - half) + "\" width=\"" + size + "\" height=\"" + size + "\"/>";
+    return "<use href=\"#" + decorationId(terrain) + "\" x=\"" + support::LocaleFree::formatOneDecimal(point.x - half) + "\" y=\"" +
+           support::LocaleFree::formatOneDecimal(point.y - half) + "\" width=\"" + size + "\" height=\"" + size + "\"/>";
 }
 
 std::string regionDecorations(const Region& region, bool tiled) {
@@ -102,7 +102,7 @@ std::string decorationTile(Terrain terrain, const std::vector<const Region*>& re
     }
     // The width is written in full so the tiles stay on the marked hexes across wide maps.
     return "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + support::shortestDouble(tw) +
-           "\" height=\"" + LocaleFree::formatOneDecimal(th) + "\">" + content + "</pattern>\n<path class=\"decorations\" d=\"" +
+           "\" height=\"" + support::LocaleFree::formatOneDecimal(th) + "\">" + content + "</pattern>\n<path class=\"decorations\" d=\"" +
            loops + "\" fill=\"url(#" + id + ")\" fill-rule=\"evenodd\"/>";
 }
 

@@ -28,7 +28,7 @@ using dsl::HexcrawlMap;
 using dsl::HexEdge;
 using dsl::HexIcon;
 using dsl::Terrain;
-using layout::Vec2;
+using support::Vec2;
 
 struct ViewBox {
     std::int32_t minX = 0;

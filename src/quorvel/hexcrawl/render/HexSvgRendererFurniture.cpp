@@ -34,7 +34,7 @@ std::string coordinateRuler(const HexcrawlMap& map) {
     std::int64_t rMin = std::numeric_limits<std::int64_t>::max(), rMax = std::numeric_limits<std::int64_t>::min();
     std::int64_t cMin = rMin, cMax = rMax;
     for (const Hex& h : map.hexes) {
-        const Vec2 c = layout::HexGeometry::center(h.q, h.r, k::hexSize);
+        const Vec2 c = hexcrawl::HexGeometry::center(h.q, h.r, k::hexSize);
         for (const Vec2& o : TerrainBleed::cornerOffsets()) {
             x0 = std::min(x0, c.x + o.x);
             y0 = std::min(y0, c.y + o.y);
@@ -54,13 +54,13 @@ std::string coordinateRuler(const HexcrawlMap& map) {
         // In doubles, as the column may lie outside the 32-bit range.
         const double q = static_cast<double>(cMin + i - floorHalf(rMin));
         const double r = static_cast<double>(rMin);
-        columnXs.push_back(layout::HexGeometry::centerAt(q, r, k::hexSize).x);
+        columnXs.push_back(hexcrawl::HexGeometry::centerAt(q, r, k::hexSize).x);
     }
     std::vector<double> rowYs;
     const std::int64_t rows = std::min(rMax - rMin + 1, cap);
     rowYs.reserve(static_cast<std::size_t>(rows));
     for (std::int64_t i = 0; i < rows; ++i)
-        rowYs.push_back(layout::HexGeometry::center(0, static_cast<std::int32_t>(rMin + i), k::hexSize).y);
+        rowYs.push_back(hexcrawl::HexGeometry::center(0, static_cast<std::int32_t>(rMin + i), k::hexSize).y);
     return MapFurniture::gridCoordinates(columnXs, y0 - 6, rowYs, x0 - 6, {}, 0.0, furnitureStyle());
 }
 

@@ -30,7 +30,7 @@ void appendSanitised(std::string& out, std::string_view text) {
     }
 }
 
-std::string one(double v) { return LocaleFree::formatOneDecimal(v); }
+std::string one(double v) { return support::LocaleFree::formatOneDecimal(v); }
 
 } // namespace
 
@@ -69,7 +69,7 @@ std::string poiMarker(Vec2 point, const HexIcon& icon, const IconTable& icons) {
 
 std::string hexIcons(const Hex& hex, const IconTable& icons) {
     if (hex.icons.empty()) return "";
-    Vec2 point = layout::HexGeometry::center(hex.q, hex.r, k::hexSize);
+    Vec2 point = hexcrawl::HexGeometry::center(hex.q, hex.r, k::hexSize);
     if (hex.label) point.y -= 8;
     std::string out;
     for (std::size_t i = 0; i < hex.icons.size(); ++i) {
@@ -94,7 +94,7 @@ std::int32_t labelFontSize(std::string_view label, std::int32_t span) {
 std::string hexLabel(const Hex& hex, double factor) {
     if (!hex.label) return "";
     const std::int32_t fontSize = labelFontSize(*hex.label, hex.labelSpan);
-    const Vec2 centre = layout::HexGeometry::center(hex.q, hex.r, k::hexSize);
+    const Vec2 centre = hexcrawl::HexGeometry::center(hex.q, hex.r, k::hexSize);
     // Below the hex's icons, lower still as the text grows.
     const double below = ((factor - 1) * k::labelSize) * 0.5 + (centre.y + 16);
     const std::string head = "<text";

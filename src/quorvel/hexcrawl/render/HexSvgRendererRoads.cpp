@@ -17,7 +17,7 @@ namespace quorvel::render::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
-namespace HexGeometry = layout::HexGeometry;
+namespace HexGeometry = hexcrawl::HexGeometry;
 
 struct KindStyle {
     double width;
@@ -156,8 +156,8 @@ std::string riverRibbon(const StyledChain& chain) {
     }
     std::string out = "<polygon points=\"" + points + "\" fill=\"" + chain.color + "\"/>";
     for (std::size_t i = 0; i < n; ++i)
-        out += "\n<circle cx=\"" + LocaleFree::formatOneDecimal(p[i].x) + "\" cy=\"" + LocaleFree::formatOneDecimal(p[i].y) +
-               "\" r=\"" + LocaleFree::formatOneDecimal(widths[i] * 0.5) + "\" fill=\"" + chain.color + "\"/>";
+        out += "\n<circle cx=\"" + support::LocaleFree::formatOneDecimal(p[i].x) + "\" cy=\"" + support::LocaleFree::formatOneDecimal(p[i].y) +
+               "\" r=\"" + support::LocaleFree::formatOneDecimal(widths[i] * 0.5) + "\" fill=\"" + chain.color + "\"/>";
     return out;
 }
 
@@ -208,10 +208,10 @@ std::string pathLabel(const HexcrawlMap& map, const Chain& chain) {
     const double offset = 2 * (lineFactor - 1) + k::pathLabelOffset * textFactor;
     const double rad = angle / 180.0 * std::numbers::pi;
     const Vec2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const std::string x = LocaleFree::formatOneDecimal(mid.x + offset * std::sin(rad));
-    const std::string y = LocaleFree::formatOneDecimal(mid.y + offset * -std::cos(rad));
+    const std::string x = support::LocaleFree::formatOneDecimal(mid.x + offset * std::sin(rad));
+    const std::string y = support::LocaleFree::formatOneDecimal(mid.y + offset * -std::cos(rad));
     return "<text class=\"path-label\" x=\"" + x + "\" y=\"" + y + "\" transform=\"rotate(" +
-           LocaleFree::formatOneDecimal(angle) + " " + x + " " + y +
+           support::LocaleFree::formatOneDecimal(angle) + " " + x + " " + y +
            ")\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + chainColor(first) + "\" stroke=\"" +
            std::string(k::haloColor) + "\" stroke-width=\"" + num(k::haloWidth * textFactor) +
            "\" stroke-linejoin=\"round\" paint-order=\"stroke\" font-style=\"italic\" font-size=\"" +

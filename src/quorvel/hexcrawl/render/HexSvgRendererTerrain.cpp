@@ -85,7 +85,7 @@ std::string darken(std::string_view colour, double factor) {
     return out;
 }
 
-std::string pointText(Vec2 p) { return LocaleFree::formatOneDecimal(p.x) + "," + LocaleFree::formatOneDecimal(p.y); }
+std::string pointText(Vec2 p) { return support::LocaleFree::formatOneDecimal(p.x) + "," + support::LocaleFree::formatOneDecimal(p.y); }
 
 std::string polygonPath(const TerrainBleed::Loop& loop) {
     std::string out;
@@ -154,7 +154,7 @@ std::string gridPath(const HexGrid& grid) {
         for (const TerrainBleed::Side& side : TerrainBleed::sides()) {
             const bool across = grid.index().lookupStep(h.q, h.r, side.dq, side.dr) >= 0;
             // A shared side is drawn once, from the hex that comes first.
-            if (across && !layout::HexGeometry::coordLess(h.q, h.r, h.q + side.dq, h.r + side.dr)) continue;
+            if (across && !hexcrawl::HexGeometry::coordLess(h.q, h.r, h.q + side.dq, h.r + side.dr)) continue;
             if (side.from != lastEnd) {
                 data += 'M';
                 data += pointText(TerrainBleed::hexCorner(h.q, h.r, side.from));
@@ -185,7 +185,7 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix) {
     // The width is written in full: rounded to one decimal the tile would drift off the hexes by
     // 0.04 px per column.
     return "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + support::shortestDouble(k::hexWidth) +
-           "\" height=\"" + LocaleFree::formatOneDecimal(k::gridTileHeight) + "\"><path d=\"" + tile + "\" fill=\"none\" " +
+           "\" height=\"" + support::LocaleFree::formatOneDecimal(k::gridTileHeight) + "\"><path d=\"" + tile + "\" fill=\"none\" " +
            stroke() + "/></pattern>\n<path class=\"hex-grid\" d=\"" + joinPaths(outline) + "\" fill=\"url(#" + id +
            ")\" fill-rule=\"evenodd\" " + stroke() + "/>";
 }

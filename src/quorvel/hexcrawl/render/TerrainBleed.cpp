@@ -14,7 +14,7 @@
 namespace quorvel::render::TerrainBleed {
 namespace {
 
-namespace HexGeometry = layout::HexGeometry;
+namespace HexGeometry = hexcrawl::HexGeometry;
 
 constexpr double hexSize = HexGeometry::size;
 
@@ -81,9 +81,9 @@ double fractalNoise(double wx, double wy, double ox, double oy) {
 }
 
 void appendPoint(std::string& out, Vec2 p) {
-    out += LocaleFree::formatOneDecimal(p.x);
+    out += support::LocaleFree::formatOneDecimal(p.x);
     out += ' ';
-    out += LocaleFree::formatOneDecimal(p.y);
+    out += support::LocaleFree::formatOneDecimal(p.y);
     out += ' ';
 }
 

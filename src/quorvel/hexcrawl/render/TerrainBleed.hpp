@@ -13,7 +13,7 @@
 
 namespace quorvel::render::TerrainBleed {
 
-using layout::Vec2;
+using support::Vec2;
 
 struct Edge {
     Vec2 start;
