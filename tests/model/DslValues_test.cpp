@@ -9,7 +9,7 @@
 namespace quorvel::dsl {
 namespace {
 
-using namespace DslParser;  // the number readers (DslNumbers)
+using namespace DslNumbers;
 using namespace DslValues;
 
 TEST(DslNumbers, WholeNumbers) {

@@ -9,11 +9,11 @@
 namespace quorvel::dsl::DslValues {
 
 // The number and word readers of the description languages (DslNumbers, DslText).
-using DslParser::lowerWord;
-using DslParser::parseFiniteDecimal;
-using DslParser::parseWholeInt;
-using DslParser::tightenCommas;
-using DslParser::words;
+using DslText::lowerWord;
+using DslNumbers::parseFiniteDecimal;
+using DslNumbers::parseWholeInt;
+using DslText::tightenCommas;
+using DslText::words;
 
 std::optional<MapScale> parseScale(std::string_view text) {
     static const support::Regex scalePattern(R"(^(\d+(?:\.\d+)?)\s*([^\s\d][^\s]*)\s*(\S+)?$)");

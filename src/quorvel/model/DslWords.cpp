@@ -9,7 +9,7 @@ namespace {
 
 template <class Map>
 std::optional<typename Map::mapped_type> find(const Map& table, std::string_view word) {
-    auto it = table.find(DslParser::lowerWord(word));
+    auto it = table.find(DslText::lowerWord(word));
     if (it == table.end()) return std::nullopt;
     return it->second;
 }
@@ -178,8 +178,8 @@ std::optional<DoorSwing> swing(std::string_view word) { return find(swings(), wo
 std::optional<StairDir> stair(std::string_view word) { return find(stairs(), word); }
 
 std::optional<RoomShape> parseShape(std::string_view text) {
-    std::string lowered = DslParser::lowerWord(text);
-    auto parts = DslParser::words(support::trim(lowered));
+    std::string lowered = DslText::lowerWord(text);
+    auto parts = DslText::words(support::trim(lowered));
     if (parts.size() == 1 && parts[0] == "half-disc") return RoomShape::HalfDisc{WallSide::North};
     if (parts.size() == 2 && parts[0] == "half-disc") {
         auto s = side(parts[1]);

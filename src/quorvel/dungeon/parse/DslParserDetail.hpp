@@ -14,11 +14,17 @@
 #include <vector>
 
 #include "quorvel/model/DescriptionLines.hpp"
+#include "quorvel/model/DslNumbers.hpp"
+#include "quorvel/model/DslText.hpp"
 #include "quorvel/dungeon/parse/DslLimits.hpp"
 #include "quorvel/model/DungeonMap.hpp"
 #include "quorvel/model/ParseError.hpp"
 
 namespace quorvel::dsl::DslParser {
+
+// The parser reads numbers and words with the text helpers both description languages share.
+using namespace DslNumbers;
+using namespace DslText;
 
 // The lines of a block: views into the description text, which outlives the parse, each with its
 // place, its 0-based index in the block counting the blank and comment lines the description reader
