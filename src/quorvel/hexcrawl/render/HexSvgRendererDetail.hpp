@@ -30,14 +30,8 @@ using dsl::HexIcon;
 using dsl::Terrain;
 using support::Vec2;
 
-struct ViewBox {
-    std::int32_t minX = 0;
-    std::int32_t minY = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-
-    bool operator==(const ViewBox&) const = default;
-};
+// The picture's view box, in the form the furniture draws against.
+using ViewBox = MapFurniture::ViewBox;
 
 // One separately drawn layer.
 struct LayerTriple {

@@ -11,8 +11,6 @@ namespace {
 
 namespace k = constants;
 
-MapFurniture::ViewBox furnitureBox(const ViewBox& box) { return {box.minX, box.minY, box.width, box.height}; }
-
 std::int64_t floorHalf(std::int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 // The ruler spans the coordinate range, which two far-apart hexes can make enormous; it gets at
@@ -65,11 +63,11 @@ std::string coordinateRuler(const HexcrawlMap& map) {
 }
 
 std::string scaleBar(const ViewBox& box, const dsl::MapScale& scale) {
-    return MapFurniture::scaleBar(scale, furnitureBox(box), k::hexWidth, "hex", furnitureStyle());
+    return MapFurniture::scaleBar(scale, box, k::hexWidth, "hex", furnitureStyle());
 }
 
 std::string compass(const ViewBox& box, const dsl::Compass& compass) {
-    return MapFurniture::compass(compass, furnitureBox(box), furnitureStyle());
+    return MapFurniture::compass(compass, box, furnitureStyle());
 }
 
 std::vector<std::string> furniture(const HexcrawlMap& full, const ViewBox& box) {
