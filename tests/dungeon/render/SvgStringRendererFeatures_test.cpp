@@ -29,7 +29,7 @@ public:
 };
 
 std::string feature(const layout::RenderedRoom& r, const RoomFeature& f, icons::IconFetcher& icons = icons::IconFetcher::none()) {
-    return S::roomFeature(r, icons, {}, f);
+    return S::roomFeature(r, icons, f, 0.0);
 }
 
 TEST(SvgFeatures, Ladder) {
@@ -91,30 +91,45 @@ TEST(SvgFeatures, IconsAndTheirPlaceholder) {
 
 TEST(SvgFeatures, Windows) {
     const auto r = room("r", 0, 0, 90, 60);
-    EXPECT_EQ(feature(r, RoomFeature::Window{WallSide::South}),
-              "<use href=\"#feat-window\" x=\"30\" y=\"54\" width=\"30\" height=\"6\"/>");
-    EXPECT_EQ(feature(r, RoomFeature::Window{WallSide::North}),
+    const auto window = [&](WallSide side, double spot) {
+        return S::roomFeature(r, icons::IconFetcher::none(), RoomFeature::Window{side}, spot);
+    };
+    EXPECT_EQ(window(WallSide::South, 45), "<use href=\"#feat-window\" x=\"30\" y=\"54\" width=\"30\" height=\"6\"/>");
+    EXPECT_EQ(window(WallSide::South, 60), "<use href=\"#feat-window\" x=\"45\" y=\"54\" width=\"30\" height=\"6\"/>");
+    EXPECT_EQ(window(WallSide::North, 45),
               "<use href=\"#feat-window\" x=\"30\" y=\"0\" width=\"30\" height=\"6\" transform=\"rotate(180,45,3)\"/>");
-    EXPECT_THAT(feature(r, RoomFeature::Window{WallSide::West}), HasSubstr("transform=\"rotate(-90,3,30)\""));
-    EXPECT_THAT(feature(r, RoomFeature::Window{WallSide::East}), HasSubstr("transform=\"rotate(90,87,30)\""));
+    EXPECT_THAT(window(WallSide::West, 30), HasSubstr("transform=\"rotate(-90,3,30)\""));
+    EXPECT_THAT(window(WallSide::East, 30), HasSubstr("transform=\"rotate(90,87,30)\""));
 }
 
-TEST(SvgFeatures, WindowsStayClearOfTheDoorsOnTheirWall) {
+TEST(SvgFeatures, WindowsAreDrawnWhereTheLayoutSettledThem) {
+    // The first window has its spot; the second, for which none was settled, takes the middle of its
+    // wall. The doors play no part here: the layout has already kept the windows clear of them.
     auto m = emptyMap();
     auto r = room("r", 0, 0, 150, 60);
-    r.features = {RoomFeature::Window{WallSide::South}};
+    r.features = {RoomFeature::Window{WallSide::South}, RoomFeature::Ladder{StairDir::Up, FeaturePosition::At{0, 0}, 0},
+                  RoomFeature::Window{WallSide::South}};
+    r.windowSpots = {105};
     m.rooms = {r};
     layout::RenderedDoor d;
     d.at = {75, 60};
     d.span = 30;
-    layout::RenderedDoor elsewhere = d;
-    elsewhere.at = {500, 60};
-    m.doors = {elsewhere, d};
+    m.doors = {d};
     EXPECT_EQ(S::roomFeatures(m, icons::IconFetcher::none()),
-              "<use href=\"#feat-window\" x=\"90\" y=\"54\" width=\"30\" height=\"6\"/>");
-    m.doors = {elsewhere};
-    EXPECT_EQ(S::roomFeatures(m, icons::IconFetcher::none()),
+              "<use href=\"#feat-window\" x=\"90\" y=\"54\" width=\"30\" height=\"6\"/>\n"
+              "<use href=\"#feat-ladder\" x=\"0\" y=\"0\" width=\"30\" height=\"30\"/>\n"
+              "<polygon points=\"15,26 11,34 19,34\" fill=\"#333\"/>\n"
               "<use href=\"#feat-window\" x=\"60\" y=\"54\" width=\"30\" height=\"6\"/>");
+}
+
+TEST(SvgFeatures, CorridorWindowsUseTheCorridorsSpots) {
+    auto m = emptyMap();
+    layout::RenderedCorridor c;
+    c.rects = {layout::CorridorRect{0, 0, 150, 30, true, false}};
+    c.features = {RoomFeature::Window{WallSide::North}};
+    c.windowSpots = {105};
+    m.corridors = {c};
+    EXPECT_THAT(S::roomFeatures(m, icons::IconFetcher::none()), HasSubstr("<use href=\"#feat-window\" x=\"90\" y=\"0\""));
 }
 
 TEST(SvgFeatures, CorridorItemsAreDrawnAsFeaturesOfTheCorridorRoom) {

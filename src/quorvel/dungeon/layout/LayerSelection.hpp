@@ -1,6 +1,7 @@
 #pragma once
 // A laid-out map cut down to a choice of layers: what is left of it is laid out as it would be drawn,
-// passages included, so a picture of some layers shows exactly those layers' laid-out elements.
+// passages and windows included, so a picture of some layers shows exactly those layers' laid-out
+// elements.
 #include "quorvel/dungeon/layout/RenderedMap.hpp"
 
 #include <optional>
@@ -14,8 +15,9 @@ using LayerSet = std::set<std::string>;
 // The map unchanged when no layers are chosen; else filterLayers.
 RenderedMap restrictToLayers(const RenderedMap& map, const std::optional<LayerSet>& layers);
 // Keeps the elements without a layer or of a chosen one; corridors and connection doors only when
-// both their rooms are kept, notes only beside a kept room. The passages of what is left are laid
-// out anew: a dropped corridor no longer closes a passage wall.
+// both their rooms are kept, notes only beside a kept room. The passages and window spots of what is
+// left are laid out anew: a dropped corridor no longer closes a passage wall, a dropped door no
+// longer pushes a window aside.
 RenderedMap filterLayers(const RenderedMap& map, const LayerSet& layers);
 
 } // namespace quorvel::layout

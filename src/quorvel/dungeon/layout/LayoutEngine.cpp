@@ -7,6 +7,7 @@
 #include "quorvel/dungeon/layout/LabelArea.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/WindowSpots.hpp"
 
 #include "quorvel/support/Numbers.hpp"
 
@@ -377,7 +378,8 @@ std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& exten
     std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
                                                       map.meta.labels, map.meta.background, map.notes, extent);
     if (!placed) return std::nullopt;
-    return addExtras(std::move(*placed), map);
+    // Windows come last: they keep clear of every door, the passage-end doors included.
+    return withWindowSpots(addExtras(std::move(*placed), map));
 }
 
 } // namespace quorvel::layout::LayoutEngine

@@ -276,7 +276,8 @@ LaidOutConnection layOutConnection(const dsl::Connection& connection, int index,
     }
     for (RenderedDoor& d : route.doors) d.connectionIndex = index;
     return LaidOutConnection{RenderedCorridor{connection.from, connection.to, connection.fromDoor.doorType,
-                                              std::move(pieces), connection.layer, index, connection.items},
+                                              std::move(pieces), connection.layer, index, connection.items,
+                                              {}},  // window spots: settled once every door is laid out
                              std::move(route.doors)};
 }
 

@@ -249,5 +249,9 @@ RenderedDoor doorAtDisc(RenderedDoor door, const RenderedRoom& room);
 // The door on the free door's grid line, in pixels, unnumbered.
 RenderedDoor layOutFreeDoor(const dsl::FreeDoor& freeDoor);
 RenderedDoor numberFreeDoor(const dsl::FreeDoor& freeDoor, int index);
+// The centre (an x for a North or South wall, a y for East or West) of an item itemWidth long on the
+// wall, clear of the door openings in it; the wall's middle when there is no such spot.
+double freeSpotOnWall(const RenderedRoom& room, dsl::WallSide side, const std::vector<RenderedDoor>& doors,
+                      double itemWidth);
 
 } // namespace quorvel::layout::LayoutEngine

@@ -31,6 +31,14 @@ std::vector<Vec2> RenderedRoom::polygon() const {
     return points;
 }
 
+double RenderedRoom::windowSpot(std::size_t window, dsl::WallSide side) const {
+    if (window < windowSpots.size()) return windowSpots[window];
+    const bool horizontalWall = side == dsl::WallSide::North || side == dsl::WallSide::South;
+    const double start = horizontalWall ? x : y;
+    const double end = horizontalWall ? x + width : y + height;
+    return (start + end) / 2;
+}
+
 namespace {
 // Snaps v onto the nearest grid line (a half going up) when it lies within 5 px of it.
 double snapEdge(double v) {
@@ -66,6 +74,7 @@ RenderedRoom RenderedCorridor::toRoom() const {
     room.height = sb - st;
     room.shape = dsl::RoomShape::Rectangular{};
     room.features = features;
+    room.windowSpots = windowSpots;
     room.layer = layer;
     return room;
 }

@@ -8,6 +8,7 @@
 #include "quorvel/dungeon/layout/PassageNetwork.hpp"
 #include "quorvel/support/Vec2.hpp"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,10 +46,16 @@ struct RenderedRoom {
     std::vector<Vec2> outline;  // absolute map pixels
     // Where the label goes when the room's box will not do (an outline room); absent: the room's box.
     std::optional<LabelArea> labelArea;
+    // Where each window feature sits along its wall (an x on a North or South wall, a y on East or
+    // West), in the order of the windows among the features: clear of the doors in that wall.
+    std::vector<double> windowSpots;
 
     // The outline when there is one; else the contour walk of a Custom room (one more point than
     // segments, not closed); else empty.
     std::vector<Vec2> polygon() const;
+    // The spot of the room's window-th window (from 0), which sits on the given side; the middle of
+    // that wall when no spot was settled for it (a room built by hand), as for a room without doors.
+    double windowSpot(std::size_t window, dsl::WallSide side) const;
 
     bool operator==(const RenderedRoom&) const = default;
 };
@@ -74,6 +81,7 @@ struct RenderedCorridor {
     std::optional<std::string> layer;
     int index = 0;  // the connection's number in the description, from 0
     std::vector<dsl::RoomFeature> features;
+    std::vector<double> windowSpots;  // as a room's, for the windows among the features
 
     static constexpr const char* namePrefix = "corridor#";
 

@@ -189,9 +189,10 @@ std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t
 
 // ── Room features ──
 std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& icons);
-// One feature of the room; `doors` are the doors near the room, which a window keeps clear of.
-std::string roomFeature(const layout::RenderedRoom& room, icons::IconFetcher& icons,
-                        const std::vector<layout::RenderedDoor>& doors, const dsl::RoomFeature& feature);
+// One feature of the room; a window is drawn at `windowSpot` along its wall (RenderedRoom::windowSpot),
+// which other features ignore.
+std::string roomFeature(const layout::RenderedRoom& room, icons::IconFetcher& icons, const dsl::RoomFeature& feature,
+                        double windowSpot);
 std::string stairsFeature(const layout::RenderedRoom& room, dsl::StairDir direction, dsl::WallSide side,
                           const dsl::FeaturePosition& position, std::int32_t rotation);
 std::string spiralStairsFeature(const layout::RenderedRoom& room, dsl::StairDir direction,

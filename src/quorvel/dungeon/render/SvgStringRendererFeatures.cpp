@@ -3,11 +3,9 @@
 
 #include "quorvel/icons/BuiltInIcons.hpp"
 #include "quorvel/dungeon/layout/FeatureGeometry.hpp"
-#include "quorvel/dungeon/layout/LayoutEngine.hpp"
 #include "quorvel/furniture/SvgText.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include <cstddef>
 
 namespace quorvel::render::SvgStringRenderer {
 
@@ -128,8 +126,8 @@ std::string windowFeature(const RenderedRoom& room, WallSide side, double spot) 
            "\" width=\"" + intText(slotLength) + "\" height=\"" + intText(slotDepth) + "\"" + transform + "/>";
 }
 
-std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons,
-                        const std::vector<layout::RenderedDoor>& doors, const dsl::RoomFeature& feature) {
+std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons, const dsl::RoomFeature& feature,
+                        double windowSpot) {
     using F = dsl::RoomFeature;
     if (const auto* f = feature.getIf<F::Stairs>()) {
         return stairsFeature(room, f->direction, f->side, f->position, f->rotation);
@@ -143,57 +141,18 @@ std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons,
     if (const auto* f = feature.getIf<F::Icon>()) {
         return iconFeature(room, f->set, f->name, f->size, f->position, f->rotation, icons);
     }
-    const auto& window = feature.get<F::Window>();
-    const double spot =
-        layout::LayoutEngine::freeSpotOnWall(room, window.side, doors, layout::FeatureGeometry::slotLength);
-    return windowFeature(room, window.side, spot);
+    return windowFeature(room, feature.get<F::Window>().side, windowSpot);
 }
 
-namespace {
-
-// The doors that can block a window on a room's walls: those within the room's box or 1 px around
-// it, in map order. The doors are kept sorted by x, so each room looks only at the ones in its columns.
-class DoorsNearRooms {
-public:
-    explicit DoorsNearRooms(const std::vector<layout::RenderedDoor>& doors) : doors_(doors) {
-        for (std::size_t i = 0; i < doors.size(); ++i) {
-            if (std::isfinite(doors[i].at.x) && std::isfinite(doors[i].at.y)) byX_.push_back(i);
-        }
-        std::stable_sort(byX_.begin(), byX_.end(),
-                         [&](std::size_t a, std::size_t b) { return doors_[a].at.x < doors_[b].at.x; });
-    }
-
-    std::vector<layout::RenderedDoor> near(const RenderedRoom& room) const {
-        const double x0 = room.x - 1, x1 = room.x + room.width + 1, y0 = room.y - 1, y1 = room.y + room.height + 1;
-        const auto first = std::lower_bound(byX_.begin(), byX_.end(), x0,
-                                            [&](std::size_t i, double x) { return doors_[i].at.x < x; });
-        std::vector<std::size_t> picked;
-        for (auto it = first; it != byX_.end() && doors_[*it].at.x <= x1; ++it) {
-            if (doors_[*it].at.y >= y0 && doors_[*it].at.y <= y1) picked.push_back(*it);
-        }
-        std::sort(picked.begin(), picked.end());
-        std::vector<layout::RenderedDoor> out;
-        out.reserve(picked.size());
-        for (std::size_t i : picked) out.push_back(doors_[i]);
-        return out;
-    }
-
-private:
-    const std::vector<layout::RenderedDoor>& doors_;
-    std::vector<std::size_t> byX_;
-};
-
-} // namespace
-
 std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& icons) {
-    const DoorsNearRooms doorsNear(map.doors);
     std::vector<std::string> parts;
     for (const auto& room : map.allRooms()) {
-        const bool windows = std::any_of(room.features.begin(), room.features.end(),
-                                         [](const dsl::RoomFeature& f) { return f.is<dsl::RoomFeature::Window>(); });
-        const std::vector<layout::RenderedDoor> doors =
-            windows ? doorsNear.near(room) : std::vector<layout::RenderedDoor>{};
-        for (const auto& feature : room.features) parts.push_back(roomFeature(room, icons, doors, feature));
+        std::size_t windows = 0;  // the room's windows drawn so far
+        for (const auto& feature : room.features) {
+            const auto* window = feature.getIf<dsl::RoomFeature::Window>();
+            const double spot = window ? room.windowSpot(windows++, window->side) : 0.0;
+            parts.push_back(roomFeature(room, icons, feature, spot));
+        }
     }
     return join(parts, "\n");
 }
