@@ -77,13 +77,13 @@ public:
 };
 
 inline std::optional<std::string> checkDungeonParse(std::string_view text) {
-    auto result = dsl::DslParser::parse(text);
+    auto result = dungeon::DslParser::parse(text);
     if (!result && result.error().message.empty()) return "a dungeon parse error without a message";
     return std::nullopt;
 }
 
 inline std::optional<std::string> checkHexParse(std::string_view text) {
-    auto result = dsl::HexDslParser::parse(text);
+    auto result = hexcrawl::HexDslParser::parse(text);
     if (!result && result.error().message.empty()) return "a hexcrawl parse error without a message";
     return std::nullopt;
 }

@@ -16,8 +16,8 @@ using namespace quorvel::counting;
 
 namespace {
 
-using quorvel::dsl::DslParser::parse;
-namespace HexDslParser = quorvel::dsl::HexDslParser;
+using quorvel::dungeon::DslParser::parse;
+namespace HexDslParser = quorvel::hexcrawl::HexDslParser;
 
 enum Road { Dungeon, Hexcrawl };
 enum Kind { BlankLines, CommentLines, LongLines, Dense, LongBlock };

@@ -11,10 +11,10 @@
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace quorvel::render {
+namespace quorvel::furniture {
 namespace {
 
-using dsl::Corner;
+using model::Corner;
 namespace MF = MapFurniture;
 
 const MF::Style style{"#333", "white", "#1a1a1a", "SANS", "SERIF", 9};
@@ -34,7 +34,7 @@ TEST(MapFurniture, CornerAnchorInsetsFromEachCorner) {
 }
 
 TEST(MapFurniture, CompassAtAngleZero) {
-    const std::string c = MF::compass(dsl::Compass{Corner::TopRight, 0.0}, MF::ViewBox{0, 0, 400, 300}, style);
+    const std::string c = MF::compass(model::Compass{Corner::TopRight, 0.0}, MF::ViewBox{0, 0, 400, 300}, style);
     const std::string needle =
         "<polygon points=\"0,-20.0 -4.5,0 0,0\" fill=\"#333\" stroke=\"#333\" stroke-width=\"0.6\"/>"
         "<polygon points=\"0,-20.0 4.5,0 0,0\" fill=\"white\" stroke=\"#333\" stroke-width=\"0.6\"/></g>";
@@ -54,11 +54,11 @@ TEST(MapFurniture, CompassAtAngleZero) {
 }
 
 TEST(MapFurniture, CompassTurnsNeedlesButKeepsLettersUpright) {
-    const std::string c45 = MF::compass(dsl::Compass{Corner::TopLeft, 45.0}, MF::ViewBox{0, 0, 400, 300}, style);
+    const std::string c45 = MF::compass(model::Compass{Corner::TopLeft, 45.0}, MF::ViewBox{0, 0, 400, 300}, style);
     EXPECT_THAT(c45, HasSubstr("<g transform=\"rotate(45.0)\">"));
     EXPECT_THAT(c45, HasSubstr("<text x=\"19.1\" y=\"-19.1\""));
     EXPECT_THAT(c45, HasSubstr("translate(34.0,34.0)"));
-    const std::string cm30 = MF::compass(dsl::Compass{Corner::TopLeft, -30.0}, MF::ViewBox{0, 0, 400, 300}, style);
+    const std::string cm30 = MF::compass(model::Compass{Corner::TopLeft, -30.0}, MF::ViewBox{0, 0, 400, 300}, style);
     EXPECT_THAT(cm30, HasSubstr("<g transform=\"rotate(-30.0)\">"));
 }
 
@@ -89,7 +89,7 @@ TEST(MapFurniture, LengthText) {
 
 TEST(MapFurniture, ScaleBarTopLeft) {
     const std::string bar =
-        MF::scaleBar(dsl::MapScale{5, "ft", Corner::TopLeft}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
+        MF::scaleBar(model::MapScale{5, "ft", Corner::TopLeft}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
     std::string segments;
     int i = 0;
     for (const char* x : {"20.0", "50.0", "80.0", "110.0", "140.0"}) {
@@ -107,20 +107,20 @@ TEST(MapFurniture, ScaleBarTopLeft) {
 
 TEST(MapFurniture, ScaleBarOnTheRightEndsBeyondItsAnchor) {
     const std::string bar =
-        MF::scaleBar(dsl::MapScale{5, "ft", Corner::TopRight}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
+        MF::scaleBar(model::MapScale{5, "ft", Corner::TopRight}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
     EXPECT_THAT(bar, HasSubstr("<rect x=\"230.0\""));
     EXPECT_THAT(bar, HasSubstr("<text x=\"380.0\" y=\"24.0\""));
 }
 
 TEST(MapFurniture, ScaleBarCaptionAndEscaping) {
     const std::string km =
-        MF::scaleBar(dsl::MapScale{2.5, "km", Corner::BottomLeft}, MF::ViewBox{0, 0, 400, 300}, 25.5, "hex", style);
+        MF::scaleBar(model::MapScale{2.5, "km", Corner::BottomLeft}, MF::ViewBox{0, 0, 400, 300}, 25.5, "hex", style);
     EXPECT_THAT(km, HasSubstr(">1 hex = 2.5 km</text>"));
     EXPECT_THAT(km, HasSubstr(">10 km</text>"));
     EXPECT_THAT(km, HasSubstr("width=\"25.5\""));
     EXPECT_EQ(count(km, "<rect"), 4u);
     const std::string odd =
-        MF::scaleBar(dsl::MapScale{5, "a&b<c\"", Corner::TopLeft}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
+        MF::scaleBar(model::MapScale{5, "a&b<c\"", Corner::TopLeft}, MF::ViewBox{0, 0, 400, 300}, 30, "square", style);
     EXPECT_THAT(odd, HasSubstr(">25 a&amp;b&lt;c&quot;</text>"));
     EXPECT_THAT(odd, HasSubstr(">1 square = 5 a&amp;b&lt;c&quot;</text>"));
 }
@@ -157,10 +157,10 @@ TEST(MapFurniture, GridCoordinatesKeepClearAndKeepTheirIndices) {
 TEST(Palette, ColoursAndEdgeColours) {
     EXPECT_EQ(Palette::red, "#c0392b");
     EXPECT_EQ(Palette::white, "white");
-    EXPECT_EQ(Palette::edgeColor(dsl::EdgeKind::Road), "#8b6f47");
-    EXPECT_EQ(Palette::edgeColor(dsl::EdgeKind::Path), "#777777");
-    EXPECT_EQ(Palette::edgeColor(dsl::EdgeKind::River), "#4a90b8");
+    EXPECT_EQ(Palette::edgeColor(model::EdgeKind::Road), "#8b6f47");
+    EXPECT_EQ(Palette::edgeColor(model::EdgeKind::Path), "#777777");
+    EXPECT_EQ(Palette::edgeColor(model::EdgeKind::River), "#4a90b8");
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::furniture

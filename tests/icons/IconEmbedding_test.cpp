@@ -117,13 +117,13 @@ bool rsvgDraws(const std::string& svg) {
     return ok;
 }
 
-const std::string dungeon = "import sets/game as g\n"
+const std::string dungeonDescription = "import sets/game as g\n"
                             "map dungeon \"Icons\"\n"
                             "room hall 4x4 pos: 0,0\n"
                             "  g.star: 2x2\n"
                             "  g.moon: 1x1 1,3\n";
 
-const std::string hexcrawl = "import sets/game as g\n"
+const std::string hexcrawlDescription = "import sets/game as g\n"
                              "map hexcrawl \"Icons\"\n"
                              "hex 0,0\n"
                              "  terrain: plains\n"
@@ -201,7 +201,7 @@ TEST(IconEmbedding, EveryPictureIsWellFormedAndSelfContained) {
         const auto icon = icons::IconSvgParser::parse(download.document);
         EXPECT_EQ(icon.has_value(), download.drawn) << download.what;
         DownloadFetcher fetcher(download.document);
-        for (const std::string& description : {dungeon, hexcrawl}) {
+        for (const std::string& description : {dungeonDescription, hexcrawlDescription}) {
             const auto svg = run::drawMap(description, fetcher);
             ASSERT_TRUE(svg) << svg.error();
             if (icon) {

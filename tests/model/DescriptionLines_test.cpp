@@ -14,7 +14,7 @@
 
 using namespace quorvel::counting;
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 namespace {
 
 using Lines = std::vector<std::pair<std::string, std::int64_t>>;
@@ -53,7 +53,7 @@ TEST(DescriptionLines, OnlyCommentsIndentedLessThanTheRestOfTheirRunAreKept) {
 
 // Where comment lines do decide something, the dungeon parser reads what it always read.
 TEST(DescriptionLines, CommentsThatEndBlocksOrSetTheirIndentationStillDoSo) {
-    using namespace test;
+    using namespace dungeon::test;
     // A less indented comment after a deeper one ends the room block, in either order.
     const ParseError ended{"'label:' is indented but has no declaration above it", 0, 6, 1, "label"};
     EXPECT_EQ(failed(body({"room r 2x2", "  label: A", "    # deeper", "# top", "  label: B"})), ended);
@@ -68,7 +68,7 @@ TEST(DescriptionLines, CommentsThatEndBlocksOrSetTheirIndentationStillDoSo) {
 }
 
 TEST(DescriptionLines, HexcrawlCommentsThatEndBlocksOrSetTheirIndentationStillDoSo) {
-    using namespace hextest;
+    using namespace hexcrawl::parsetest;
     // A comment at the block's own indentation ends the hex's properties.
     EXPECT_EQ(errorOf(withHeader("country: C\n  hex 1,1\n    # deep\n  # here\n    terrain: forest\n")),
               at("indented line with no declaration above it: terrain: forest", 6, "terrain: forest"));
@@ -88,23 +88,23 @@ std::size_t peakOf(Parse parse) {
 TEST(DescriptionLines, ManyBlankAndCommentLinesCostNoMemory) {
     const std::size_t lines = 1 << 18;
     // The parsers' patterns are compiled on first use: not counted.
-    (void)DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
-    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n");
+    (void)dungeon::DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
+    (void)hexcrawl::HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n");
     for (const std::string filler : {"\n", "   \r\n", "# note\n", "  # a\n# b\n"}) {
         std::string fill;
         fill.reserve(lines * filler.size());
         for (std::size_t i = 0; i < lines; ++i) fill += filler;
         const std::string dungeon = "map dungeon\nroom a 3x3\n" + fill + "room b 3x3\n  label: B\n";
         const std::string hexcrawl = "map hexcrawl\nhex 0,0\n" + fill + "hex 1,1\n  terrain: forest\n";
-        const std::size_t small = peakOf([] { (void)DslParser::parse("map dungeon\nroom a 3x3\nroom b 3x3\n"); });
-        const std::size_t smallHex = peakOf([] { (void)HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n"); });
+        const std::size_t small = peakOf([] { (void)dungeon::DslParser::parse("map dungeon\nroom a 3x3\nroom b 3x3\n"); });
+        const std::size_t smallHex = peakOf([] { (void)hexcrawl::HexDslParser::parse("map hexcrawl\nhex 0,0\nhex 1,1\n"); });
         const std::size_t big = peakOf([&] {
-            auto map = DslParser::parse(dungeon);
+            auto map = dungeon::DslParser::parse(dungeon);
             ASSERT_TRUE(map);
             EXPECT_EQ(map->source.get<DungeonMapSource::Manual>().rooms.at(1).label, "B");
         });
         const std::size_t bigHex = peakOf([&] {
-            auto map = HexDslParser::parse(hexcrawl);
+            auto map = hexcrawl::HexDslParser::parse(hexcrawl);
             ASSERT_TRUE(map);
             EXPECT_EQ(map->hexes.at(1).terrain, Terrain::Forest);
         });
@@ -122,15 +122,15 @@ TEST(DescriptionLines, ALongBlockOfRepeatedPropertiesKeepsOneValue) {
         dungeon += line;
         hexcrawl += line;
     }
-    (void)DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
+    (void)dungeon::DslParser::parse("map dungeon\nroom a 3x3\n  label: A\n");
     const std::size_t held = peakOf([&] {
-        auto map = DslParser::parse(dungeon);
+        auto map = dungeon::DslParser::parse(dungeon);
         ASSERT_TRUE(map);
         EXPECT_EQ(map->source.get<DungeonMapSource::Manual>().rooms.at(0).label,
                   "a label too long to be kept inside its string 65535");
     });
     EXPECT_LT(held, std::size_t{64} << 10);
-    const std::size_t heldHex = peakOf([&] { ASSERT_TRUE(HexDslParser::parse(hexcrawl)); });
+    const std::size_t heldHex = peakOf([&] { ASSERT_TRUE(hexcrawl::HexDslParser::parse(hexcrawl)); });
     EXPECT_LT(heldHex, std::size_t{64} << 10);
 }
 
@@ -141,9 +141,9 @@ TEST(DescriptionLines, KeysNoReaderLooksAtAreNotKept) {
     text += "hex 1,1\n";
     for (int i = 0; i < 1 << 16; ++i) text += "  other key " + std::to_string(i) + ": a value\n";
     text += "  terrain: hills\n  rune.tower: 2\n";
-    (void)HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n");
+    (void)hexcrawl::HexDslParser::parse("map hexcrawl\nhex 0,0\n  terrain: forest\n");
     const std::size_t held = peakOf([&] {
-        auto map = HexDslParser::parse(text);
+        auto map = hexcrawl::HexDslParser::parse(text);
         ASSERT_TRUE(map);
         EXPECT_FALSE(map->blur);
         ASSERT_EQ(map->hexes.size(), 1u);
@@ -154,4 +154,4 @@ TEST(DescriptionLines, KeysNoReaderLooksAtAreNotKept) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::model

@@ -6,7 +6,7 @@
 #include "quorvel/model/DslValues.hpp"
 #include "quorvel/model/DslWords.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 namespace {
 
 using namespace DslNumbers;
@@ -142,4 +142,4 @@ TEST(DslWords, Shapes) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::model

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 
 TEST(DungeonMap, SharedDefaults) {
     EXPECT_EQ(DoorSpec{}, DoorSpec::defaultSpec);

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 using GridPaths::Box;
 using Cells = std::set<GridPos>;
 using Points = std::vector<GridPoint>;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 using Points = std::vector<GridPoint>;
 
 TEST(GridPointsParse, AbsoluteAndRelativePoints) {

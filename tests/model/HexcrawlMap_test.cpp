@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 
 TEST(HexcrawlMap, TopologyKeywords) {
     const struct { const char* word; std::optional<Topology> topology; } cases[] = {

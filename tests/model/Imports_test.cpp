@@ -4,7 +4,7 @@
 
 #include <set>
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 
 TEST(Imports, ParsesImportLines) {
     const struct { const char* line; std::optional<Imports::Import> import; } cases[] = {

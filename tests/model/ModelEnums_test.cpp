@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 
 TEST(RoomShape, AllListsTheTwelveShapesInOrder) {
     const auto& all = RoomShape::all();

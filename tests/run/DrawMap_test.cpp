@@ -19,15 +19,15 @@ TEST(Roads, MapsThatWouldDrawTooMuchAreRefused) {
     EXPECT_EQ(run::drawMap(farApart(30), none),
               std::unexpected("The map is too large to draw: its rooms and corridors span more than 500000 squares"));
 
-    layout::RenderedMap map;
+    dungeon::RenderedMap map;
     map.width = 300.0;
     map.height = 30.0;
-    layout::RenderedRoom room;
+    dungeon::RenderedRoom room;
     room.width = 61.0;
     room.height = -30.0;
     map.rooms.push_back(room);
-    layout::RenderedCorridor corridor;
-    corridor.rects.push_back(layout::CorridorRect{0.0, 0.0, std::nan(""), 30.0});  // NaN: the piece counts nothing
+    dungeon::RenderedCorridor corridor;
+    corridor.rects.push_back(dungeon::CorridorRect{0.0, 0.0, std::nan(""), 30.0});  // NaN: the piece counts nothing
     map.corridors.push_back(corridor);
     EXPECT_EQ(run::drawnSpan(map), 11 + 4);
     map.rooms[0].width = std::numeric_limits<double>::infinity();

@@ -11,16 +11,16 @@ namespace {
 
 using namespace quorvel;
 
-dsl::DungeonMap generated(int rooms) {
-    dsl::DungeonMap m;
-    m.source = dsl::DungeonMapSource::Generated{rooms, std::nullopt, 7};
+model::DungeonMap generated(int rooms) {
+    model::DungeonMap m;
+    m.source = model::DungeonMapSource::Generated{rooms, std::nullopt, 7};
     return m;
 }
 
 // Hubs of twelve neighbours each, the hubs chained; every fifth neighbour has a length, every
 // seventh a direction, sizes vary.
-dsl::DungeonMap withHubs(int rooms) {
-    dsl::DungeonMapSource::Manual src;
+model::DungeonMap withHubs(int rooms) {
+    model::DungeonMapSource::Manual src;
     const auto id = [](int i) {
         std::string s = std::to_string(i);
         s.insert(s.begin(), 'r');
@@ -29,39 +29,39 @@ dsl::DungeonMap withHubs(int rooms) {
     int lastHub = -1;
     for (int i = 0; i < rooms; ++i) {
         src.rooms.push_back(
-            dsl::makeRoom(id(i), dsl::RoomSize{2 + i % 4, 2 + (i / 3) % 3}, std::nullopt, dsl::RoomShape::Rectangular{}));
+            model::makeRoom(id(i), model::RoomSize{2 + i % 4, 2 + (i / 3) % 3}, std::nullopt, model::RoomShape::Rectangular{}));
         if (i % 13 == 0) {
-            if (lastHub >= 0) src.connections.push_back(dsl::makeConnection(id(lastHub), id(i), {}, {}, 1, 2));
+            if (lastHub >= 0) src.connections.push_back(model::makeConnection(id(lastHub), id(i), {}, {}, 1, 2));
             lastHub = i;
             continue;
         }
-        dsl::Connection c = dsl::makeConnection(id(lastHub), id(i), {}, {}, 1 + i % 2, std::nullopt);
+        model::Connection c = model::makeConnection(id(lastHub), id(i), {}, {}, 1 + i % 2, std::nullopt);
         if (i % 5 == 0) c.length = 1;
-        if (i % 7 == 0) c.direction = dsl::wallSideValues[static_cast<std::size_t>(i % 4)];
+        if (i % 7 == 0) c.direction = model::wallSideValues[static_cast<std::size_t>(i % 4)];
         src.connections.push_back(c);
     }
-    dsl::DungeonMap m;
+    model::DungeonMap m;
     m.source = src;
     return m;
 }
 
 // One room joined to every other: the searches around it fill up.
-dsl::DungeonMap oneHub(int rooms) {
-    dsl::DungeonMapSource::Manual src;
+model::DungeonMap oneHub(int rooms) {
+    model::DungeonMapSource::Manual src;
     for (int i = 0; i < rooms; ++i) {
         std::string id = std::to_string(i);
         id.insert(id.begin(), 'r');
-        src.rooms.push_back(dsl::makeRoom(id, dsl::RoomSize{2 + i % 3, 2}, std::nullopt, dsl::RoomShape::Rectangular{}));
-        if (i > 0) src.connections.push_back(dsl::makeConnection("r0", id, {}, {}, 1, std::nullopt));
+        src.rooms.push_back(model::makeRoom(id, model::RoomSize{2 + i % 3, 2}, std::nullopt, model::RoomShape::Rectangular{}));
+        if (i > 0) src.connections.push_back(model::makeConnection("r0", id, {}, {}, 1, std::nullopt));
     }
-    dsl::DungeonMap m;
+    model::DungeonMap m;
     m.source = src;
     return m;
 }
 
-void layOut(benchmark::State& state, const dsl::DungeonMap& map) {
+void layOut(benchmark::State& state, const model::DungeonMap& map) {
     for (auto _ : state) {
-        layout::RenderedMap r = layout::LayoutEngine::layout(map);
+        dungeon::RenderedMap r = dungeon::LayoutEngine::layout(map);
         benchmark::DoNotOptimize(r);
     }
     state.SetLabel(std::to_string(state.range(0)) + " rooms");

@@ -36,7 +36,7 @@ std::string description(int n) {
 void BM_ParseRooms(benchmark::State& state) {
     const std::string text = description(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto map = quorvel::dsl::DslParser::parse(text);
+        auto map = quorvel::dungeon::DslParser::parse(text);
         if (!map) state.SkipWithError(map.error().message.c_str());
         benchmark::DoNotOptimize(map);
     }
@@ -60,7 +60,7 @@ void BM_ParseLongLine(benchmark::State& state) {
         break;
     }
     const std::string text = "map dungeon\n" + line + "\n";
-    for (auto _ : state) benchmark::DoNotOptimize(quorvel::dsl::DslParser::parse(text));
+    for (auto _ : state) benchmark::DoNotOptimize(quorvel::dungeon::DslParser::parse(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseLongLine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -76,7 +76,7 @@ void BM_ValidateInLayer(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) text += "  connect:\n    route: (0,0)-(e 2)\n";
     text += "  connect:\n    from: a\n    to: ghost\n";
     for (auto _ : state) {
-        auto map = quorvel::dsl::DslParser::parse(text);
+        auto map = quorvel::dungeon::DslParser::parse(text);
         if (map || map.error().token != "ghost") state.SkipWithError("expected the missing-room error");
         benchmark::DoNotOptimize(map);
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace HexDslParser = quorvel::dsl::HexDslParser;
+namespace HexDslParser = quorvel::hexcrawl::HexDslParser;
 
 const char* const terrains[] = {"forest", "hills", "plains", "water", "marsh"};
 

@@ -164,7 +164,7 @@ std::string CliArgs::mapFileName(const std::optional<std::string>& title) {
         std::string name = sanitizeFileName(*title);
         if (!name.empty()) return name;
     }
-    return std::string(dsl::MapKind::defaultName);
+    return std::string(model::MapKind::defaultName);
 }
 
 std::string CliArgs::sanitizeFileName(std::string_view text) {

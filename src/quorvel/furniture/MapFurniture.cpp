@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace quorvel::render::MapFurniture {
+namespace quorvel::furniture::MapFurniture {
 
 namespace {
 
@@ -21,17 +21,17 @@ constexpr double letterRadius = 27.0;
 
 using SvgText::f1;
 
-bool isLeft(dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::BottomLeft; }
+bool isLeft(model::Corner c) { return c == model::Corner::TopLeft || c == model::Corner::BottomLeft; }
 
 } // namespace
 
-support::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& vb, double inset) {
+support::Vec2 cornerAnchor(model::Corner corner, const ViewBox& vb, double inset) {
     const double minX = vb.minX, minY = vb.minY, w = vb.width, h = vb.height;
     switch (corner) {
-        case dsl::Corner::TopLeft: return support::Vec2{minX + inset, minY + inset};
-        case dsl::Corner::TopRight: return support::Vec2{(minX + w) - inset, minY + inset};
-        case dsl::Corner::BottomLeft: return support::Vec2{minX + inset, (minY + h) - inset};
-        case dsl::Corner::BottomRight: return support::Vec2{(minX + w) - inset, (minY + h) - inset};
+        case model::Corner::TopLeft: return support::Vec2{minX + inset, minY + inset};
+        case model::Corner::TopRight: return support::Vec2{(minX + w) - inset, minY + inset};
+        case model::Corner::BottomLeft: return support::Vec2{minX + inset, (minY + h) - inset};
+        case model::Corner::BottomRight: return support::Vec2{(minX + w) - inset, (minY + h) - inset};
     }
     return support::Vec2{minX + inset, minY + inset};
 }
@@ -66,7 +66,7 @@ std::string compassLetter(const std::string& letter, double bearing, double comp
     return out;
 }
 
-std::string compass(const dsl::Compass& c, const ViewBox& vb, const Style& s) {
+std::string compass(const model::Compass& c, const ViewBox& vb, const Style& s) {
     const support::Vec2 centre = cornerAnchor(c.corner, vb, compassInset);
     std::string out = "<g class=\"compass\" transform=\"translate(" + f1(centre.x) + "," + f1(centre.y) +
                       ")\"><circle r=\"11.0\" fill=\"none\" stroke=\"";
@@ -115,7 +115,7 @@ std::string scaleBarSegment(std::int32_t i, double left, double anchorY, double 
     return out;
 }
 
-std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segmentPx, const std::string& squareWord,
+std::string scaleBar(const model::MapScale& scale, const ViewBox& vb, double segmentPx, const std::string& squareWord,
                      const Style& s) {
     const std::int32_t segments = scaleSegments(scale.value);
     const double total = segmentPx * segments;
@@ -130,11 +130,11 @@ std::string scaleBar(const dsl::MapScale& scale, const ViewBox& vb, double segme
                                   "\" font-family=\"" + s.fontFamily + "\">";
     out += "<text x=\"" + f1(left) + "\" y=\"" + f1(anchor.y - 6) + labelTail + "0</text>";
     out += "<text x=\"" + f1(total + left) + "\" y=\"" + f1(anchor.y - 6) + labelTail +
-           SvgText::esc(dsl::GridPoints::formatNumber(segments * scale.value) + " " + scale.unit) + "</text>";
+           SvgText::esc(model::GridPoints::formatNumber(segments * scale.value) + " " + scale.unit) + "</text>";
     out += "<text x=\"" + f1(left + total * 0.5) + "\" y=\"" + f1(anchor.y + 13) +
            "\" text-anchor=\"middle\" fill=\"#555\" font-size=\"" + std::to_string(s.fontSize - 1) +
            "\" font-family=\"" + s.captionFontFamily + "\" font-style=\"italic\">" +
-           SvgText::esc("1 " + squareWord + " = " + dsl::GridPoints::formatNumber(scale.value) + " " +
+           SvgText::esc("1 " + squareWord + " = " + model::GridPoints::formatNumber(scale.value) + " " +
                               scale.unit) +
            "</text>";
     out += "</g>";
@@ -181,4 +181,4 @@ std::string gridCoordinates(const std::vector<double>& columnXs, double columnLa
     return "<g class=\"grid-coords\">" + labels + "</g>";
 }
 
-} // namespace quorvel::render::MapFurniture
+} // namespace quorvel::furniture::MapFurniture

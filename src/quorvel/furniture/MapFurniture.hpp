@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::render::MapFurniture {
+namespace quorvel::furniture::MapFurniture {
 
 // The look of the furniture; each renderer builds its own.
 struct Style {
@@ -32,14 +32,14 @@ struct ViewBox {
     bool operator==(const ViewBox&) const = default;
 };
 
-std::string compass(const dsl::Compass& compass, const ViewBox& viewBox, const Style& style);
+std::string compass(const model::Compass& compass, const ViewBox& viewBox, const Style& style);
 // segmentPx: pixels of one square or hex; squareWord: "square" or "hex".
-std::string scaleBar(const dsl::MapScale& scale, const ViewBox& viewBox, double segmentPx,
+std::string scaleBar(const model::MapScale& scale, const ViewBox& viewBox, double segmentPx,
                      const std::string& squareWord, const Style& style);
 // "" when no label is left after keeping clear of the given points.
 std::string gridCoordinates(const std::vector<double>& columnXs, double columnLabelY,
                             const std::vector<double>& rowYs, double rowLabelX,
                             const std::vector<support::Vec2>& keepClear, double clearance, const Style& style);
-support::Vec2 cornerAnchor(dsl::Corner corner, const ViewBox& viewBox, double inset);
+support::Vec2 cornerAnchor(model::Corner corner, const ViewBox& viewBox, double inset);
 
-} // namespace quorvel::render::MapFurniture
+} // namespace quorvel::furniture::MapFurniture

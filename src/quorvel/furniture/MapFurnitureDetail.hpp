@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quorvel::render::MapFurniture {
+namespace quorvel::furniture::MapFurniture {
 
 // One of the rose's four needles, turned by degrees: an ink half and a paper half.
 std::string compassNeedle(std::int32_t degrees, const Style& style);
@@ -22,4 +22,4 @@ std::string lengthText(double x);
 // Bijective base-26 letters: 0 gives "A", 25 "Z", 26 "AA".
 std::string columnLetters(std::int64_t i);
 
-} // namespace quorvel::render::MapFurniture
+} // namespace quorvel::furniture::MapFurniture

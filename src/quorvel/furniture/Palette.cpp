@@ -1,14 +1,14 @@
 #include "quorvel/furniture/Palette.hpp"
 
-namespace quorvel::render::Palette {
+namespace quorvel::furniture::Palette {
 
-std::string_view edgeColor(dsl::EdgeKind kind) {
+std::string_view edgeColor(model::EdgeKind kind) {
     switch (kind) {
-        case dsl::EdgeKind::Road: return brown;
-        case dsl::EdgeKind::Path: return gray;
-        case dsl::EdgeKind::River: return blue;
+        case model::EdgeKind::Road: return brown;
+        case model::EdgeKind::Path: return gray;
+        case model::EdgeKind::River: return blue;
     }
     return blue;
 }
 
-} // namespace quorvel::render::Palette
+} // namespace quorvel::furniture::Palette

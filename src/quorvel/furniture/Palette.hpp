@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace quorvel::render::Palette {
+namespace quorvel::furniture::Palette {
 
 inline constexpr std::string_view red = "#c0392b";
 inline constexpr std::string_view blue = "#4a90b8";
@@ -13,6 +13,6 @@ inline constexpr std::string_view brown = "#8b6f47";
 inline constexpr std::string_view white = "white";
 
 // The line colour of a road, river or path.
-std::string_view edgeColor(dsl::EdgeKind kind);
+std::string_view edgeColor(model::EdgeKind kind);
 
-} // namespace quorvel::render::Palette
+} // namespace quorvel::furniture::Palette

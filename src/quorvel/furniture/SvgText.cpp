@@ -4,7 +4,7 @@
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::render::SvgText {
+namespace quorvel::furniture::SvgText {
 
 std::int32_t toInt(double v) { return support::saturateToInt32(v); }
 
@@ -40,4 +40,4 @@ std::string stripMargin(std::string_view text) {
     return out;
 }
 
-} // namespace quorvel::render::SvgText
+} // namespace quorvel::furniture::SvgText

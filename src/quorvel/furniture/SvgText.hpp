@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::render::SvgText {
+namespace quorvel::furniture::SvgText {
 
 // Ceiling on the iterations of any loop driven by map geometry (grid lines, steps, cells). The
 // parser's coordinate limits keep real maps far below it; it only guards against runaway values.
@@ -39,4 +39,4 @@ std::string join(const Range& parts, std::string_view separator) {
     return out;
 }
 
-} // namespace quorvel::render::SvgText
+} // namespace quorvel::furniture::SvgText

@@ -2,7 +2,7 @@
 
 #include "quorvel/model/Imports.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool DescriptionLines::next(std::string_view& line, std::int64_t& place) {
     return false;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model

@@ -18,7 +18,7 @@
 
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 class DescriptionLines {
 public:
@@ -47,4 +47,4 @@ private:
 // The trimmed text begins with "#" (and is not blank).
 bool isCommentLine(std::string_view line);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model

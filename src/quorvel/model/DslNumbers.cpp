@@ -9,7 +9,7 @@
 
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslNumbers {
+namespace quorvel::model::DslNumbers {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::optional<double> parseFiniteDecimal(std::string_view text) {
     return v;
 }
 
-} // namespace quorvel::dsl::DslNumbers
+} // namespace quorvel::model::DslNumbers

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quorvel::dsl::DslNumbers {
+namespace quorvel::model::DslNumbers {
 
 // A whole number: an optional "+" or "-", then one or more decimal digits (any Unicode decimal digit
 // counts as its value), within the target range. Anything else, blanks included, is no number.
@@ -21,4 +21,4 @@ std::optional<double> parseDecimal(std::string_view text);
 // Used wherever a number becomes geometry, an angle or an opacity.
 std::optional<double> parseFiniteDecimal(std::string_view text);
 
-} // namespace quorvel::dsl::DslNumbers
+} // namespace quorvel::model::DslNumbers

@@ -3,7 +3,7 @@
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslText {
+namespace quorvel::model::DslText {
 
 bool isPatternSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
@@ -74,4 +74,4 @@ std::size_t leadingSpaces(std::string_view line) {
     return n;
 }
 
-} // namespace quorvel::dsl::DslText
+} // namespace quorvel::model::DslText

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::dsl::DslText {
+namespace quorvel::model::DslText {
 
 // The language's "\s": space, tab, LF, FF, CR.
 bool isPatternSpace(char c);
@@ -36,4 +36,4 @@ bool isIndented(std::string_view line);
 // Leading space characters (tabs not counted).
 std::size_t leadingSpaces(std::string_view line);
 
-} // namespace quorvel::dsl::DslText
+} // namespace quorvel::model::DslText

@@ -6,7 +6,7 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslValues {
+namespace quorvel::model::DslValues {
 
 // The number and word readers of the description languages (DslNumbers, DslText).
 using DslText::lowerWord;
@@ -139,4 +139,4 @@ std::pair<FeatureSize, FeaturePosition> parsePlacement(std::string_view text) {
     return parsePlacementWord(text);
 }
 
-} // namespace quorvel::dsl::DslValues
+} // namespace quorvel::model::DslValues

@@ -9,7 +9,7 @@
 #include "quorvel/model/MapRecords.hpp"
 #include "quorvel/model/ModelEnums.hpp"
 
-namespace quorvel::dsl::DslValues {
+namespace quorvel::model::DslValues {
 
 // A number (digits, optional fraction), a unit and an optional corner word: "5 ft", "10m br".
 std::optional<MapScale> parseScale(std::string_view text);
@@ -32,4 +32,4 @@ std::pair<FeatureSize, FeaturePosition> parsePlacement(std::string_view text);
 // One word: a side word, a cell "c,r", or a size. Never fails.
 std::pair<FeatureSize, FeaturePosition> parsePlacementWord(std::string_view word);
 
-} // namespace quorvel::dsl::DslValues
+} // namespace quorvel::model::DslValues

@@ -3,7 +3,7 @@
 #include "quorvel/model/DslText.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslWords {
+namespace quorvel::model::DslWords {
 
 namespace {
 
@@ -204,4 +204,4 @@ std::optional<bool> parseLeaves(std::string_view text) {
     return std::nullopt;
 }
 
-} // namespace quorvel::dsl::DslWords
+} // namespace quorvel::model::DslWords

@@ -7,7 +7,7 @@
 
 #include "quorvel/model/ModelEnums.hpp"
 
-namespace quorvel::dsl::DslWords {
+namespace quorvel::model::DslWords {
 
 
 // "north", "south", "east", "west" and their first letters.
@@ -42,4 +42,4 @@ std::optional<RoomShape> parseShape(std::string_view text);
 // "1" is a single leaf (false), "2" a double leaf (true), after trimming.
 std::optional<bool> parseLeaves(std::string_view text);
 
-} // namespace quorvel::dsl::DslWords
+} // namespace quorvel::model::DslWords

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 std::ostream& operator<<(std::ostream& os, const RoomFeature& v) {
     struct Visitor {
@@ -86,11 +86,11 @@ std::ostream& operator<<(std::ostream& os, const DungeonMap& v) {
     return textform::record(os, "DungeonMap", v.meta, v.source, v.notes, v.extras);
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-namespace hashing = quorvel::dsl::hashing;
-using quorvel::dsl::RoomFeature;
-using quorvel::dsl::DungeonMapSource;
+namespace hashing = quorvel::model::hashing;
+using quorvel::model::RoomFeature;
+using quorvel::model::DungeonMapSource;
 
 std::size_t std::hash<RoomFeature>::operator()(const RoomFeature& v) const noexcept {
     struct CaseHash {
@@ -117,54 +117,54 @@ std::size_t std::hash<DungeonMapSource>::operator()(const DungeonMapSource& v) c
     return hashing::ofCase(v.value, CaseHash{});
 }
 
-std::size_t std::hash<quorvel::dsl::RoomSize>::operator()(const quorvel::dsl::RoomSize& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.width, v.height);
+std::size_t std::hash<quorvel::model::RoomSize>::operator()(const quorvel::model::RoomSize& v) const noexcept {
+    return quorvel::model::hashing::all(v.width, v.height);
 }
 
-std::size_t std::hash<quorvel::dsl::PathSegment>::operator()(const quorvel::dsl::PathSegment& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.direction, v.length, v.width);
+std::size_t std::hash<quorvel::model::PathSegment>::operator()(const quorvel::model::PathSegment& v) const noexcept {
+    return quorvel::model::hashing::all(v.direction, v.length, v.width);
 }
 
-std::size_t std::hash<quorvel::dsl::DoorSpec>::operator()(const quorvel::dsl::DoorSpec& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.wall, v.doorType, v.swing, v.position, v.doubleLeaf);
+std::size_t std::hash<quorvel::model::DoorSpec>::operator()(const quorvel::model::DoorSpec& v) const noexcept {
+    return quorvel::model::hashing::all(v.wall, v.doorType, v.swing, v.position, v.doubleLeaf);
 }
 
-std::size_t std::hash<quorvel::dsl::Room>::operator()(const quorvel::dsl::Room& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.id, v.size, v.label, v.shape, v.features, v.layer, v.contour, v.position, v.labelStyle, v.outline);
+std::size_t std::hash<quorvel::model::Room>::operator()(const quorvel::model::Room& v) const noexcept {
+    return quorvel::model::hashing::all(v.id, v.size, v.label, v.shape, v.features, v.layer, v.contour, v.position, v.labelStyle, v.outline);
 }
 
-std::size_t std::hash<quorvel::dsl::Connection>::operator()(const quorvel::dsl::Connection& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.from, v.to, v.fromDoor, v.toDoor, v.width, v.length, v.path, v.direction, v.layer, v.items);
+std::size_t std::hash<quorvel::model::Connection>::operator()(const quorvel::model::Connection& v) const noexcept {
+    return quorvel::model::hashing::all(v.from, v.to, v.fromDoor, v.toDoor, v.width, v.length, v.path, v.direction, v.layer, v.items);
 }
 
-std::size_t std::hash<quorvel::dsl::MapMeta>::operator()(const quorvel::dsl::MapMeta& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.title, v.seed, v.style, v.mapType, v.labels, v.background, v.compass, v.scale, v.coords);
+std::size_t std::hash<quorvel::model::MapMeta>::operator()(const quorvel::model::MapMeta& v) const noexcept {
+    return quorvel::model::hashing::all(v.title, v.seed, v.style, v.mapType, v.labels, v.background, v.compass, v.scale, v.coords);
 }
 
-std::size_t std::hash<quorvel::dsl::Note>::operator()(const quorvel::dsl::Note& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.room, v.side, v.text);
+std::size_t std::hash<quorvel::model::Note>::operator()(const quorvel::model::Note& v) const noexcept {
+    return quorvel::model::hashing::all(v.room, v.side, v.text);
 }
 
-std::size_t std::hash<quorvel::dsl::ThickWall>::operator()(const quorvel::dsl::ThickWall& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.outline, v.layer, v.path, v.roomsBefore);
+std::size_t std::hash<quorvel::model::ThickWall>::operator()(const quorvel::model::ThickWall& v) const noexcept {
+    return quorvel::model::hashing::all(v.outline, v.layer, v.path, v.roomsBefore);
 }
 
-std::size_t std::hash<quorvel::dsl::Stairway>::operator()(const quorvel::dsl::Stairway& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.points, v.up, v.layer);
+std::size_t std::hash<quorvel::model::Stairway>::operator()(const quorvel::model::Stairway& v) const noexcept {
+    return quorvel::model::hashing::all(v.points, v.up, v.layer);
 }
 
-std::size_t std::hash<quorvel::dsl::FreeDoor>::operator()(const quorvel::dsl::FreeDoor& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.from, v.to, v.doorType, v.swing, v.swingSide, v.layer, v.doubleLeaf);
+std::size_t std::hash<quorvel::model::FreeDoor>::operator()(const quorvel::model::FreeDoor& v) const noexcept {
+    return quorvel::model::hashing::all(v.from, v.to, v.doorType, v.swing, v.swingSide, v.layer, v.doubleLeaf);
 }
 
-std::size_t std::hash<quorvel::dsl::FreeCorridor>::operator()(const quorvel::dsl::FreeCorridor& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.path, v.layer, v.from, v.to, v.fromDoor, v.toDoor, v.climb);
+std::size_t std::hash<quorvel::model::FreeCorridor>::operator()(const quorvel::model::FreeCorridor& v) const noexcept {
+    return quorvel::model::hashing::all(v.path, v.layer, v.from, v.to, v.fromDoor, v.toDoor, v.climb);
 }
 
-std::size_t std::hash<quorvel::dsl::MapExtras>::operator()(const quorvel::dsl::MapExtras& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.walls, v.stairways, v.doors, v.layers, v.corridors);
+std::size_t std::hash<quorvel::model::MapExtras>::operator()(const quorvel::model::MapExtras& v) const noexcept {
+    return quorvel::model::hashing::all(v.walls, v.stairways, v.doors, v.layers, v.corridors);
 }
 
-std::size_t std::hash<quorvel::dsl::DungeonMap>::operator()(const quorvel::dsl::DungeonMap& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.meta, v.source, v.notes, v.extras);
+std::size_t std::hash<quorvel::model::DungeonMap>::operator()(const quorvel::model::DungeonMap& v) const noexcept {
+    return quorvel::model::hashing::all(v.meta, v.source, v.notes, v.extras);
 }

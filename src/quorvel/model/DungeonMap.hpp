@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 // Width and height of a room in squares.
 struct RoomSize {
@@ -286,50 +286,50 @@ std::ostream& operator<<(std::ostream& os, const FreeCorridor& v);
 std::ostream& operator<<(std::ostream& os, const MapExtras& v);
 std::ostream& operator<<(std::ostream& os, const DungeonMap& v);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-template <> struct std::hash<quorvel::dsl::RoomFeature> {
-    std::size_t operator()(const quorvel::dsl::RoomFeature& v) const noexcept;
+template <> struct std::hash<quorvel::model::RoomFeature> {
+    std::size_t operator()(const quorvel::model::RoomFeature& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::DungeonMapSource> {
-    std::size_t operator()(const quorvel::dsl::DungeonMapSource& v) const noexcept;
+template <> struct std::hash<quorvel::model::DungeonMapSource> {
+    std::size_t operator()(const quorvel::model::DungeonMapSource& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::RoomSize> {
-    std::size_t operator()(const quorvel::dsl::RoomSize& v) const noexcept;
+template <> struct std::hash<quorvel::model::RoomSize> {
+    std::size_t operator()(const quorvel::model::RoomSize& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::PathSegment> {
-    std::size_t operator()(const quorvel::dsl::PathSegment& v) const noexcept;
+template <> struct std::hash<quorvel::model::PathSegment> {
+    std::size_t operator()(const quorvel::model::PathSegment& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::DoorSpec> {
-    std::size_t operator()(const quorvel::dsl::DoorSpec& v) const noexcept;
+template <> struct std::hash<quorvel::model::DoorSpec> {
+    std::size_t operator()(const quorvel::model::DoorSpec& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::Room> {
-    std::size_t operator()(const quorvel::dsl::Room& v) const noexcept;
+template <> struct std::hash<quorvel::model::Room> {
+    std::size_t operator()(const quorvel::model::Room& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::Connection> {
-    std::size_t operator()(const quorvel::dsl::Connection& v) const noexcept;
+template <> struct std::hash<quorvel::model::Connection> {
+    std::size_t operator()(const quorvel::model::Connection& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::MapMeta> {
-    std::size_t operator()(const quorvel::dsl::MapMeta& v) const noexcept;
+template <> struct std::hash<quorvel::model::MapMeta> {
+    std::size_t operator()(const quorvel::model::MapMeta& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::Note> {
-    std::size_t operator()(const quorvel::dsl::Note& v) const noexcept;
+template <> struct std::hash<quorvel::model::Note> {
+    std::size_t operator()(const quorvel::model::Note& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::ThickWall> {
-    std::size_t operator()(const quorvel::dsl::ThickWall& v) const noexcept;
+template <> struct std::hash<quorvel::model::ThickWall> {
+    std::size_t operator()(const quorvel::model::ThickWall& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::Stairway> {
-    std::size_t operator()(const quorvel::dsl::Stairway& v) const noexcept;
+template <> struct std::hash<quorvel::model::Stairway> {
+    std::size_t operator()(const quorvel::model::Stairway& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::FreeDoor> {
-    std::size_t operator()(const quorvel::dsl::FreeDoor& v) const noexcept;
+template <> struct std::hash<quorvel::model::FreeDoor> {
+    std::size_t operator()(const quorvel::model::FreeDoor& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::FreeCorridor> {
-    std::size_t operator()(const quorvel::dsl::FreeCorridor& v) const noexcept;
+template <> struct std::hash<quorvel::model::FreeCorridor> {
+    std::size_t operator()(const quorvel::model::FreeCorridor& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::MapExtras> {
-    std::size_t operator()(const quorvel::dsl::MapExtras& v) const noexcept;
+template <> struct std::hash<quorvel::model::MapExtras> {
+    std::size_t operator()(const quorvel::model::MapExtras& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::DungeonMap> {
-    std::size_t operator()(const quorvel::dsl::DungeonMap& v) const noexcept;
+template <> struct std::hash<quorvel::model::DungeonMap> {
+    std::size_t operator()(const quorvel::model::DungeonMap& v) const noexcept;
 };

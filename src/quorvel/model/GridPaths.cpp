@@ -8,7 +8,7 @@
 #include <cmath>
 #include <ostream>
 
-namespace quorvel::dsl::GridPaths {
+namespace quorvel::model::GridPaths {
 namespace {
 
 bool isWhole(double v) { return v == std::floor(v); }
@@ -154,4 +154,4 @@ std::vector<GridPoint> outline(const std::set<GridPos>& cells) {
     return out;
 }
 
-} // namespace quorvel::dsl::GridPaths
+} // namespace quorvel::model::GridPaths

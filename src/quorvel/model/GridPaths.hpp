@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::dsl::GridPaths {
+namespace quorvel::model::GridPaths {
 
 // The squares x0 <= x < x1, y0 <= y < y1.
 struct Box {
@@ -62,4 +62,4 @@ int turn(Corner64 h, Corner64 d);
 // The walk from the start corner, preferring right turns; the corners visited, in order.
 std::vector<Corner64> traceLoop(const std::map<Corner64, std::vector<Corner64>>& edgesFrom, Corner64 start);
 
-} // namespace quorvel::dsl::GridPaths
+} // namespace quorvel::model::GridPaths

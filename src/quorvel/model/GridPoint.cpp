@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 std::ostream& operator<<(std::ostream& os, const GridPoint& p) {
     return os << "GridPoint(" << support::shortestDouble(p.x) << ", " << support::shortestDouble(p.y) << ")";
@@ -21,16 +21,16 @@ std::ostream& operator<<(std::ostream& os, const GridPath& p) {
     return os << "], " << p.width << ")";
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-std::size_t std::hash<quorvel::dsl::GridPoint>::operator()(const quorvel::dsl::GridPoint& p) const noexcept {
-    return quorvel::dsl::hashing::all(p.x, p.y);
+std::size_t std::hash<quorvel::model::GridPoint>::operator()(const quorvel::model::GridPoint& p) const noexcept {
+    return quorvel::model::hashing::all(p.x, p.y);
 }
 
-std::size_t std::hash<quorvel::dsl::GridPos>::operator()(const quorvel::dsl::GridPos& p) const noexcept {
-    return quorvel::dsl::hashing::all(p.x, p.y);
+std::size_t std::hash<quorvel::model::GridPos>::operator()(const quorvel::model::GridPos& p) const noexcept {
+    return quorvel::model::hashing::all(p.x, p.y);
 }
 
-std::size_t std::hash<quorvel::dsl::GridPath>::operator()(const quorvel::dsl::GridPath& p) const noexcept {
-    return quorvel::dsl::hashing::all(p.points, p.width);
+std::size_t std::hash<quorvel::model::GridPath>::operator()(const quorvel::model::GridPath& p) const noexcept {
+    return quorvel::model::hashing::all(p.points, p.width);
 }

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <vector>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 // A point in grid units; fractions allowed. (0,0) is the top-left corner of square (0,0).
 // Equality is numeric, so 0.0 equals -0.0.
@@ -40,15 +40,15 @@ std::ostream& operator<<(std::ostream& os, const GridPoint& p);
 std::ostream& operator<<(std::ostream& os, const GridPos& p);
 std::ostream& operator<<(std::ostream& os, const GridPath& p);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-template <> struct std::hash<quorvel::dsl::GridPoint> {
-    std::size_t operator()(const quorvel::dsl::GridPoint& p) const noexcept;
+template <> struct std::hash<quorvel::model::GridPoint> {
+    std::size_t operator()(const quorvel::model::GridPoint& p) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::GridPos> {
-    std::size_t operator()(const quorvel::dsl::GridPos& p) const noexcept;
+template <> struct std::hash<quorvel::model::GridPos> {
+    std::size_t operator()(const quorvel::model::GridPos& p) const noexcept;
 };
 
-template <> struct std::hash<quorvel::dsl::GridPath> {
-    std::size_t operator()(const quorvel::dsl::GridPath& p) const noexcept;
+template <> struct std::hash<quorvel::model::GridPath> {
+    std::size_t operator()(const quorvel::model::GridPath& p) const noexcept;
 };

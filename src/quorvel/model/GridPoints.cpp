@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace quorvel::dsl::GridPoints {
+namespace quorvel::model::GridPoints {
 namespace {
 
 const support::Regex& separatorPattern() {
@@ -147,4 +147,4 @@ std::string formatNumber(double x) {
     return support::shortestDouble(x);
 }
 
-} // namespace quorvel::dsl::GridPoints
+} // namespace quorvel::model::GridPoints

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::dsl::GridPoints {
+namespace quorvel::model::GridPoints {
 
 // The points in the order written, or the message about the first bad piece.
 std::expected<std::vector<GridPoint>, std::string> parse(std::string_view text);
@@ -35,4 +35,4 @@ std::vector<GridPoint> dropClosingPoint(std::vector<GridPoint> points);
 // The shoelace area of the closed polygon.
 double area(const std::vector<GridPoint>& points);
 
-} // namespace quorvel::dsl::GridPoints
+} // namespace quorvel::model::GridPoints

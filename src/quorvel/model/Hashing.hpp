@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorvel::dsl::hashing {
+namespace quorvel::model::hashing {
 
 inline void combine(std::size_t& seed, std::size_t h) {
     seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
@@ -56,4 +56,4 @@ template <class... Ts> std::size_t all(const Ts&... vs) {
     return seed;
 }
 
-} // namespace quorvel::dsl::hashing
+} // namespace quorvel::model::hashing

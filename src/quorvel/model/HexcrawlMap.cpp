@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 std::string_view name(Terrain v) {
     switch (v) {
@@ -108,9 +108,9 @@ std::ostream& operator<<(std::ostream& os, const HexEdge& v) {
     return textform::record(os, "HexEdge", v.q1, v.r1, v.q2, v.r2, v.kind, v.color, v.layer, v.order, v.name, v.lineWidth, v.textSize);
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-using namespace quorvel::dsl;
+using namespace quorvel::model;
 
 std::size_t std::hash<CountryAssign>::operator()(const CountryAssign& c) const noexcept {
     if (const auto* in = c.getIf<CountryAssign::In>()) return hashing::all(in->name) + 1;
@@ -130,10 +130,10 @@ std::size_t std::hash<HexEdge>::operator()(const HexEdge& e) const noexcept {
     return hashing::all(e.q1, e.r1, e.q2, e.r2, e.kind, e.color, e.layer, e.name, e.lineWidth, e.textSize);
 }
 
-std::size_t std::hash<quorvel::dsl::ElementSize>::operator()(const quorvel::dsl::ElementSize& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.lineWidth, v.textSize);
+std::size_t std::hash<quorvel::model::ElementSize>::operator()(const quorvel::model::ElementSize& v) const noexcept {
+    return quorvel::model::hashing::all(v.lineWidth, v.textSize);
 }
 
-std::size_t std::hash<quorvel::dsl::HexcrawlMap>::operator()(const quorvel::dsl::HexcrawlMap& v) const noexcept {
-    return quorvel::dsl::hashing::all(v.title, v.hexes, v.edges, v.layers, v.compass, v.scale, v.blur, v.coords, v.topology, v.turn, v.lineWidth, v.textSize, v.countryStyles);
+std::size_t std::hash<quorvel::model::HexcrawlMap>::operator()(const quorvel::model::HexcrawlMap& v) const noexcept {
+    return quorvel::model::hashing::all(v.title, v.hexes, v.edges, v.layers, v.compass, v.scale, v.blur, v.coords, v.topology, v.turn, v.lineWidth, v.textSize, v.countryStyles);
 }

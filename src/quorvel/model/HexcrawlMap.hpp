@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 enum class Terrain {
     Plains, Grassland, Forest, Jungle, Hills, Mountains, Desert, Badlands, Wasteland, Swamp,
@@ -152,24 +152,24 @@ std::ostream& operator<<(std::ostream& os, const HexIcon& v);
 std::ostream& operator<<(std::ostream& os, const Hex& v);
 std::ostream& operator<<(std::ostream& os, const HexEdge& v);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-template <> struct std::hash<quorvel::dsl::CountryAssign> {
-    std::size_t operator()(const quorvel::dsl::CountryAssign& c) const noexcept;
+template <> struct std::hash<quorvel::model::CountryAssign> {
+    std::size_t operator()(const quorvel::model::CountryAssign& c) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::HexIcon> {
-    std::size_t operator()(const quorvel::dsl::HexIcon& i) const noexcept;
+template <> struct std::hash<quorvel::model::HexIcon> {
+    std::size_t operator()(const quorvel::model::HexIcon& i) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::Hex> {
-    std::size_t operator()(const quorvel::dsl::Hex& h) const noexcept;
+template <> struct std::hash<quorvel::model::Hex> {
+    std::size_t operator()(const quorvel::model::Hex& h) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::HexEdge> {
-    std::size_t operator()(const quorvel::dsl::HexEdge& e) const noexcept;
+template <> struct std::hash<quorvel::model::HexEdge> {
+    std::size_t operator()(const quorvel::model::HexEdge& e) const noexcept;
 };
 
-template <> struct std::hash<quorvel::dsl::ElementSize> {
-    std::size_t operator()(const quorvel::dsl::ElementSize& v) const noexcept;
+template <> struct std::hash<quorvel::model::ElementSize> {
+    std::size_t operator()(const quorvel::model::ElementSize& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::HexcrawlMap> {
-    std::size_t operator()(const quorvel::dsl::HexcrawlMap& v) const noexcept;
+template <> struct std::hash<quorvel::model::HexcrawlMap> {
+    std::size_t operator()(const quorvel::model::HexcrawlMap& v) const noexcept;
 };

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace quorvel::dsl::Imports {
+namespace quorvel::model::Imports {
 namespace {
 
 const support::Regex& pattern() {
@@ -76,4 +76,4 @@ std::string unresolvedMessage(std::string_view name, std::string_view alias) {
     return "'" + std::string(name) + "': no import declares the alias '" + a + "' (add: import <path> as " + a + ")";
 }
 
-} // namespace quorvel::dsl::Imports
+} // namespace quorvel::model::Imports

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::dsl::Imports {
+namespace quorvel::model::Imports {
 
 // Matched against a trimmed line as a whole; group 1 is the path, group 2 the alias.
 inline constexpr std::string_view patternText = R"(^import\s+(\S+)\s+as\s+(\S+)$)";
@@ -76,4 +76,4 @@ inline std::optional<std::string> unresolved(std::initializer_list<std::string_v
     return unresolved<std::initializer_list<std::string_view>>(names, aliases);
 }
 
-} // namespace quorvel::dsl::Imports
+} // namespace quorvel::model::Imports

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 namespace {
 
 const support::Regex& spaceRun() {
@@ -68,4 +68,4 @@ std::string unquote(std::string_view value) { return std::string(support::unquot
 
 } // namespace DeclBlocks
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 namespace MapKind {
 
@@ -31,4 +31,4 @@ std::string unquote(std::string_view value);
 
 } // namespace DeclBlocks
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 // Where the compass rose stands and how far it is turned (degrees).
 struct Compass {
@@ -51,18 +51,18 @@ std::ostream& operator<<(std::ostream& os, const MapScale& v);
 std::ostream& operator<<(std::ostream& os, const LayerSpec& v);
 std::ostream& operator<<(std::ostream& os, const FeatureSize& v);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-template <> struct std::hash<quorvel::dsl::FeatureSize> {
-    std::size_t operator()(const quorvel::dsl::FeatureSize& s) const noexcept;
+template <> struct std::hash<quorvel::model::FeatureSize> {
+    std::size_t operator()(const quorvel::model::FeatureSize& s) const noexcept;
 };
 
-template <> struct std::hash<quorvel::dsl::Compass> {
-    std::size_t operator()(const quorvel::dsl::Compass& v) const noexcept;
+template <> struct std::hash<quorvel::model::Compass> {
+    std::size_t operator()(const quorvel::model::Compass& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::MapScale> {
-    std::size_t operator()(const quorvel::dsl::MapScale& v) const noexcept;
+template <> struct std::hash<quorvel::model::MapScale> {
+    std::size_t operator()(const quorvel::model::MapScale& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::LayerSpec> {
-    std::size_t operator()(const quorvel::dsl::LayerSpec& v) const noexcept;
+template <> struct std::hash<quorvel::model::LayerSpec> {
+    std::size_t operator()(const quorvel::model::LayerSpec& v) const noexcept;
 };

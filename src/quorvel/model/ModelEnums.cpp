@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 std::string_view name(WallSide v) {
     switch (v) {
@@ -125,11 +125,11 @@ std::ostream& operator<<(std::ostream& os, const FeaturePosition& v) {
     return os;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-namespace hashing = quorvel::dsl::hashing;
-using quorvel::dsl::FeaturePosition;
-using quorvel::dsl::RoomShape;
+namespace hashing = quorvel::model::hashing;
+using quorvel::model::FeaturePosition;
+using quorvel::model::RoomShape;
 
 std::size_t std::hash<RoomShape>::operator()(const RoomShape& v) const noexcept {
     if (const auto* h = v.getIf<RoomShape::HalfDisc>()) return hashing::all(v.value.index(), h->side);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <variant>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 enum class WallSide { North, South, East, West };
 enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -130,11 +130,11 @@ std::ostream& operator<<(std::ostream& os, MapType v);
 std::ostream& operator<<(std::ostream& os, const RoomShape& v);
 std::ostream& operator<<(std::ostream& os, const FeaturePosition& v);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-template <> struct std::hash<quorvel::dsl::RoomShape> {
-    std::size_t operator()(const quorvel::dsl::RoomShape& v) const noexcept;
+template <> struct std::hash<quorvel::model::RoomShape> {
+    std::size_t operator()(const quorvel::model::RoomShape& v) const noexcept;
 };
-template <> struct std::hash<quorvel::dsl::FeaturePosition> {
-    std::size_t operator()(const quorvel::dsl::FeaturePosition& v) const noexcept;
+template <> struct std::hash<quorvel::model::FeaturePosition> {
+    std::size_t operator()(const quorvel::model::FeaturePosition& v) const noexcept;
 };

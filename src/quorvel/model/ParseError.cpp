@@ -4,15 +4,15 @@
 
 #include <ostream>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 std::ostream& operator<<(std::ostream& os, const ParseError& e) {
     return os << "ParseError(" << e.message << ", " << e.offset << ", " << e.line << ", " << e.column << ", "
               << e.token << ")";
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-std::size_t std::hash<quorvel::dsl::ParseError>::operator()(const quorvel::dsl::ParseError& e) const noexcept {
-    return quorvel::dsl::hashing::all(e.message, e.offset, e.line, e.column, e.token);
+std::size_t std::hash<quorvel::model::ParseError>::operator()(const quorvel::model::ParseError& e) const noexcept {
+    return quorvel::model::hashing::all(e.message, e.offset, e.line, e.column, e.token);
 }

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace quorvel::dsl {
+namespace quorvel::model {
 
 struct ParseError {
     std::string message;
@@ -20,8 +20,8 @@ struct ParseError {
 
 std::ostream& operator<<(std::ostream& os, const ParseError& e);
 
-} // namespace quorvel::dsl
+} // namespace quorvel::model
 
-template <> struct std::hash<quorvel::dsl::ParseError> {
-    std::size_t operator()(const quorvel::dsl::ParseError& e) const noexcept;
+template <> struct std::hash<quorvel::model::ParseError> {
+    std::size_t operator()(const quorvel::model::ParseError& e) const noexcept;
 };

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::dsl::textform {
+namespace quorvel::model::textform {
 
 inline void put(std::ostream& os, const std::string& s) { os << s; }
 inline void put(std::ostream& os, double d) { os << support::shortestDouble(d); }
@@ -53,4 +53,4 @@ template <class... Ts> std::ostream& record(std::ostream& os, std::string_view n
     return os << ")";
 }
 
-} // namespace quorvel::dsl::textform
+} // namespace quorvel::model::textform

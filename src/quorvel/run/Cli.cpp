@@ -31,7 +31,7 @@ int run(const std::vector<std::string>& arguments) {
     }
 
     const std::string text = Cli::readInput(args->input);
-    const std::optional<std::string> title = dsl::MapKind::title(text);
+    const std::optional<std::string> title = model::MapKind::title(text);
     const std::optional<std::string> output = cli::CliArgs::resolvedOutput(args->output, title);
     Cli::refuseOutputOverInput(args->input, output);
 

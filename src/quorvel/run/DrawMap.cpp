@@ -16,28 +16,28 @@ namespace quorvel::run {
 namespace {
 
 std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& fetcher) {
-    auto parsed = dsl::HexDslParser::parse(text);
+    auto parsed = hexcrawl::HexDslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
-    return render::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{});
+    return hexcrawl::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{});
 }
 
 std::expected<std::string, std::string> dungeonRoad(const std::string& text, icons::IconFetcher& fetcher) {
-    auto parsed = dsl::DslParser::parse(text);
+    auto parsed = dungeon::DslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
     // Generated rooms take the place of the request before the layout, so they count as the map's own
     // rooms (free walls may cut them). The layout stops as soon as the rooms and corridors pass the
     // limit; the whole map is checked once more.
-    layout::DrawnExtent extent(maxDrawnSpan);
+    dungeon::DrawnExtent extent(maxDrawnSpan);
     const auto rendered =
-        layout::LayoutEngine::layout(generate::DungeonGenerator::withGeneratedRooms(std::move(*parsed)), extent);
+        dungeon::LayoutEngine::layout(dungeon::DungeonGenerator::withGeneratedRooms(std::move(*parsed)), extent);
     if (!rendered || drawnSpan(*rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
-    return render::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
+    return dungeon::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
 }
 
 } // namespace
 
-std::int64_t drawnSpan(const layout::RenderedMap& map) {
-    layout::DrawnExtent extent(maxDrawnSpan);
+std::int64_t drawnSpan(const dungeon::RenderedMap& map) {
+    dungeon::DrawnExtent extent(maxDrawnSpan);
     extent.add(map.width, map.height);
     for (const auto& room : map.rooms) extent.add(room.width, room.height);
     for (const auto& corridor : map.corridors)
@@ -50,13 +50,13 @@ std::string tooLargeMessage() {
            " squares";
 }
 
-std::string parseErrorMessage(const dsl::ParseError& error) {
+std::string parseErrorMessage(const model::ParseError& error) {
     return "Parse error at line " + std::to_string(error.line) + ": " + error.message;
 }
 
 std::expected<std::string, std::string> drawMap(const std::string& text, icons::IconFetcher& fetcher) {
     // Only the exact kind word "hexcrawl" leaves the dungeon road, whose parser judges every other header.
-    if (dsl::MapKind::kind(text) == dsl::MapKind::Hexcrawl) return hexcrawlRoad(text, fetcher);
+    if (model::MapKind::kind(text) == model::MapKind::Hexcrawl) return hexcrawlRoad(text, fetcher);
     return dungeonRoad(text, fetcher);
 }
 

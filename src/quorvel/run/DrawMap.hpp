@@ -20,10 +20,10 @@ std::expected<std::string, std::string> drawMap(const std::string& text, icons::
 // the run stops with tooLargeMessage.
 inline constexpr std::int64_t maxDrawnSpan = 500000;
 // That sum, in squares, for a laid-out map; it stops counting once past the limit.
-std::int64_t drawnSpan(const layout::RenderedMap& map);
+std::int64_t drawnSpan(const dungeon::RenderedMap& map);
 std::string tooLargeMessage();
 
 // "Parse error at line <line>: <message>"; the error's other fields are not shown.
-std::string parseErrorMessage(const dsl::ParseError& error);
+std::string parseErrorMessage(const model::ParseError& error);
 
 } // namespace quorvel::run

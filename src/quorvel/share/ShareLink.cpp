@@ -11,7 +11,7 @@ std::string editorUrl(std::string_view text, std::string_view base) {
     std::string link(base);
     if (link.empty() || link.back() != '/') link += '/';
     link += editorPath;
-    if (auto title = dsl::MapKind::title(text)) {
+    if (auto title = model::MapKind::title(text)) {
         std::string s = slug(*title);
         if (!s.empty()) link += s + "/";
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::generate {
+namespace quorvel::dungeon {
 namespace {
 
 using DungeonGenerator::Rect;
@@ -17,34 +17,34 @@ struct Sized {
     bool operator==(const Sized&) const = default;
 };
 
-std::vector<Sized> sizes(const dsl::DungeonMapSource::Manual& m) {
+std::vector<Sized> sizes(const model::DungeonMapSource::Manual& m) {
     std::vector<Sized> out;
-    for (const dsl::Room& r : m.rooms) out.push_back({r.id, r.size.width, r.size.height});
+    for (const model::Room& r : m.rooms) out.push_back({r.id, r.size.width, r.size.height});
     return out;
 }
 
 TEST(DungeonGenerator, GeneratedRoomsReplaceOnlyTheSource) {
-    dsl::DungeonMap map;
+    model::DungeonMap map;
     map.meta.title = "Generated";
-    map.notes.push_back(dsl::Note{"room1", dsl::WallSide::East, "smoke"});
-    map.source = dsl::DungeonMapSource::Generated{12, std::string("caves"), 7};
+    map.notes.push_back(model::Note{"room1", model::WallSide::East, "smoke"});
+    map.source = model::DungeonMapSource::Generated{12, std::string("caves"), 7};
     const auto expanded = DungeonGenerator::withGeneratedRooms(map);
-    EXPECT_EQ(expanded.source, dsl::DungeonMapSource(DungeonGenerator::generate(12, 7)));
+    EXPECT_EQ(expanded.source, model::DungeonMapSource(DungeonGenerator::generate(12, 7)));
     EXPECT_EQ(expanded.meta, map.meta);
     EXPECT_EQ(expanded.notes, map.notes);
     EXPECT_EQ(expanded.extras, map.extras);
 
-    map.source = dsl::DungeonMapSource::Generated{3, std::nullopt, std::nullopt};
-    EXPECT_EQ(DungeonGenerator::withGeneratedRooms(map).source, dsl::DungeonMapSource(DungeonGenerator::generate(3, 42)));
+    map.source = model::DungeonMapSource::Generated{3, std::nullopt, std::nullopt};
+    EXPECT_EQ(DungeonGenerator::withGeneratedRooms(map).source, model::DungeonMapSource(DungeonGenerator::generate(3, 42)));
 
-    map.source = dsl::DungeonMapSource::Manual{};
+    map.source = model::DungeonMapSource::Manual{};
     EXPECT_EQ(DungeonGenerator::withGeneratedRooms(map), map);
 }
 
 TEST(DungeonGenerator, RoomsAndConnectionsOfEitherSource) {
-    EXPECT_EQ(DungeonGenerator::roomsAndConnections(dsl::DungeonMapSource::Generated{5, std::nullopt, 9}),
+    EXPECT_EQ(DungeonGenerator::roomsAndConnections(model::DungeonMapSource::Generated{5, std::nullopt, 9}),
               DungeonGenerator::generate(5, 9));
-    const dsl::DungeonMapSource::Manual own{{dsl::makeRoom("a", {2, 2}, std::nullopt, dsl::RoomShape::Rectangular{})}, {}};
+    const model::DungeonMapSource::Manual own{{model::makeRoom("a", {2, 2}, std::nullopt, model::RoomShape::Rectangular{})}, {}};
     EXPECT_EQ(DungeonGenerator::roomsAndConnections(own), own);
 }
 
@@ -55,11 +55,11 @@ TEST(DungeonGenerator, DefaultRequestOfEightRooms) {
     EXPECT_EQ(sizes(m), expected);
     ASSERT_EQ(m.connections.size(), 7u);
     for (std::size_t i = 0; i < m.connections.size(); ++i) {
-        EXPECT_EQ(m.connections[i], dsl::makeConnection(m.rooms[i].id, m.rooms[i + 1].id, dsl::DoorSpec::defaultSpec,
+        EXPECT_EQ(m.connections[i], model::makeConnection(m.rooms[i].id, m.rooms[i + 1].id, model::DoorSpec::defaultSpec,
                                                            std::nullopt, 1, std::nullopt));
     }
-    for (const dsl::Room& r : m.rooms)
-        EXPECT_EQ(r, dsl::makeRoom(r.id, r.size, std::nullopt, dsl::RoomShape::Rectangular{}));
+    for (const model::Room& r : m.rooms)
+        EXPECT_EQ(r, model::makeRoom(r.id, r.size, std::nullopt, model::RoomShape::Rectangular{}));
     EXPECT_EQ(DungeonGenerator::generate(8, 42), m);  // absent seed means 42
 }
 
@@ -119,7 +119,7 @@ TEST(DungeonGenerator, NeverMoreRoomsThanAskedAndSidesInRange) {
         const auto m = DungeonGenerator::generate(n, 1234);
         EXPECT_LE(static_cast<int>(m.rooms.size()), n);
         EXPECT_EQ(m.connections.size(), m.rooms.size() - 1);
-        for (const dsl::Room& r : m.rooms) {
+        for (const model::Room& r : m.rooms) {
             EXPECT_GE(r.size.width, 3);
             EXPECT_LE(r.size.width, 8);
             EXPECT_GE(r.size.height, 3);
@@ -133,4 +133,4 @@ TEST(DungeonGenerator, RequestsBeyondTheLimitAreBounded) {
 }
 
 } // namespace
-} // namespace quorvel::generate
+} // namespace quorvel::dungeon

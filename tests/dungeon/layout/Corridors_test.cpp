@@ -6,19 +6,19 @@
 
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 using namespace fixtures;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::RoomShape;
+using model::WallSide;
 namespace LE = LayoutEngine;
 
 using Rects = std::vector<CorridorRect>;
 
-RenderedCorridor route(const dsl::Connection& c, const std::vector<RenderedRoom>& rooms, bool fixed) {
+RenderedCorridor route(const model::Connection& c, const std::vector<RenderedRoom>& rooms, bool fixed) {
     LE::FixedIds ids;
     if (fixed)
         for (const RenderedRoom& r : rooms) ids.insert(r.name);
@@ -96,11 +96,11 @@ TEST(Corridors, CircularRoomsUseTheStraightShapeNotTheSpanMiddle) {
 TEST(Corridors, DoorShiftsMakeAZ) {
     const RenderedRoom a = placed("a", 0, 0, 90, 90);
     const RenderedRoom b = placed("b", 150, 0, 90, 90);
-    dsl::Connection c = connect("a", "b");
+    model::Connection c = connect("a", "b");
     c.fromDoor.position = 1;
     // Without a to door both ends shift alike: one piece.
     EXPECT_EQ(route(c, {a, b}, false).rects, (Rects{{87, 60, 66, 30, true, false}}));
-    c.toDoor = dsl::DoorSpec::defaultSpec;
+    c.toDoor = model::DoorSpec::defaultSpec;
     EXPECT_EQ(route(c, {a, b}, false).rects,
               (Rects{{87, 60, 18, 30, true, false}, {90, 30, 30, 60, false, true}, {105, 30, 48, 30, true, false}}));
     const auto doors = LE::layOutConnection(c, -1, RoomTable({a, b}), {}).doors;
@@ -131,9 +131,9 @@ TEST(Corridors, BothAxesRouteAlike) {
         {placed("a", 200, 200, 60, 90), placed("b", 0, 0, 90, 60), 1, 0, 0},
     };
     for (const Case& k : cases) {
-        dsl::Connection c = connect("a", "b");
+        model::Connection c = connect("a", "b");
         c.fromDoor.position = k.fromShift;
-        c.toDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Open, dsl::DoorSwing::Default, k.toShift, false};
+        c.toDoor = model::DoorSpec{std::nullopt, model::DoorType::Open, model::DoorSwing::Default, k.toShift, false};
         const RenderedRoom a2 = mirrored(k.a), b2 = mirrored(k.b);
         Rects flipped;
         for (const CorridorRect& r : LE::rectsAlong(c, k.a, k.b, k.centreLine, LE::Axis::X)) flipped.push_back(mirrored(r));
@@ -164,9 +164,9 @@ TEST(Corridors, BothAxesRouteAlike) {
 }
 
 TEST(Corridors, DoorShiftClampsAndCentresOnNarrowRooms) {
-    dsl::Connection c = connect("a", "b", 2);
+    model::Connection c = connect("a", "b", 2);
     c.fromDoor.position = 5;
-    c.toDoor = dsl::DoorSpec::defaultSpec;
+    c.toDoor = model::DoorSpec::defaultSpec;
     // The from room is narrower than the corridor: its end is the room's middle.
     const auto rects = route(c, {placed("a", 0, 0, 30, 90), placed("b", 0, 150, 120, 90)}, false).rects;
     ASSERT_EQ(rects.size(), 3u);
@@ -182,9 +182,9 @@ TEST(Corridors, PiecesOfOnePixelOrLessAreDropped) {
     EXPECT_TRUE(LE::corridorPiece(LE::Axis::X, 0, 0, 1.0, 30, false).empty());
     EXPECT_EQ(LE::corridorPiece(LE::Axis::Y, 0, 0, 1.5, 30, true), (Rects{{0, 0, 30, 1.5, false, true}}));
     // Rooms overlapping by 5 px: the Z's legs are half a pixel long and only the cross piece is left.
-    dsl::Connection c = connect("a", "b");
+    model::Connection c = connect("a", "b");
     c.fromDoor.position = 1;
-    c.toDoor = dsl::DoorSpec::defaultSpec;
+    c.toDoor = model::DoorSpec::defaultSpec;
     EXPECT_EQ(route(c, {placed("a", 0, 0, 90, 90), placed("b", 0, 85, 90, 90)}, false).rects,
               (Rects{{30, 72.5, 60, 30, true, true}}));
 }
@@ -217,7 +217,7 @@ TEST(Corridors, TrimmedAtCurvedWalls) {
 TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
     const RenderedRoom a = placed("a", 0, 0, 90, 90);
     const RenderedRoom b = placed("b", 300, 0, 90, 90);
-    const dsl::Connection c = connect("a", "b");
+    const model::Connection c = connect("a", "b");
     const RoomTable blocking({a, placed("c", 150, 0, 60, 90)});
     EXPECT_EQ(LE::corridorHitCount(c, a, b, blocking), 1);
     EXPECT_TRUE(LE::corridorBlocked("b", b, std::span(&c, 1), blocking, blocking));
@@ -231,10 +231,10 @@ TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
 }
 
 TEST(Corridors, TheLaidOutCorridorCarriesTheConnection) {
-    dsl::Connection c = connect("a", "b");
+    model::Connection c = connect("a", "b");
     c.layer = "upper";
-    c.fromDoor.doorType = dsl::DoorType::Locked;
-    c.items = {dsl::RoomFeature::Ladder{dsl::StairDir::Up, {}, 0}};
+    c.fromDoor.doorType = model::DoorType::Locked;
+    c.items = {model::RoomFeature::Ladder{model::StairDir::Up, {}, 0}};
     const RoomTable rooms({placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)});
     const auto laid = LE::layOutConnection(c, 7, rooms, {});
     const RenderedCorridor& r = laid.corridor;
@@ -242,9 +242,9 @@ TEST(Corridors, TheLaidOutCorridorCarriesTheConnection) {
     ASSERT_EQ(laid.doors.size(), 2u);
     EXPECT_EQ(laid.doors[0].connectionIndex, 7);
     EXPECT_EQ(r.layer, c.layer);
-    EXPECT_EQ(r.doorType, dsl::DoorType::Locked);
+    EXPECT_EQ(r.doorType, model::DoorType::Locked);
     EXPECT_EQ(r.features, c.items);
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

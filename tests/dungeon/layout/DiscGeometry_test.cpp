@@ -7,15 +7,15 @@
 
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
-using dsl::Corner;
-using dsl::FeaturePosition;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::Corner;
+using model::FeaturePosition;
+using model::RoomShape;
+using model::WallSide;
 
 RenderedRoom room(double x, double y, double w, double h, RoomShape shape) {
     return fixtures::placed("r", x, y, w, h, std::move(shape));
@@ -81,12 +81,12 @@ TEST(DiscGeometry, QuarterDiscCurvesOnlyTowardItsCorner) {
 TEST(DiscGeometry, RoomsWithoutArcHaveNoInset) {
     for (RoomShape s : {RoomShape{RoomShape::Rectangular{}}, RoomShape{RoomShape::Circular{}}, RoomShape{RoomShape::Cave{}},
                         RoomShape{RoomShape::Custom{}}})
-        for (WallSide side : dsl::wallSideValues) EXPECT_EQ(DiscGeometry::wallInset(room(0, 0, 60, 60, s), side, 5), 0);
+        for (WallSide side : model::wallSideValues) EXPECT_EQ(DiscGeometry::wallInset(room(0, 0, 60, 60, s), side, 5), 0);
 }
 
 TEST(FeatureGeometry, AnchorsAndCells) {
     const RenderedRoom r = room(0, 0, 150, 90, RoomShape::Rectangular{});
-    const dsl::FeatureSize two{2, 2};
+    const model::FeatureSize two{2, 2};
     EXPECT_EQ(FeatureGeometry::featureAnchor(r, two, FeaturePosition::Auto{}), std::pair(45.0, 15.0));
     EXPECT_EQ(FeatureGeometry::featureAnchor(r, two, FeaturePosition::Side{WallSide::South}), std::pair(45.0, 26.0));
     EXPECT_EQ(FeatureGeometry::featureAnchor(r, two, FeaturePosition::Side{WallSide::North}), std::pair(45.0, 4.0));
@@ -117,4 +117,4 @@ TEST(FeatureGeometry, SideAngles) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -7,25 +7,25 @@
 
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 using namespace fixtures;
-using dsl::DoorSwing;
-using dsl::DoorType;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::DoorSwing;
+using model::DoorType;
+using model::RoomShape;
+using model::WallSide;
 namespace LE = LayoutEngine;
 
-std::vector<RenderedDoor> doorsOf(const dsl::Connection& c, const std::vector<RenderedRoom>& rooms) {
+std::vector<RenderedDoor> doorsOf(const model::Connection& c, const std::vector<RenderedRoom>& rooms) {
     return LE::layOutConnection(c, -1, RoomTable(rooms), {}).doors;
 }
 
 TEST(Doors, SideBySideRooms) {
-    dsl::Connection c = connect("a", "b");
-    c.fromDoor = dsl::DoorSpec{std::nullopt, DoorType::Secret, DoorSwing::SlideLeft, 0, true};
+    model::Connection c = connect("a", "b");
+    c.fromDoor = model::DoorSpec{std::nullopt, DoorType::Secret, DoorSwing::SlideLeft, 0, true};
     c.layer = "L";
     const auto d = doorsOf(c, {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)});
     ASSERT_EQ(d.size(), 2u);
@@ -75,8 +75,8 @@ TEST(Doors, FacingByHeading) {
 }
 
 TEST(Doors, ToDoorHasItsOwnLook) {
-    dsl::Connection c = connect("a", "b");
-    c.toDoor = dsl::DoorSpec{std::nullopt, DoorType::Locked, DoorSwing::Outside, 0, false};
+    model::Connection c = connect("a", "b");
+    c.toDoor = model::DoorSpec{std::nullopt, DoorType::Locked, DoorSwing::Outside, 0, false};
     const auto d = doorsOf(c, {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)});
     EXPECT_EQ(d[0].doorType, DoorType::Open);
     EXPECT_EQ(d[1].doorType, DoorType::Locked);
@@ -84,7 +84,7 @@ TEST(Doors, ToDoorHasItsOwnLook) {
 }
 
 TEST(Doors, PathDoorsAtThePathEnds) {
-    dsl::Connection c = connect("a", "b", 2);
+    model::Connection c = connect("a", "b", 2);
     c.path = {seg(WallSide::West, 2), seg(WallSide::South, 3, 1)};
     const auto d = doorsOf(c, {placed("a", 300, 0, 90, 90), placed("b", 150, 200, 90, 90)});
     EXPECT_EQ(d[0].at, (Vec2{300, 30}));
@@ -112,7 +112,7 @@ TEST(Doors, DoorsMoveOntoCurvedWallsOnly) {
 }
 
 TEST(Doors, FreeDoors) {
-    dsl::FreeDoor f{{2, 3}, {2, 5}, DoorType::Closed, DoorSwing::Default, std::nullopt, "L", true};
+    model::FreeDoor f{{2, 3}, {2, 5}, DoorType::Closed, DoorSwing::Default, std::nullopt, "L", true};
     RenderedDoor d = LE::layOutFreeDoor(f);
     EXPECT_EQ(d.at, (Vec2{60, 120}));
     EXPECT_EQ(d.angle, 90);
@@ -199,9 +199,9 @@ TEST(Doors, FreeSpotMatchesSteppingAlongTheWall) {
     for (int trial = 0; trial < 3000; ++trial) {
         const double w = 30.0 * (1 + rng.nextInt(12)), h = 30.0 * (1 + rng.nextInt(12));
         const RoomShape shapes[] = {RoomShape::Rectangular{}, RoomShape::HalfDisc{WallSide::North},
-                                    RoomShape::QuarterDisc{dsl::Corner::BottomRight}};
+                                    RoomShape::QuarterDisc{model::Corner::BottomRight}};
         const RenderedRoom r = placed("r", 30.0 * rng.nextInt(5) - 60, 30.0 * rng.nextInt(5), w, h, shapes[rng.nextInt(3)]);
-        const WallSide side = dsl::wallSideValues[static_cast<std::size_t>(rng.nextInt(4))];
+        const WallSide side = model::wallSideValues[static_cast<std::size_t>(rng.nextInt(4))];
         const bool horizontal = side == WallSide::North || side == WallSide::South;
         std::vector<RenderedDoor> doors;
         const int n = rng.nextInt(6);
@@ -222,4 +222,4 @@ TEST(Doors, FreeSpotMatchesSteppingAlongTheWall) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -11,18 +11,18 @@
 #include <limits>
 #include <random>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 namespace {
 
 using namespace fixtures;
-using dsl::GridPos;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::GridPos;
+using model::RoomShape;
+using model::WallSide;
 namespace LE = LayoutEngine;
 
-dsl::DungeonMap manual(std::vector<dsl::Room> rooms, std::vector<dsl::Connection> cs) {
-    dsl::DungeonMap m;
-    m.source = dsl::DungeonMapSource::Manual{std::move(rooms), std::move(cs)};
+model::DungeonMap manual(std::vector<model::Room> rooms, std::vector<model::Connection> cs) {
+    model::DungeonMap m;
+    m.source = model::DungeonMapSource::Manual{std::move(rooms), std::move(cs)};
     return m;
 }
 
@@ -58,13 +58,13 @@ TEST(DrawnExtent, CountsSquaresUpToOneBeyondTheLimit) {
 TEST(DrawnExtent, RoutingStopsOnceTheLimitIsPassed) {
     // Two rooms the layout sets a thousand squares apart, and a thousand corridors between them of
     // about a thousand squares each: some twenty pass a limit of 20 000.
-    std::vector<dsl::Connection> connections;
+    std::vector<model::Connection> connections;
     for (int i = 0; i < 1000; ++i) {
-        dsl::Connection c = connect("a", "b");
+        model::Connection c = connect("a", "b");
         c.length = 1000;
         connections.push_back(c);
     }
-    const dsl::DungeonMap map = manual({room("a", 3, 3), room("b", 3, 3)}, connections);
+    const model::DungeonMap map = manual({room("a", 3, 3), room("b", 3, 3)}, connections);
     DrawnExtent extent(20000);
     EXPECT_FALSE(LE::layout(map, extent));
     EXPECT_TRUE(extent.exceeded());
@@ -75,14 +75,14 @@ TEST(DrawnExtent, RoutingStopsOnceTheLimitIsPassed) {
 TEST(DrawnExtent, PinnedRoomsFarApartStopTheLayoutBeforeAnyCorridor) {
     // Placement routes the corridors between pinned rooms first; these ones span some 40 000 squares
     // each, so the layout stops before routing any.
-    std::vector<dsl::Connection> connections(1000, connect("a", "b"));
-    const dsl::DungeonMap map =
+    std::vector<model::Connection> connections(1000, connect("a", "b"));
+    const model::DungeonMap map =
         manual({room("a", 3, 3, GridPos{-10000, -10000}), room("b", 3, 3, GridPos{10000, 10000})}, connections);
     DrawnExtent extent(500000);
     EXPECT_FALSE(LE::layout(map, extent));
     EXPECT_EQ(extent.boxes(), 0);
     // One corridor fits.
-    const dsl::DungeonMap one = manual({room("a", 3, 3, GridPos{-10000, -10000}), room("b", 3, 3, GridPos{10000, 10000})},
+    const model::DungeonMap one = manual({room("a", 3, 3, GridPos{-10000, -10000}), room("b", 3, 3, GridPos{10000, 10000})},
                                        {connect("a", "b")});
     DrawnExtent enough(500000);
     ASSERT_TRUE(LE::layout(one, enough));
@@ -95,9 +95,9 @@ TEST(DrawnExtent, AMapAtItsOwnExtentIsLaidOutWhole) {
     std::mt19937 random(20261226);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const std::vector<RoomShape> shapes{RoomShape::Rectangular{}, RoomShape::Circular{}, RoomShape::Cave{},
-                                        RoomShape::HalfDisc{WallSide::East}, RoomShape::QuarterDisc{dsl::Corner::BottomLeft}};
+                                        RoomShape::HalfDisc{WallSide::East}, RoomShape::QuarterDisc{model::Corner::BottomLeft}};
     for (int t = 0; t < 300; ++t) {
-        std::vector<dsl::Room> rooms;
+        std::vector<model::Room> rooms;
         const int n = pick(2, 7);
         for (int i = 0; i < n; ++i) {
             std::optional<GridPos> pos;
@@ -105,15 +105,15 @@ TEST(DrawnExtent, AMapAtItsOwnExtentIsLaidOutWhole) {
             rooms.push_back(room("r" + std::to_string(i), pick(1, 6), pick(1, 6), pos,
                                  shapes[static_cast<std::size_t>(pick(0, 4))]));
         }
-        std::vector<dsl::Connection> connections;
+        std::vector<model::Connection> connections;
         for (int k = pick(1, 8); k > 0; --k) {
-            dsl::Connection c = connect("r" + std::to_string(pick(0, n - 1)), "r" + std::to_string(pick(0, n - 1)),
+            model::Connection c = connect("r" + std::to_string(pick(0, n - 1)), "r" + std::to_string(pick(0, n - 1)),
                                         pick(1, 3));
             if (pick(0, 5) == 0) c.path = {seg(WallSide::East, pick(1, 9)), seg(WallSide::South, pick(1, 9))};
             if (pick(0, 5) == 0) c.length = pick(1, 20);
             connections.push_back(c);
         }
-        const dsl::DungeonMap map = manual(rooms, connections);
+        const model::DungeonMap map = manual(rooms, connections);
         const RenderedMap whole = LE::layout(map);
         DrawnExtent exact(extentOf(whole));
         const auto laid = LE::layout(map, exact);
@@ -123,4 +123,4 @@ TEST(DrawnExtent, AMapAtItsOwnExtentIsLaidOutWhole) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
@@ -14,7 +14,7 @@ using namespace fixtures;
 
 // An L: a 4 x 1 arm along the top and a 1 x 2 arm below its left end.
 RenderedRoom lShaped() {
-    auto r = placed("L", 0, 0, 120, 90, dsl::RoomShape::Custom{});
+    auto r = placed("L", 0, 0, 120, 90, model::RoomShape::Custom{});
     r.outline = {{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}};
     return r;
 }
@@ -29,20 +29,20 @@ TEST(LabelArea, OutlineRoomLabelsSitInTheLargestArm) {
 }
 
 TEST(LabelArea, AHugeOutlineRoomKeepsItsBox) {
-    auto r = placed("vast", 0, 0, 30.0 * 4000, 30.0 * 4000, dsl::RoomShape::Custom{});
+    auto r = placed("vast", 0, 0, 30.0 * 4000, 30.0 * 4000, model::RoomShape::Custom{});
     r.outline = {{0, 0}, {r.width, 0}, {r.width, r.height}, {0, r.height}};
     EXPECT_EQ(labelArea(r), std::nullopt);
 }
 
 TEST(LabelArea, TheLayoutSettlesItForEveryDrawnLabel) {
-    dsl::DungeonMap m;
-    dsl::Room l = room("L", 4, 3, dsl::GridPos{0, 0}, dsl::RoomShape::Custom{});
+    model::DungeonMap m;
+    model::Room l = room("L", 4, 3, model::GridPos{0, 0}, model::RoomShape::Custom{});
     l.outline = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
-    dsl::Room hidden = l;
+    model::Room hidden = l;
     hidden.id = "H";
-    hidden.position = dsl::GridPos{10, 0};
-    hidden.labelStyle = dsl::LabelStyle::Hidden;
-    m.source = dsl::DungeonMapSource::Manual{{l, hidden, room("plain", 2, 2, dsl::GridPos{20, 0})}, {}};
+    hidden.position = model::GridPos{10, 0};
+    hidden.labelStyle = model::LabelStyle::Hidden;
+    m.source = model::DungeonMapSource::Manual{{l, hidden, room("plain", 2, 2, model::GridPos{20, 0})}, {}};
     const RenderedMap r = LayoutEngine::layout(m);
     ASSERT_EQ(r.rooms.size(), 3u);
     EXPECT_EQ(r.rooms[0].labelArea, (LabelArea{0, 0, 120, 30}));
@@ -63,4 +63,4 @@ TEST(OutlineGeometry, EvenOddInside) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 namespace {
 
 using namespace fixtures;
@@ -28,7 +28,7 @@ TEST(LayerSelection, KeepsUnlayeredAndChosenElements) {
     RenderedDoor layeredFree;
     layeredFree.layer = "L";
     m.doors = {connectionDoor, freeDoor, layeredFree};
-    m.notes = {RenderedNote{a, dsl::WallSide::East, "n"}, RenderedNote{m.rooms[1], dsl::WallSide::East, "m"}};
+    m.notes = {RenderedNote{a, model::WallSide::East, "n"}, RenderedNote{m.rooms[1], model::WallSide::East, "m"}};
 
     const auto none = restrictToLayers(m, std::nullopt);
     EXPECT_EQ(none, m);
@@ -55,7 +55,7 @@ TEST(LayerSelection, PassagesAreLaidOutForWhatIsLeft) {
     c.to = "b";
     c.rects = {CorridorRect{90, 30, 90, 30, true, false}};
     m.corridors = {c};
-    m.freeCorridors = {RenderedFreeCorridor{dsl::GridPath{{{4, 5}, {4, 2}}, 1}, std::nullopt, 0, std::nullopt}};
+    m.freeCorridors = {RenderedFreeCorridor{model::GridPath{{{4, 5}, {4, 2}}, 1}, std::nullopt, 0, std::nullopt}};
     m.passages = Passages::layerNetworks(m);
     const auto closed = std::count(m.passagesOf(std::nullopt).walls.begin(), m.passagesOf(std::nullopt).walls.end(),
                                    Passages::Edge{4, 2, 5, 2});
@@ -70,4 +70,4 @@ TEST(LayerSelection, PassagesAreLaidOutForWhatIsLeft) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -6,21 +6,21 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 using namespace fixtures;
-using dsl::GridPos;
-using dsl::WallSide;
+using model::GridPos;
+using model::WallSide;
 namespace LE = LayoutEngine;
 
-dsl::DungeonMap manual(std::vector<dsl::Room> rooms, std::vector<dsl::Connection> cs = {},
-                       dsl::MapType type = dsl::MapType::Dungeon) {
-    dsl::DungeonMap m;
+model::DungeonMap manual(std::vector<model::Room> rooms, std::vector<model::Connection> cs = {},
+                       model::MapType type = model::MapType::Dungeon) {
+    model::DungeonMap m;
     m.meta.mapType = type;
-    m.source = dsl::DungeonMapSource::Manual{std::move(rooms), std::move(cs)};
+    m.source = model::DungeonMapSource::Manual{std::move(rooms), std::move(cs)};
     return m;
 }
 
@@ -29,19 +29,19 @@ TEST(LayoutEngine, EmptyMapsKeepTheDefaultBounds) {
     EXPECT_EQ(d, LE::EmptyRenderedMap);
     EXPECT_EQ(d.width, 400);
     EXPECT_EQ(d.height, 300);
-    const RenderedMap b = LE::layout(manual({}, {}, dsl::MapType::Building));
-    EXPECT_EQ(b.labelStyle, dsl::LabelStyle::Inline);
-    EXPECT_EQ(b.background, dsl::BackgroundStyle::Plain);
-    EXPECT_EQ(b.mapType, dsl::MapType::Building);
-    dsl::DungeonMap withHeader = manual({});
-    withHeader.meta.labels = dsl::LabelStyle::Hidden;
-    withHeader.meta.background = dsl::BackgroundStyle::ShadowEdge;
-    withHeader.meta.compass = dsl::Compass{dsl::Corner::BottomLeft, 30};
-    withHeader.meta.scale = dsl::MapScale{5, "ft", dsl::Corner::TopLeft};
+    const RenderedMap b = LE::layout(manual({}, {}, model::MapType::Building));
+    EXPECT_EQ(b.labelStyle, model::LabelStyle::Inline);
+    EXPECT_EQ(b.background, model::BackgroundStyle::Plain);
+    EXPECT_EQ(b.mapType, model::MapType::Building);
+    model::DungeonMap withHeader = manual({});
+    withHeader.meta.labels = model::LabelStyle::Hidden;
+    withHeader.meta.background = model::BackgroundStyle::ShadowEdge;
+    withHeader.meta.compass = model::Compass{model::Corner::BottomLeft, 30};
+    withHeader.meta.scale = model::MapScale{5, "ft", model::Corner::TopLeft};
     withHeader.meta.coords = true;
     const RenderedMap h = LE::layout(withHeader);
-    EXPECT_EQ(h.labelStyle, dsl::LabelStyle::Hidden);
-    EXPECT_EQ(h.background, dsl::BackgroundStyle::ShadowEdge);
+    EXPECT_EQ(h.labelStyle, model::LabelStyle::Hidden);
+    EXPECT_EQ(h.background, model::BackgroundStyle::ShadowEdge);
     EXPECT_EQ(h.compass, withHeader.meta.compass);
     EXPECT_EQ(h.scale, withHeader.meta.scale);
     EXPECT_TRUE(h.coords);
@@ -73,7 +73,7 @@ TEST(LayoutEngine, SkippedConnectionsKeepTheirNumbers) {
 }
 
 TEST(LayoutEngine, NotesOfMissingRoomsAreDropped) {
-    dsl::DungeonMap m = manual({room("a", 2, 2)});
+    model::DungeonMap m = manual({room("a", 2, 2)});
     m.notes = {{"a", WallSide::North, "one"}, {"ghost", WallSide::East, "lost"}, {"a", WallSide::South, "two"}};
     const RenderedMap r = LE::layout(m);
     ASSERT_EQ(r.notes.size(), 2u);
@@ -84,8 +84,8 @@ TEST(LayoutEngine, NotesOfMissingRoomsAreDropped) {
 }
 
 TEST(LayoutEngine, ExtrasAloneGiveTheBounds) {
-    dsl::DungeonMap m = manual({});
-    m.extras.walls = {dsl::ThickWall{{{0, 0}, {2, 0}}, std::nullopt, std::nullopt, 0}};
+    model::DungeonMap m = manual({});
+    m.extras.walls = {model::ThickWall{{{0, 0}, {2, 0}}, std::nullopt, std::nullopt, 0}};
     const RenderedMap r = LE::layout(m);
     EXPECT_EQ(r.x, -20);
     EXPECT_EQ(r.y, -20);
@@ -94,8 +94,8 @@ TEST(LayoutEngine, ExtrasAloneGiveTheBounds) {
     ASSERT_EQ(r.walls.size(), 1u);
     EXPECT_EQ(r.walls[0].points, (std::vector<Vec2>{{0, 0}, {60, 0}}));
 
-    dsl::DungeonMap d = manual({});
-    d.extras.doors = {dsl::FreeDoor{{1, 0}, {1, 2}, {}, {}, {}, {}, false}};
+    model::DungeonMap d = manual({});
+    d.extras.doors = {model::FreeDoor{{1, 0}, {1, 2}, {}, {}, {}, {}, false}};
     const RenderedMap rd = LE::layout(d);
     EXPECT_EQ(rd.x, 10);
     EXPECT_EQ(rd.y, -20);
@@ -104,8 +104,8 @@ TEST(LayoutEngine, ExtrasAloneGiveTheBounds) {
 }
 
 TEST(LayoutEngine, ExtrasWidenTheRoomBounds) {
-    dsl::DungeonMap m = manual({room("r", 4, 3, GridPos{0, 0})});
-    m.extras.stairways = {dsl::Stairway{{{10, 10}, {11, 10}, {11, 11}}, WallSide::East, std::nullopt}};
+    model::DungeonMap m = manual({room("r", 4, 3, GridPos{0, 0})});
+    m.extras.stairways = {model::Stairway{{{10, 10}, {11, 10}, {11, 11}}, WallSide::East, std::nullopt}};
     const RenderedMap r = LE::layout(m);
     EXPECT_EQ(r.x, -20);
     EXPECT_EQ(r.width, 330 + 20 + 20);
@@ -115,41 +115,41 @@ TEST(LayoutEngine, ExtrasWidenTheRoomBounds) {
 }
 
 TEST(LayoutEngine, LayersInOrderAndOpacities) {
-    std::vector<dsl::Room> rooms{room("a", 2, 2), room("b", 2, 2)};
+    std::vector<model::Room> rooms{room("a", 2, 2), room("b", 2, 2)};
     rooms[0].layer = "A";
     rooms[1].layer = "B";
-    dsl::DungeonMap m = manual(rooms);
+    model::DungeonMap m = manual(rooms);
     m.extras.layers = {{"B", 0.5}, {"B", 0.8}};
-    m.extras.walls = {dsl::ThickWall{{{0, 0}, {2, 0}, {2, 2}}, "C", std::nullopt, 0}};
+    m.extras.walls = {model::ThickWall{{{0, 0}, {2, 0}, {2, 2}}, "C", std::nullopt, 0}};
     const RenderedMap r = LE::layout(m);
     EXPECT_EQ(r.layers, (std::vector<std::string>{"B", "A", "C"}));
     EXPECT_EQ(r.layerOpacity, (std::map<std::string, double>{{"B", 0.8}}));
 }
 
 TEST(LayoutEngine, WallsKnowTheRoomsAfterThem) {
-    dsl::DungeonMap m = manual({room("a", 2, 2), room("b", 2, 2), room("c", 2, 2)});
-    m.extras.walls = {dsl::ThickWall{{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, std::nullopt, 1},
-                      dsl::ThickWall{{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, std::nullopt, 7}};
+    model::DungeonMap m = manual({room("a", 2, 2), room("b", 2, 2), room("c", 2, 2)});
+    m.extras.walls = {model::ThickWall{{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, std::nullopt, 1},
+                      model::ThickWall{{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, std::nullopt, 7}};
     const RenderedMap r = LE::layout(m);
     EXPECT_EQ(r.walls[0].roomsAfter, (std::set<std::string>{"b", "c"}));
     EXPECT_TRUE(r.walls[1].roomsAfter.empty());
     EXPECT_EQ(r.walls[1].index, 1);
 
-    dsl::DungeonMap g;
-    g.source = dsl::DungeonMapSource::Generated{4, std::nullopt, 5};
+    model::DungeonMap g;
+    g.source = model::DungeonMapSource::Generated{4, std::nullopt, 5};
     g.extras.walls = m.extras.walls;
     const RenderedMap rg = LE::layout(g);
     EXPECT_TRUE(rg.walls[0].roomsAfter.empty());
 }
 
 TEST(LayoutEngine, ExtrasAreNumberedInTheirOwnLists) {
-    dsl::DungeonMap m = manual({room("a", 2, 2)});
-    dsl::FreeCorridor fc;
-    fc.path = dsl::GridPath{{{10, 10}, {12, 10}}, 1};
+    model::DungeonMap m = manual({room("a", 2, 2)});
+    model::FreeCorridor fc;
+    fc.path = model::GridPath{{{10, 10}, {12, 10}}, 1};
     fc.climb = false;
     m.extras.corridors = {fc, fc};
-    m.extras.doors = {dsl::FreeDoor{{20, 0}, {21, 0}, {}, {}, {}, "L", false}, dsl::FreeDoor{{20, 5}, {21, 5}, {}, {}, {}, {}, false}};
-    m.extras.stairways = {dsl::Stairway{{{5, 5}, {6, 6}}, WallSide::North, {}}};
+    m.extras.doors = {model::FreeDoor{{20, 0}, {21, 0}, {}, {}, {}, "L", false}, model::FreeDoor{{20, 5}, {21, 5}, {}, {}, {}, {}, false}};
+    m.extras.stairways = {model::Stairway{{{5, 5}, {6, 6}}, WallSide::North, {}}};
     const RenderedMap r = LE::layout(m);
     ASSERT_EQ(r.freeCorridors.size(), 2u);
     EXPECT_EQ(r.freeCorridors[1].index, 1);
@@ -164,11 +164,11 @@ TEST(LayoutEngine, ExtrasAreNumberedInTheirOwnLists) {
 }
 
 TEST(LayoutEngine, PassageEndDoorsComeLast) {
-    dsl::DungeonMap m = manual({room("a", 3, 3, GridPos{0, 0}), room("b", 3, 3, GridPos{6, 0})}, {connect("a", "b")});
-    dsl::FreeCorridor fc;
-    fc.path = dsl::GridPath{{{1, 6}, {1, 3}}, 1};  // from below up to room a
+    model::DungeonMap m = manual({room("a", 3, 3, GridPos{0, 0}), room("b", 3, 3, GridPos{6, 0})}, {connect("a", "b")});
+    model::FreeCorridor fc;
+    fc.path = model::GridPath{{{1, 6}, {1, 3}}, 1};  // from below up to room a
     m.extras.corridors = {fc};
-    m.extras.doors = {dsl::FreeDoor{{20, 0}, {21, 0}, {}, {}, {}, {}, false}};
+    m.extras.doors = {model::FreeDoor{{20, 0}, {21, 0}, {}, {}, {}, {}, false}};
     const RenderedMap r = LE::layout(m);
     ASSERT_EQ(r.doors.size(), 4u);
     EXPECT_EQ(r.doors[0].connectionIndex, 0);
@@ -182,10 +182,10 @@ TEST(LayoutEngine, PassageEndDoorsComeLast) {
 }
 
 TEST(LayoutEngine, GeneratedMapsAreExpanded) {
-    dsl::DungeonMap g;
-    g.source = dsl::DungeonMapSource::Generated{8, std::string("cave"), std::nullopt};
+    model::DungeonMap g;
+    g.source = model::DungeonMapSource::Generated{8, std::string("cave"), std::nullopt};
     const RenderedMap r = LE::layout(g);
-    const auto expanded = generate::DungeonGenerator::generate(8, 42);
+    const auto expanded = dungeon::DungeonGenerator::generate(8, 42);
     EXPECT_EQ(r.rooms.size(), expanded.rooms.size());
     EXPECT_EQ(r.corridors.size(), expanded.connections.size());
     EXPECT_EQ(r.rooms[0].name, "entrance");
@@ -193,7 +193,7 @@ TEST(LayoutEngine, GeneratedMapsAreExpanded) {
 }
 
 TEST(LayoutEngine, SizesAndWidthsBelowOneSquareAreTakenAsOne) {
-    std::vector<dsl::Room> rooms{room("a", 0, -3), room("b", 2, 2)};
+    std::vector<model::Room> rooms{room("a", 0, -3), room("b", 2, 2)};
     const RenderedMap r = LE::layout(manual(rooms, {connect("a", "b", 0), connect("b", "a", -2)}));
     for (const RenderedRoom& room : r.rooms) {
         EXPECT_GT(room.width, 0);
@@ -219,16 +219,16 @@ TEST(LayoutEngine, DoorEnds) {
 }
 
 TEST(LayoutEngine, FreeCorridorBoundsAreThoseOfTheirOutline) {
-    const std::vector<dsl::GridPath> paths{{{{0, 0}, {5, 0}, {5, 4}, {2, 4}}, 2}, {{{3, 3}}, 1}, {{{1, 1}, {1, 1}}, 0},
+    const std::vector<model::GridPath> paths{{{{0, 0}, {5, 0}, {5, 4}, {2, 4}}, 2}, {{{3, 3}}, 1}, {{{1, 1}, {1, 1}}, 0},
                                            {{{4, 0}, {4, -6}, {0, -6}, {0, -2}}, 3}};
-    for (const dsl::GridPath& path : paths) {
-        dsl::DungeonMap m = manual({});
-        dsl::FreeCorridor fc;
+    for (const model::GridPath& path : paths) {
+        model::DungeonMap m = manual({});
+        model::FreeCorridor fc;
         fc.path = path;
         m.extras.corridors = {fc};
         const RenderedMap r = LE::layout(m);
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const dsl::GridPoint& p : dsl::GridPaths::outline(dsl::GridPaths::cells(path))) {
+        for (const model::GridPoint& p : model::GridPaths::outline(model::GridPaths::cells(path))) {
             x0 = std::min(x0, p.x * 30 - 20);
             x1 = std::max(x1, p.x * 30 + 20);
             y0 = std::min(y0, p.y * 30 - 20);
@@ -251,7 +251,7 @@ TEST(LayoutEngine, LeftoverRoomsAreMeasuredFromTheLargestCentre) {
 }
 
 TEST(LayoutEngine, BoundsCountRoomsNotRoutedCorridors) {
-    dsl::Connection c = connect("a", "b");
+    model::Connection c = connect("a", "b");
     c.path = {seg(WallSide::North, 3), seg(WallSide::East, 4), seg(WallSide::South, 3)};
     const RenderedMap r = LE::layout(manual({room("a", 2, 2, GridPos{0, 0}), room("b", 2, 2)}, {c}));
     double top = 0;
@@ -260,10 +260,10 @@ TEST(LayoutEngine, BoundsCountRoomsNotRoutedCorridors) {
 }
 
 TEST(LayoutEngine, SameMapSameLayout) {
-    const auto source = generate::DungeonGenerator::generate(40, 77);
-    const dsl::DungeonMap m = manual(source.rooms, source.connections);
+    const auto source = dungeon::DungeonGenerator::generate(40, 77);
+    const model::DungeonMap m = manual(source.rooms, source.connections);
     EXPECT_EQ(LE::layout(m), LE::layout(m));
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::layout::fixtures {
+namespace quorvel::dungeon::fixtures {
 
 inline RenderedRoom placed(std::string name, double x, double y, double w, double h,
-                           dsl::RoomShape shape = dsl::RoomShape::Rectangular{}) {
+                           model::RoomShape shape = model::RoomShape::Rectangular{}) {
     RenderedRoom r;
     r.name = name;
     r.label = name;
@@ -22,20 +22,20 @@ inline RenderedRoom placed(std::string name, double x, double y, double w, doubl
     return r;
 }
 
-inline dsl::Room room(std::string id, int w, int h, std::optional<dsl::GridPos> pos = std::nullopt,
-                      dsl::RoomShape shape = dsl::RoomShape::Rectangular{}) {
-    dsl::Room r = dsl::makeRoom(std::move(id), dsl::RoomSize{w, h}, std::nullopt, shape);
+inline model::Room room(std::string id, int w, int h, std::optional<model::GridPos> pos = std::nullopt,
+                      model::RoomShape shape = model::RoomShape::Rectangular{}) {
+    model::Room r = model::makeRoom(std::move(id), model::RoomSize{w, h}, std::nullopt, shape);
     r.position = pos;
     return r;
 }
 
-inline dsl::Connection connect(std::string from, std::string to, int width = 1) {
-    return dsl::makeConnection(std::move(from), std::move(to), dsl::DoorSpec::defaultSpec, std::nullopt, width,
+inline model::Connection connect(std::string from, std::string to, int width = 1) {
+    return model::makeConnection(std::move(from), std::move(to), model::DoorSpec::defaultSpec, std::nullopt, width,
                                std::nullopt);
 }
 
-inline dsl::PathSegment seg(dsl::WallSide d, int length, std::optional<int> width = std::nullopt) {
-    return dsl::PathSegment{d, length, width};
+inline model::PathSegment seg(model::WallSide d, int length, std::optional<int> width = std::nullopt) {
+    return model::PathSegment{d, length, width};
 }
 
-} // namespace quorvel::layout::fixtures
+} // namespace quorvel::dungeon::fixtures

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 RenderedMap layOut(std::string_view text) {
-    const auto parsed = dsl::DslParser::parse(text);
+    const auto parsed = dungeon::DslParser::parse(text);
     EXPECT_TRUE(parsed.has_value()) << (parsed ? "" : parsed.error().message);
     return parsed ? LayoutEngine::layout(*parsed) : RenderedMap{};
 }
@@ -31,9 +31,9 @@ connect:
     EXPECT_EQ(m.corridors[0].rects, (std::vector<CorridorRect>{{87, 30, 66, 30, true, false}}));
     ASSERT_EQ(m.doors.size(), 2u);
     EXPECT_EQ(m.doors[0].at, (Vec2{90, 45}));
-    EXPECT_EQ(m.doors[0].doorType, dsl::DoorType::Locked);
+    EXPECT_EQ(m.doors[0].doorType, model::DoorType::Locked);
     EXPECT_EQ(m.doors[1].at, (Vec2{150, 45}));
-    EXPECT_EQ(m.doors[1].doorType, dsl::DoorType::Locked);
+    EXPECT_EQ(m.doors[1].doorType, model::DoorType::Locked);
     EXPECT_EQ(m.x, -20);
     EXPECT_EQ(m.width, 240 + 40);
 }
@@ -71,14 +71,14 @@ connect:
     ASSERT_EQ(m.freeCorridors.size(), 1u);
     ASSERT_EQ(m.doors.size(), 1u);
     EXPECT_EQ(m.doors[0].passageEnd, std::pair(0, true));
-    EXPECT_EQ(m.doors[0].doorType, dsl::DoorType::Closed);
+    EXPECT_EQ(m.doors[0].doorType, model::DoorType::Closed);
     EXPECT_EQ(m.doors[0].at, (Vec2{120, 45}));
-    EXPECT_EQ(m.labelStyle, dsl::LabelStyle::Inline);
+    EXPECT_EQ(m.labelStyle, model::LabelStyle::Inline);
 }
 
 TEST(LayoutFromText, GenerateLine) {
     const RenderedMap m = layOut("map dungeon\ngenerate dungeon rooms: 12 seed: 3\n");
-    const auto expanded = generate::DungeonGenerator::generate(12, 3);
+    const auto expanded = dungeon::DungeonGenerator::generate(12, 3);
     ASSERT_EQ(m.rooms.size(), expanded.rooms.size());
     EXPECT_EQ(m.rooms[0].name, "entrance");
     EXPECT_EQ(m.corridors.size(), expanded.connections.size());
@@ -122,4 +122,4 @@ TEST(LayoutFromText, TheExamplesLayOut) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -10,19 +10,19 @@
 #include <climits>
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 namespace {
 
 using namespace fixtures;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::RoomShape;
+using model::WallSide;
 
 struct Draw {
     support::Rng rng;
     int upTo(int n) { return rng.nextInt(n); }
     int between(int lo, int hi) { return lo + rng.nextInt(hi - lo + 1); }
     bool oneIn(int n) { return rng.nextInt(n) == 0; }
-    WallSide side() { return dsl::wallSideValues[static_cast<std::size_t>(upTo(4))]; }
+    WallSide side() { return model::wallSideValues[static_cast<std::size_t>(upTo(4))]; }
     int wild(int lo, int hi) {
         switch (upTo(12)) {
         case 0: return INT_MAX;
@@ -33,23 +33,23 @@ struct Draw {
     }
 };
 
-dsl::DungeonMap randomMap(Draw& d, bool extreme) {
+model::DungeonMap randomMap(Draw& d, bool extreme) {
     const int n = d.between(1, 14);
-    std::vector<dsl::Room> rooms;
+    std::vector<model::Room> rooms;
     for (int i = 0; i < n; ++i) {
         const int w = extreme ? d.wild(-2, 9) : d.between(1, 6), h = extreme ? d.wild(-2, 9) : d.between(1, 6);
-        dsl::Room r = room(d.oneIn(6) ? "entrance" : "r" + std::to_string(d.upTo(n + 2)), w, h);
+        model::Room r = room(d.oneIn(6) ? "entrance" : "r" + std::to_string(d.upTo(n + 2)), w, h);
         const RoomShape shapes[] = {RoomShape::Rectangular{}, RoomShape::Circular{}, RoomShape::HalfDisc{d.side()},
-                                    RoomShape::QuarterDisc{dsl::Corner::TopRight}, RoomShape::Cave{}};
+                                    RoomShape::QuarterDisc{model::Corner::TopRight}, RoomShape::Cave{}};
         r.shape = shapes[d.upTo(5)];
-        if (d.oneIn(3)) r.position = dsl::GridPos{extreme ? d.wild(-20, 40) : d.between(-5, 30), d.between(-5, 30)};
+        if (d.oneIn(3)) r.position = model::GridPos{extreme ? d.wild(-20, 40) : d.between(-5, 30), d.between(-5, 30)};
         if (d.oneIn(8)) r.outline = {{0, 0}, {3, 0}, {0, 2}};
         rooms.push_back(r);
     }
-    std::vector<dsl::Connection> cs;
+    std::vector<model::Connection> cs;
     const int m = d.between(0, 2 * n);
     for (int i = 0; i < m; ++i) {
-        dsl::Connection c = connect(rooms[static_cast<std::size_t>(d.upTo(n))].id,
+        model::Connection c = connect(rooms[static_cast<std::size_t>(d.upTo(n))].id,
                                     d.oneIn(10) ? "ghost" : rooms[static_cast<std::size_t>(d.upTo(n))].id,
                                     extreme ? d.wild(-1, 3) : d.between(1, 3));
         if (d.oneIn(3)) c.length = extreme ? d.wild(-3, 5) : d.between(0, 4);
@@ -59,24 +59,24 @@ dsl::DungeonMap randomMap(Draw& d, bool extreme) {
                 c.path.push_back(seg(d.side(), extreme ? d.wild(-3, 6) : d.between(0, 5),
                                      d.oneIn(3) ? std::optional<int>(d.between(-1, 3)) : std::nullopt));
         c.fromDoor.position = extreme ? d.wild(-3, 3) : d.between(0, 2);
-        if (d.oneIn(2)) c.toDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Closed, dsl::DoorSwing::Outside, d.between(-2, 2), true};
+        if (d.oneIn(2)) c.toDoor = model::DoorSpec{std::nullopt, model::DoorType::Closed, model::DoorSwing::Outside, d.between(-2, 2), true};
         cs.push_back(c);
     }
-    dsl::DungeonMap map;
-    map.source = dsl::DungeonMapSource::Manual{rooms, cs};
+    model::DungeonMap map;
+    map.source = model::DungeonMapSource::Manual{rooms, cs};
     for (int i = d.upTo(3); i > 0; --i) {
-        dsl::FreeCorridor fc;
+        model::FreeCorridor fc;
         const int x = d.between(-5, 20), y = d.between(-5, 20);
-        fc.path = dsl::GridPath{{{x, y}, {x + d.between(-6, 6), y}, {x + 3, y + d.between(-6, 6)}}, d.between(0, 3)};
-        if (d.oneIn(2)) fc.toDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Open, dsl::DoorSwing::Inside, 0, false};
+        fc.path = model::GridPath{{{x, y}, {x + d.between(-6, 6), y}, {x + 3, y + d.between(-6, 6)}}, d.between(0, 3)};
+        if (d.oneIn(2)) fc.toDoor = model::DoorSpec{std::nullopt, model::DoorType::Open, model::DoorSwing::Inside, 0, false};
         map.extras.corridors.push_back(fc);
     }
     for (int i = d.upTo(3); i > 0; --i)
-        map.extras.doors.push_back(dsl::FreeDoor{{double(d.upTo(9)), double(d.upTo(9))}, {double(d.upTo(9)), double(d.upTo(9))},
+        map.extras.doors.push_back(model::FreeDoor{{double(d.upTo(9)), double(d.upTo(9))}, {double(d.upTo(9)), double(d.upTo(9))},
                                                  {}, {}, d.oneIn(2) ? std::optional<WallSide>(d.side()) : std::nullopt, {}, false});
     for (int i = d.upTo(2); i > 0; --i)
-        map.extras.walls.push_back(dsl::ThickWall{{{0, 0}, {double(d.upTo(9)), 1}, {1, double(d.upTo(9))}}, {}, {}, d.wild(0, n)});
-    map.notes = {dsl::Note{rooms[0].id, WallSide::South, "note"}, dsl::Note{"ghost", WallSide::North, "lost"}};
+        map.extras.walls.push_back(model::ThickWall{{{0, 0}, {double(d.upTo(9)), 1}, {1, double(d.upTo(9))}}, {}, {}, d.wild(0, n)});
+    map.notes = {model::Note{rooms[0].id, WallSide::South, "note"}, model::Note{"ghost", WallSide::North, "lost"}};
     return map;
 }
 
@@ -104,14 +104,14 @@ void checkSane(const RenderedMap& r) {
 TEST(LayoutRobustness, RandomMapsLayOutSanely) {
     Draw d{support::Rng(2024)};
     for (int i = 0; i < 300; ++i) {
-        const dsl::DungeonMap map = randomMap(d, false);
+        const model::DungeonMap map = randomMap(d, false);
         const RenderedMap r = LayoutEngine::layout(map);
         checkSane(r);
         EXPECT_EQ(r, LayoutEngine::layout(map)) << "map " << i;
         const Passages::Network net = Passages::network(r);
         for (const Passages::Edge& e : Passages::mergeEdges(net.walls)) EXPECT_TRUE(e.x1 <= e.x2 && e.y1 <= e.y2);
         for (const RenderedRoom& room : r.rooms)
-            for (WallSide side : dsl::wallSideValues) {
+            for (WallSide side : model::wallSideValues) {
                 const double spot = LayoutEngine::freeSpotOnWall(room, side, r.doors, 30);
                 EXPECT_TRUE(std::isfinite(spot));
             }
@@ -135,4 +135,4 @@ TEST(LayoutRobustness, ExtremeValuesFinish) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

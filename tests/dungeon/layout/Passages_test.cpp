@@ -4,24 +4,24 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 using namespace fixtures;
-using dsl::GridPos;
-using dsl::WallSide;
+using model::GridPos;
+using model::WallSide;
 using Passages::Edge;
 using Edges = std::vector<Edge>;
 
-dsl::FreeCorridor freeCorridor(std::vector<GridPos> points, int width = 1) {
-    dsl::FreeCorridor c;
-    c.path = dsl::GridPath{std::move(points), width};
+model::FreeCorridor freeCorridor(std::vector<GridPos> points, int width = 1) {
+    model::FreeCorridor c;
+    c.path = model::GridPath{std::move(points), width};
     return c;
 }
 
-RenderedMap mapWith(const std::vector<dsl::FreeCorridor>& corridors, std::vector<RenderedRoom> rooms = {}) {
+RenderedMap mapWith(const std::vector<model::FreeCorridor>& corridors, std::vector<RenderedRoom> rooms = {}) {
     RenderedMap m;
     m.rooms = std::move(rooms);
     for (std::size_t i = 0; i < corridors.size(); ++i)
@@ -37,7 +37,7 @@ TEST(Passages, NoFreeCorridorsNoNetwork) {
 
 TEST(Passages, EachLayerIsLaidOutAgainstItsOwnRooms) {
     // One passage on layer L and one without a layer, both running into a room without a layer.
-    dsl::FreeCorridor upper = freeCorridor({{3, 1}, {5, 1}});
+    model::FreeCorridor upper = freeCorridor({{3, 1}, {5, 1}});
     upper.layer = "L";
     const RenderedMap m = mapWith({freeCorridor({{3, 0}, {5, 0}}), upper}, {placed("a", 0, 0, 90, 90)});
     const auto networks = Passages::layerNetworks(m);
@@ -65,7 +65,7 @@ TEST(Passages, OneRowAlone) {
 }
 
 TEST(Passages, RowRunningIntoARoom) {
-    const std::vector<dsl::FreeCorridor> corridors{freeCorridor({{0, 0}, {3, 0}})};
+    const std::vector<model::FreeCorridor> corridors{freeCorridor({{0, 0}, {3, 0}})};
     const RenderedMap m = mapWith(corridors, {placed("a", 120, 0, 90, 90)});
     const auto net = Passages::network(m);
     EXPECT_EQ(net.roomSides, (Edges{{4, 0, 4, 1}}));
@@ -81,19 +81,19 @@ TEST(Passages, RowRunningIntoARoom) {
 }
 
 TEST(Passages, EndsInsideARoomGetNoDoor) {
-    const std::vector<dsl::FreeCorridor> corridors{freeCorridor({{0, 0}, {4, 0}})};
+    const std::vector<model::FreeCorridor> corridors{freeCorridor({{0, 0}, {4, 0}})};
     const RenderedMap m = mapWith(corridors, {placed("a", 120, 0, 90, 90)});
     EXPECT_FALSE(Passages::network(m).cells.contains(GridPos{4, 0}));
     EXPECT_TRUE(Passages::endDoors(m, corridors).empty());
 }
 
 TEST(Passages, CorridorsMeetingEndToEndShareOneDoor) {
-    std::vector<dsl::FreeCorridor> corridors{freeCorridor({{0, 0}, {3, 0}}), freeCorridor({{4, 0}, {7, 0}})};
-    corridors[1].fromDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Locked, dsl::DoorSwing::Default, 0, false};
+    std::vector<model::FreeCorridor> corridors{freeCorridor({{0, 0}, {3, 0}}), freeCorridor({{4, 0}, {7, 0}})};
+    corridors[1].fromDoor = model::DoorSpec{std::nullopt, model::DoorType::Locked, model::DoorSwing::Default, 0, false};
     const auto doors = Passages::endDoors(mapWith(corridors), corridors);
     ASSERT_EQ(doors.size(), 1u);
     EXPECT_EQ(doors[0].passageEnd, std::pair(0, false));
-    EXPECT_EQ(doors[0].doorType, dsl::DoorType::Open);
+    EXPECT_EQ(doors[0].doorType, model::DoorType::Open);
 }
 
 TEST(Passages, SidesOntoRoutedCorridorsAreLeftOpen) {
@@ -109,7 +109,7 @@ TEST(Passages, SidesOntoRoutedCorridorsAreLeftOpen) {
 }
 
 TEST(Passages, OutlineRoomsCoverOnlyTheSquaresInsideTheOutline) {
-    RenderedRoom tri = placed("t", 0, 0, 90, 90, dsl::RoomShape::Custom{});
+    RenderedRoom tri = placed("t", 0, 0, 90, 90, model::RoomShape::Custom{});
     tri.outline = {{0, 0}, {90, 0}, {0, 90}};
     EXPECT_EQ(Passages::roomCells(tri), (std::set<GridPos>{{0, 0}, {0, 1}, {1, 0}}));
     // Square (0,1) is the room's; (1,1) lies in its box but outside the outline.
@@ -130,39 +130,39 @@ TEST(Passages, MergeEdges) {
 }
 
 TEST(Passages, PathEnds) {
-    const auto ends = Passages::pathEnds(dsl::GridPath{{{2, 2}, {2, 2}, {2, 6}, {5, 6}}, 2});
+    const auto ends = Passages::pathEnds(model::GridPath{{{2, 2}, {2, 2}, {2, 6}, {5, 6}}, 2});
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_TRUE(ends[0].atStart);
     EXPECT_EQ(ends[0].side, WallSide::North);
-    EXPECT_EQ(ends[0].from, (dsl::GridPoint{2, 2}));
-    EXPECT_EQ(ends[0].to, (dsl::GridPoint{4, 2}));
+    EXPECT_EQ(ends[0].from, (model::GridPoint{2, 2}));
+    EXPECT_EQ(ends[0].to, (model::GridPoint{4, 2}));
     EXPECT_EQ(ends[0].beyond, (std::vector<GridPos>{{2, 1}, {3, 1}}));
     EXPECT_EQ(ends[0].cells, (std::set<GridPos>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}));
     EXPECT_EQ(ends[1].side, WallSide::East);
-    EXPECT_EQ(ends[1].from, (dsl::GridPoint{7, 6}));
-    EXPECT_EQ(ends[1].to, (dsl::GridPoint{7, 8}));
+    EXPECT_EQ(ends[1].from, (model::GridPoint{7, 6}));
+    EXPECT_EQ(ends[1].to, (model::GridPoint{7, 8}));
     EXPECT_EQ(Passages::makeEnd(1, true, {3, 3}, {3, 1}).side, WallSide::South);
     EXPECT_EQ(Passages::makeEnd(1, true, {3, 3}, {5, 3}).side, WallSide::West);
-    EXPECT_TRUE(Passages::pathEnds(dsl::GridPath{{{1, 1}, {1, 1}}, 1}).empty());
+    EXPECT_TRUE(Passages::pathEnds(model::GridPath{{{1, 1}, {1, 1}}, 1}).empty());
 }
 
 TEST(Passages, EndDoorSwings) {
     struct Case {
-        dsl::DoorSwing given, swing;
+        model::DoorSwing given, swing;
         std::optional<WallSide> side;
     };
-    const Case cases[] = {{dsl::DoorSwing::Inside, dsl::DoorSwing::Inside, WallSide::East},
-                          {dsl::DoorSwing::Outside, dsl::DoorSwing::Inside, WallSide::West},
-                          {dsl::DoorSwing::SlideLeft, dsl::DoorSwing::SlideLeft, std::nullopt}};
+    const Case cases[] = {{model::DoorSwing::Inside, model::DoorSwing::Inside, WallSide::East},
+                          {model::DoorSwing::Outside, model::DoorSwing::Inside, WallSide::West},
+                          {model::DoorSwing::SlideLeft, model::DoorSwing::SlideLeft, std::nullopt}};
     for (const Case& c : cases) {
-        std::vector<dsl::FreeCorridor> corridors{freeCorridor({{0, 0}, {3, 0}})};
-        corridors[0].toDoor = dsl::DoorSpec{std::nullopt, dsl::DoorType::Closed, c.given, 0, true};
+        std::vector<model::FreeCorridor> corridors{freeCorridor({{0, 0}, {3, 0}})};
+        corridors[0].toDoor = model::DoorSpec{std::nullopt, model::DoorType::Closed, c.given, 0, true};
         corridors[0].layer = "deep";
         const auto doors = Passages::endDoors(mapWith(corridors, {placed("a", 120, 0, 90, 90)}), corridors);
         ASSERT_EQ(doors.size(), 1u);
         EXPECT_EQ(doors[0].swing, c.swing);
         EXPECT_EQ(doors[0].facing, c.side == WallSide::West ? -1 : 1);
-        EXPECT_EQ(doors[0].doorType, dsl::DoorType::Closed);
+        EXPECT_EQ(doors[0].doorType, model::DoorType::Closed);
         EXPECT_TRUE(doors[0].doubleLeaf);
         EXPECT_EQ(doors[0].layer, std::optional<std::string>("deep"));
     }
@@ -170,7 +170,7 @@ TEST(Passages, EndDoorSwings) {
 
 TEST(Passages, AHugeRoomBesideAShortRouteIsCheap) {
     // Squares are tested against the room's geometry, never listed.
-    const std::vector<dsl::FreeCorridor> corridors{freeCorridor({{-3, 0}, {-1, 0}})};
+    const std::vector<model::FreeCorridor> corridors{freeCorridor({{-3, 0}, {-1, 0}})};
     const RenderedMap m = mapWith(corridors, {placed("big", 0, -3.0e7, 3.0e7, 6.0e7)});
     const auto net = Passages::network(m);
     EXPECT_EQ(net.cells.size(), 3u);
@@ -179,4 +179,4 @@ TEST(Passages, AHugeRoomBesideAShortRouteIsCheap) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

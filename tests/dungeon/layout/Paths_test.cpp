@@ -5,19 +5,19 @@
 
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 using namespace fixtures;
-using dsl::WallSide;
+using model::WallSide;
 namespace LE = LayoutEngine;
 
 using Rects = std::vector<CorridorRect>;
 
-dsl::Connection pathed(std::vector<dsl::PathSegment> path, int width = 1) {
-    dsl::Connection c = connect("a", "b", width);
+model::Connection pathed(std::vector<model::PathSegment> path, int width = 1) {
+    model::Connection c = connect("a", "b", width);
     c.path = std::move(path);
     return c;
 }
@@ -66,7 +66,7 @@ TEST(Paths, NegativeLengthsGiveNoNegativeSizes) {
 }
 
 TEST(Paths, TargetsAndOffsets) {
-    const dsl::Room a = room("a", 3, 3), b = room("b", 2, 2);
+    const model::Room a = room("a", 3, 3), b = room("b", 2, 2);
     const auto c = pathed({seg(WallSide::East, 2)});
     // From a's centre (45, 45): start (90, 45), travel 60, b's half width 30, and b moved down 15 px so
     // the corridor meets it on a whole cell.
@@ -76,10 +76,10 @@ TEST(Paths, TargetsAndOffsets) {
     EXPECT_EQ(LE::explicitOffset(c, a, b), (Vec2{135, 15}));
     EXPECT_FALSE(LE::explicitOffset(connect("a", "b"), a, b));
 
-    dsl::Connection north = connect("a", "b");
+    model::Connection north = connect("a", "b");
     north.direction = WallSide::North;
     north.length = 1;
-    const dsl::Room two = room("x", 2, 2);
+    const model::Room two = room("x", 2, 2);
     const double a270 = 270.0 / 180 * 3.141592653589793;
     EXPECT_EQ(LE::directionOffset(north, two, two, WallSide::North), (Vec2{90 * std::cos(a270), 90 * std::sin(a270)}));
     EXPECT_EQ(LE::directionOffset(north, two, two, WallSide::North).y, -90);
@@ -89,11 +89,11 @@ TEST(Paths, TargetsAndOffsets) {
 }
 
 TEST(Paths, ExtentAlong) {
-    const dsl::Room r = room("r", 3, 1);
+    const model::Room r = room("r", 3, 1);
     EXPECT_EQ(LE::extentAlong(r, 45), std::sqrt(45.0 * 45.0 + 15.0 * 15.0));
     EXPECT_EQ(LE::extentAlong(r, -90), 15);
     EXPECT_EQ(LE::extentAlong(r, 540), 45);
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
 using namespace fixtures;
-using dsl::GridPos;
-using dsl::WallSide;
+using model::GridPos;
+using model::WallSide;
 namespace LE = LayoutEngine;
 
 // ---- grid snapping and the searches ----
@@ -39,7 +39,7 @@ TEST(PlacementSearch, PlacementAngle) {
     EXPECT_EQ(LE::placementAngle(nullptr, "a", 9), 90);
     const double expected[] = {0, 90, 270, 180, 45, 135, 225, 315};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(LE::placementAngle(nullptr, "a", k), expected[k]);
-    dsl::Connection c = connect("a", "b");
+    model::Connection c = connect("a", "b");
     c.direction = WallSide::South;
     EXPECT_EQ(LE::placementAngle(&c, "a", 3), 90);
     EXPECT_EQ(LE::placementAngle(&c, "b", 3), 270);
@@ -64,7 +64,7 @@ TEST(PlacementSearch, RingCandidateOrder) {
 
 TEST(PlacementSearch, OverlapsRoom) {
     const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
-    const dsl::Room r = room("r", 2, 2);
+    const model::Room r = room("r", 2, 2);
     EXPECT_FALSE(LE::overlapsRoom({60, 0}, r, placed, 0.0));  // touching is not overlapping
     EXPECT_TRUE(LE::overlapsRoom({59, 0}, r, placed, 0.0));
     const RoomTable big({fixtures::placed("p", -60, -60, 120, 120)});
@@ -91,15 +91,15 @@ TEST(PlacementSearch, RadialPhaseIgnoresTheAcceptanceTest) {
 
 TEST(PlacementSearch, InitialCandidate) {
     EXPECT_EQ(LE::initialCandidate(nullptr, "a", {0, 0}, room("a", 4, 4), room("b", 2, 2), 0, 60), (Vec2{150, 0}));
-    dsl::Connection c = connect("a", "b");
+    model::Connection c = connect("a", "b");
     c.path = {seg(WallSide::East, 2)};
     EXPECT_EQ(LE::initialCandidate(&c, "a", {45, 45}, room("a", 3, 3), room("b", 2, 2), 0, 0), (Vec2{180, 60}));
 }
 
 TEST(PlacementSearch, ResolveCollision) {
     const RoomTable placed({fixtures::placed("p", -30, -30, 60, 60)});
-    const dsl::Room r = room("r", 2, 2);
-    dsl::Connection c = connect("p", "r");
+    const model::Room r = room("r", 2, 2);
+    model::Connection c = connect("p", "r");
     c.path = {seg(WallSide::East, 1)};
     // A path keeps its candidate, even on top of a room.
     EXPECT_EQ(LE::resolveCollision(&c, r, {0, 0}, 0, 0, placed, [](Vec2) { return true; }), (Vec2{0, 0}));
@@ -112,7 +112,7 @@ TEST(PlacementSearch, ResolveCollision) {
 
 // ---- placement ----
 
-std::map<std::string, Vec2> place(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& cs) {
+std::map<std::string, Vec2> place(const std::vector<model::Room>& rooms, const std::vector<model::Connection>& cs) {
     return LE::placeRooms(rooms, cs);
 }
 
@@ -138,30 +138,30 @@ TEST(Placement, AdjacencyOrder) {
 }
 
 TEST(Placement, NeighbourTouchesOrKeepsItsLength) {
-    const std::vector<dsl::Room> rooms{room("A", 4, 4), room("B", 2, 2)};
+    const std::vector<model::Room> rooms{room("A", 4, 4), room("B", 2, 2)};
     auto p = place(rooms, {connect("A", "B")});
     EXPECT_EQ(p.at("A"), (Vec2{0, 0}));
     EXPECT_EQ(p.at("B"), (Vec2{90, 0}));
-    dsl::Connection two = connect("A", "B");
+    model::Connection two = connect("A", "B");
     two.length = 2;
     EXPECT_EQ(place(rooms, {two}).at("B"), (Vec2{150, 0}));
 }
 
 TEST(Placement, DirectionFromEitherEnd) {
-    dsl::Connection north = connect("A", "B");
+    model::Connection north = connect("A", "B");
     north.direction = WallSide::North;
     const auto p = place({room("A", 4, 4), room("B", 2, 2)}, {north});
     EXPECT_EQ(p.at("B"), (Vec2{0, -90}));
     // B is placed first: A stands below it.
     const auto q = place({room("A", 4, 4), room("entrance", 2, 2)},
-                         {dsl::Connection{"A", "entrance", {}, {}, 1, {}, {}, WallSide::North, {}, {}}});
+                         {model::Connection{"A", "entrance", {}, {}, 1, {}, {}, WallSide::North, {}, {}}});
     EXPECT_EQ(q.at("entrance"), (Vec2{0, 0}));
     EXPECT_EQ(q.at("A"), (Vec2{0, 90}));
 }
 
 TEST(Placement, HubNeighboursGoAroundInOrder) {
-    std::vector<dsl::Room> rooms{room("H", 3, 3)};
-    std::vector<dsl::Connection> cs;
+    std::vector<model::Room> rooms{room("H", 3, 3)};
+    std::vector<model::Connection> cs;
     for (int i = 1; i <= 8; ++i) {
         rooms.push_back(room("R" + std::to_string(i), 1, 1));
         cs.push_back(connect("H", "R" + std::to_string(i)));
@@ -185,9 +185,9 @@ TEST(Placement, HubNeighboursGoAroundInOrder) {
 }
 
 TEST(Placement, FirstOfTwoConnectionsDecides) {
-    dsl::Connection south = connect("A", "B");
+    model::Connection south = connect("A", "B");
     south.direction = WallSide::South;
-    dsl::Connection east = connect("B", "A");
+    model::Connection east = connect("B", "A");
     east.direction = WallSide::East;
     const auto p = place({room("A", 2, 2), room("B", 2, 2)}, {south, east});
     EXPECT_EQ(p.at("B"), (Vec2{0, 60}));
@@ -212,14 +212,14 @@ TEST(Placement, WithFixedRoomsEveryGroupIsPlaced) {
 }
 
 TEST(Placement, ExplicitOffsetsAreNotTestedForCollisions) {
-    dsl::Connection east = connect("a", "b");
+    model::Connection east = connect("a", "b");
     east.direction = WallSide::East;
     const auto p = place({room("a", 3, 3, GridPos{0, 0}), room("x", 3, 3, GridPos{3, 0}), room("b", 3, 3)}, {east});
     EXPECT_EQ(p.at("b"), (Vec2{135, 45}));
 }
 
 TEST(Placement, CandidatesKeepClearOfCorridorsLaidEarlier) {
-    const std::vector<dsl::Room> rooms{room("a", 3, 3, GridPos{0, 0}), room("z", 3, 1, GridPos{6, 0}), room("b", 3, 3)};
+    const std::vector<model::Room> rooms{room("a", 3, 3, GridPos{0, 0}), room("z", 3, 1, GridPos{6, 0}), room("b", 3, 3)};
     EXPECT_EQ(place(rooms, {connect("a", "b")}).at("b"), (Vec2{135, 45}));
     // The corridor a-z runs where b would first stand.
     EXPECT_EQ(place(rooms, {connect("a", "z"), connect("a", "b")}).at("b"), (Vec2{315, 45}));
@@ -231,8 +231,8 @@ TEST(Placement, RepeatedIdsStillFinish) {
 }
 
 TEST(Placement, EveryRoomGetsACentre) {
-    std::vector<dsl::Room> rooms;
-    std::vector<dsl::Connection> cs;
+    std::vector<model::Room> rooms;
+    std::vector<model::Connection> cs;
     for (int i = 0; i < 60; ++i) {
         rooms.push_back(room("r" + std::to_string(i), 1 + i % 4, 1 + i % 3));
         if (i > 0) cs.push_back(connect("r" + std::to_string(i / 3), "r" + std::to_string(i)));
@@ -240,7 +240,7 @@ TEST(Placement, EveryRoomGetsACentre) {
     const auto p = place(rooms, cs);
     EXPECT_EQ(p.size(), rooms.size());
     // Placed beside their neighbours: on the grid relative to the start room.
-    for (const dsl::Room& r : rooms) {
+    for (const model::Room& r : rooms) {
         const RenderedRoom rect = LE::roomRect(r, p.at(r.id));
         EXPECT_NEAR(std::remainder(rect.x, 30.0), 0, 1e-6) << r.id;
         EXPECT_NEAR(std::remainder(rect.y, 30.0), 0, 1e-6) << r.id;
@@ -248,4 +248,4 @@ TEST(Placement, EveryRoomGetsACentre) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

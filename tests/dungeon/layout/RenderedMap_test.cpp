@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 namespace {
 
-using dsl::PathSegment;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::PathSegment;
+using model::RoomShape;
+using model::WallSide;
 
 RenderedRoom roomAt(double x, double y, double w, double h, RoomShape shape = RoomShape::Rectangular{}) {
     return fixtures::placed("r", x, y, w, h, std::move(shape));
@@ -90,4 +90,4 @@ TEST(RenderedFreeCorridor, ClimbsUpUnlessToldOtherwise) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 namespace {
 
 using Box = SpatialIndex::Box;
@@ -48,4 +48,4 @@ TEST(SpatialIndex, FarAwayAndNonFiniteBoxes) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 namespace {
 
 using namespace fixtures;
-using dsl::RoomFeature;
-using dsl::WallSide;
+using model::RoomFeature;
+using model::WallSide;
 
 RenderedDoor doorAt(double x, double y, std::optional<std::string> layer = std::nullopt) {
     RenderedDoor d;
@@ -69,10 +69,10 @@ TEST(WindowSpots, OnlyTheDoorsOfTheRoomsOwnLayerCount) {
 TEST(WindowSpots, EveryWindowInOrderAndNoneForOtherFeatures) {
     RenderedMap m;
     RenderedRoom r = southWindowed();
-    r.features = {RoomFeature::Window{WallSide::South}, RoomFeature::Ladder{dsl::StairDir::Up, {}, 0},
+    r.features = {RoomFeature::Window{WallSide::South}, RoomFeature::Ladder{model::StairDir::Up, {}, 0},
                   RoomFeature::Window{WallSide::North}, RoomFeature::Window{WallSide::East}};
     RenderedRoom plain = placed("plain", 300, 0, 90, 90);
-    plain.features = {RoomFeature::Ladder{dsl::StairDir::Up, {}, 0}};
+    plain.features = {RoomFeature::Ladder{model::StairDir::Up, {}, 0}};
     plain.windowSpots = {1, 2};  // left over from an earlier settling
     m.rooms = {r, plain};
     m.doors = {doorAt(75, 60)};
@@ -101,10 +101,10 @@ TEST(WindowSpots, TheLayoutSettlesAWindowBesideADoor) {
     // Two rooms side by side, joined by a corridor whose door opens from y = 30 to 60 in a's East
     // wall, over the middle of the wall where a's window would go: the window moves down the wall
     // until it is clear of the opening.
-    dsl::Room a = room("a", 3, 4, dsl::GridPos{0, 0});
+    model::Room a = room("a", 3, 4, model::GridPos{0, 0});
     a.features = {RoomFeature::Window{WallSide::East}, RoomFeature::Window{WallSide::West}};
-    dsl::DungeonMap m;
-    m.source = dsl::DungeonMapSource::Manual{{a, room("b", 3, 4, dsl::GridPos{6, 0})}, {connect("a", "b")}};
+    model::DungeonMap m;
+    m.source = model::DungeonMapSource::Manual{{a, room("b", 3, 4, model::GridPos{6, 0})}, {connect("a", "b")}};
     const RenderedMap r = LayoutEngine::layout(m);
     ASSERT_EQ(r.rooms.size(), 2u);
     const RenderedRoom& laid = r.rooms[0];
@@ -145,4 +145,4 @@ TEST(RenderedRoom, AWindowWithoutASettledSpotSitsAtTheMiddleOfItsWall) {
 }
 
 } // namespace
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

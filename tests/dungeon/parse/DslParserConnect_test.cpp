@@ -1,6 +1,8 @@
 #include "dungeon/parse/DslParserTestSupport.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -118,4 +120,4 @@ TEST(DslParserConnect, DeeperLinesUnderOtherKeysAreOrdinaryLines) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

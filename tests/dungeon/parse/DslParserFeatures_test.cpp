@@ -2,7 +2,9 @@
 
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using F = RoomFeature;
@@ -91,4 +93,4 @@ TEST(DslParserFeatures, ReachTheRoom) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

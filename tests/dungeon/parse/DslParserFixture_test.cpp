@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -59,4 +61,4 @@ TEST(DslParserFixture, MutatedTextsNeverCrash) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

@@ -1,6 +1,8 @@
 #include "dungeon/parse/DslParserTestSupport.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -60,4 +62,4 @@ TEST(DslParserHeader, RepeatedKeyKeepsTheLaterLine) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

@@ -1,6 +1,8 @@
 #include "dungeon/parse/DslParserTestSupport.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -84,4 +86,4 @@ TEST(DslParserGenerate, Lines) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

@@ -4,7 +4,9 @@
 
 #include "quorvel/dungeon/parse/DslLimits.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -129,4 +131,4 @@ TEST(DslParserLimits, HugeSingleLinesNeitherCrashNorHang) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

@@ -2,7 +2,9 @@
 
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -169,4 +171,4 @@ TEST(DslParserAssembly, LayersInOrderOfFirstMention) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

@@ -2,7 +2,9 @@
 
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -133,4 +135,4 @@ TEST(DslParserRooms, OutlineRooms) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

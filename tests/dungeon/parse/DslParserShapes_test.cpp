@@ -1,6 +1,8 @@
 #include "dungeon/parse/DslParserTestSupport.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -66,4 +68,4 @@ TEST(DslParserShapes, FreeDoors) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

@@ -8,7 +8,9 @@
 
 #include "quorvel/dungeon/parse/DslParser.hpp"
 
-namespace quorvel::dsl::test {
+namespace quorvel::dungeon::test {
+
+using namespace model;
 
 inline std::string doc(std::initializer_list<std::string_view> lines, std::string_view br = "\n") {
     std::string out;
@@ -50,4 +52,4 @@ inline std::string body(std::initializer_list<std::string_view> lines) {
     return out;
 }
 
-} // namespace quorvel::dsl::test
+} // namespace quorvel::dungeon::test

@@ -1,6 +1,8 @@
 #include "dungeon/parse/DslParserTestSupport.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::dungeon {
+
+using namespace model;
 namespace {
 
 using namespace test;
@@ -35,4 +37,4 @@ TEST(DslParserValidate, Errors) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::dungeon

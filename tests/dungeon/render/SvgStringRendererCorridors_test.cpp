@@ -9,12 +9,12 @@
 
 using ::testing::HasSubstr;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
 using namespace testing;
-using layout::CorridorRect;
+using dungeon::CorridorRect;
 
 std::string hline(int x1, int x2, int y) {
     return "<line x1=\"" + std::to_string(x1) + "\" y1=\"" + std::to_string(y) + "\" x2=\"" + std::to_string(x2) +
@@ -103,7 +103,7 @@ TEST(SvgCorridors, IndexGivesTheSameWallsAsLookingAtEveryPiece) {
 
 TEST(SvgCorridors, CorridorGrid) {
     auto m = emptyMap();
-    layout::RenderedCorridor c;
+    dungeon::RenderedCorridor c;
     c.rects = {CorridorRect{0, 0, 30, 30, true, false}, CorridorRect{30, 0, 90, 30, true, false}};
     m.corridors = {c};
     EXPECT_EQ(S::corridorGridStep(m),
@@ -112,7 +112,7 @@ TEST(SvgCorridors, CorridorGrid) {
 }
 
 TEST(SvgCorridors, FreeCorridorFloorAndWalls) {
-    layout::Passages::Network n;
+    dungeon::Passages::Network n;
     EXPECT_EQ(S::freeCorridorFloor(n), "");
     EXPECT_EQ(S::freeCorridorWalls(n), "");
     n.cells = {{3, 1}, {1, 1}, {2, 1}, {5, 1}, {1, 2}};
@@ -141,7 +141,7 @@ TEST(SvgCorridors, ThickWallsRedrawTheRoomsDeclaredAfterThem) {
     const auto a = room("a", 0, 0, 60, 60), b = room("b", 90, 0, 60, 60);
     m.rooms = {a, b};
     EXPECT_EQ(S::thickWalls(m, *std::make_unique<S::DocumentIds>()), "");
-    layout::RenderedWall w1, w2;
+    dungeon::RenderedWall w1, w2;
     w1.points = {{30, -15}, {120, -15}, {120, 15}, {30, 15}};
     w1.roomsAfter = {"a", "b"};
     w2.points = {{100, 30}, {200, 30}, {200, 40}, {100, 40}};
@@ -163,4 +163,4 @@ TEST(SvgCorridors, ThickWallsRedrawTheRoomsDeclaredAfterThem) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

@@ -11,7 +11,7 @@
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
@@ -65,22 +65,22 @@ TEST(SvgDocument, DefsBlock) {
 TEST(SvgDocument, Backgrounds) {
     const S::ViewBox b{-60, -60, 520, 420};
     const std::string rect = "<rect x=\"-60\" y=\"-60\" width=\"520\" height=\"420\" fill=\"";
-    EXPECT_EQ(S::background(b, dsl::BackgroundStyle::Plain), rect + "white\"/>");
-    EXPECT_EQ(S::background(b, dsl::BackgroundStyle::ShadowEdge), rect + "white\"/>");
-    EXPECT_EQ(S::background(b, dsl::BackgroundStyle::Hatch), rect + "white\"/>\r\n" + rect + "url(#hatch)\"/>");
+    EXPECT_EQ(S::background(b, model::BackgroundStyle::Plain), rect + "white\"/>");
+    EXPECT_EQ(S::background(b, model::BackgroundStyle::ShadowEdge), rect + "white\"/>");
+    EXPECT_EQ(S::background(b, model::BackgroundStyle::Hatch), rect + "white\"/>\r\n" + rect + "url(#hatch)\"/>");
 }
 
 TEST(SvgDocument, ViewBoxGrowsForLegendAndNotes) {
     auto m = emptyMap();
     EXPECT_EQ(S::viewBox(m), (S::ViewBox{-60, -60, 520, 420}));
-    m.labelStyle = dsl::LabelStyle::Legend;
+    m.labelStyle = model::LabelStyle::Legend;
     for (const char* n : {"a", "b", "c"}) m.rooms.push_back(room(n, 0, 0, 60, 60));
     EXPECT_EQ(S::legendHeight(m), 86.0);
     EXPECT_EQ(S::viewBox(m), (S::ViewBox{-60, -60, 520, 506}));
 
     auto n = emptyMap();
     // A west note of a room at x 80 lands at 80 - 30 - 160 = -110, 50 left of minX.
-    n.notes.push_back(layout::RenderedNote{room("r", 80, 100, 60, 60), dsl::WallSide::West, "x"});
+    n.notes.push_back(dungeon::RenderedNote{room("r", 80, 100, 60, 60), model::WallSide::West, "x"});
     const S::ViewBox box = S::viewBox(n);
     EXPECT_EQ(box.minX, -110);
     EXPECT_EQ(box.width, 570);
@@ -94,7 +94,7 @@ TEST(SvgDocument, MarginStripping) {
 TEST(SvgDocument, InsertedFragmentsAreNotStripped) {
     auto m = emptyMap();
     auto r = room("r", 0, 0, 60, 60);
-    r.features.push_back(dsl::RoomFeature::Icon{"set", "name", dsl::FeatureSize{1, 1}, {}, 0});
+    r.features.push_back(model::RoomFeature::Icon{"set", "name", model::FeatureSize{1, 1}, {}, 0});
     m.rooms.push_back(r);
     FixedFetcher fetcher(icons::FetchedIcon{"0 0 24 24", "<text>\n   |kept\n</text>"});
     const std::string svg = S::render(m, fetcher);
@@ -156,9 +156,9 @@ TEST(SvgDocument, AnnotateAddsDataAttributes) {
     EXPECT_FALSE(computed);
 
     auto m = emptyMap();
-    auto r = room("A&B", 0, 0, 60, 60, dsl::RoomShape::Circular{});
+    auto r = room("A&B", 0, 0, 60, 60, model::RoomShape::Circular{});
     m.rooms.push_back(r);
-    layout::RenderedDoor d1, d2, free;
+    dungeon::RenderedDoor d1, d2, free;
     d1.fromRoom = d2.fromRoom = "a";
     d1.toRoom = d2.toRoom = "b";
     d1.connectionIndex = d2.connectionIndex = 3;
@@ -189,7 +189,7 @@ TEST(SvgDocument, GridCoordinatesKeepClearOfTheCompass) {
     EXPECT_THAT(plain, HasSubstr(">A</text>"));
     EXPECT_THAT(plain, HasSubstr("<text x=\"375.0\" y=\"-10.0\""));
     EXPECT_THAT(plain, HasSubstr("<text x=\"-8.0\" y=\"15.0\""));
-    m.compass = dsl::Compass{dsl::Corner::TopRight, 0};
+    m.compass = model::Compass{model::Corner::TopRight, 0};
     // The compass keep-clear point is (430, -30); x 375 at y -10 is 58 px away, kept.
     const std::string withCompass = S::gridCoordinates(m, S::viewBox(m));
     EXPECT_THAT(withCompass, HasSubstr("<text x=\"375.0\""));
@@ -199,8 +199,8 @@ TEST(SvgDocument, GridCoordinatesKeepClearOfTheCompass) {
 
 TEST(SvgDocument, FurnitureComesLastInTheBody) {
     auto m = emptyMap();
-    m.scale = dsl::MapScale{5, "ft", dsl::Corner::BottomLeft};
-    m.compass = dsl::Compass{dsl::Corner::TopRight, 0};
+    m.scale = model::MapScale{5, "ft", model::Corner::BottomLeft};
+    m.compass = model::Compass{model::Corner::TopRight, 0};
     m.coords = true;
     const std::string svg = S::render(m, icons::IconFetcher::none());
     const auto grid = svg.find("<g class=\"grid-coords\">"), bar = svg.find("<g class=\"scale-bar\">"),
@@ -227,4 +227,4 @@ TEST(SvgDocument, DocumentIdsKeepValidIdsAndDeriveTheRest) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

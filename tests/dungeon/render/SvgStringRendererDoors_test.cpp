@@ -8,14 +8,14 @@
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
 using namespace testing;
-using dsl::DoorSwing;
-using dsl::DoorType;
-using layout::RenderedDoor;
+using model::DoorSwing;
+using model::DoorType;
+using dungeon::RenderedDoor;
 
 RenderedDoor makeDoor(double x, double y, double angle, double span, DoorType type = DoorType::Open,
                       DoorSwing swing = DoorSwing::Default) {
@@ -145,4 +145,4 @@ TEST(SvgDoors, ZeroSpanLeafStaysFinite) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

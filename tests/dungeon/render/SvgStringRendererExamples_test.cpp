@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 using namespace testing;
@@ -25,10 +25,10 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 std::string draw(const std::string& text) {
-    auto parsed = dsl::DslParser::parse(text);
+    auto parsed = dungeon::DslParser::parse(text);
     if (!parsed) return "parse error: " + parsed.error().message;
-    const dsl::DungeonMap map = generate::DungeonGenerator::withGeneratedRooms(std::move(*parsed));
-    return SvgStringRenderer::render(layout::LayoutEngine::layout(map), icons::IconFetcher::none());
+    const model::DungeonMap map = dungeon::DungeonGenerator::withGeneratedRooms(std::move(*parsed));
+    return SvgStringRenderer::render(dungeon::LayoutEngine::layout(map), icons::IconFetcher::none());
 }
 
 TEST(SvgExamples, EveryBundledDungeonExampleDraws) {
@@ -53,4 +53,4 @@ TEST(SvgExamples, GeneratedDungeonDraws) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

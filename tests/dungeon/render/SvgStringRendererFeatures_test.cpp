@@ -8,15 +8,15 @@
 
 using ::testing::HasSubstr;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
 using namespace testing;
-using dsl::FeaturePosition;
-using dsl::RoomFeature;
-using dsl::StairDir;
-using dsl::WallSide;
+using model::FeaturePosition;
+using model::RoomFeature;
+using model::StairDir;
+using model::WallSide;
 
 class RecordingFetcher : public icons::IconFetcher {
 public:
@@ -28,7 +28,7 @@ public:
     }
 };
 
-std::string feature(const layout::RenderedRoom& r, const RoomFeature& f, icons::IconFetcher& icons = icons::IconFetcher::none()) {
+std::string feature(const dungeon::RenderedRoom& r, const RoomFeature& f, icons::IconFetcher& icons = icons::IconFetcher::none()) {
     return S::roomFeature(r, icons, f, 0.0);
 }
 
@@ -75,7 +75,7 @@ TEST(SvgFeatures, SpiralStairsUseTheBuiltInGlyph) {
 TEST(SvgFeatures, IconsAndTheirPlaceholder) {
     RecordingFetcher fetcher;
     const auto r = room("r", 0, 0, 120, 90);
-    const RoomFeature icon = RoomFeature::Icon{"game-icons", "a<b", dsl::FeatureSize{2, 1}, {}, 0};
+    const RoomFeature icon = RoomFeature::Icon{"game-icons", "a<b", model::FeatureSize{2, 1}, {}, 0};
     EXPECT_EQ(feature(r, icon, fetcher),
               "<rect x=\"30\" y=\"30\" width=\"60\" height=\"30\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.8\" "
               "stroke-dasharray=\"3,2\"/>\r\n<text x=\"60\" y=\"45\" text-anchor=\"middle\" dominant-baseline=\"middle\" "
@@ -83,7 +83,7 @@ TEST(SvgFeatures, IconsAndTheirPlaceholder) {
     ASSERT_EQ(fetcher.asked.size(), 1u);
     EXPECT_EQ(fetcher.asked[0], (std::pair<std::string, std::string>{"game-icons", "a<b"}));
     fetcher.icon = icons::FetchedIcon{"0 0 24 24", "<path d=\"M0 0\"/>"};
-    EXPECT_EQ(feature(r, RoomFeature::Icon{"s", "n", dsl::FeatureSize{1, 1}, FeaturePosition::Side{WallSide::North}, 45},
+    EXPECT_EQ(feature(r, RoomFeature::Icon{"s", "n", model::FeatureSize{1, 1}, FeaturePosition::Side{WallSide::North}, 45},
                       fetcher),
               "<g transform=\"rotate(45,60.0,19.0)\"><svg x=\"45\" y=\"4\" width=\"30\" height=\"30\" "
               "viewBox=\"0 0 24 24\"><path d=\"M0 0\"/></svg></g>");
@@ -111,7 +111,7 @@ TEST(SvgFeatures, WindowsAreDrawnWhereTheLayoutSettledThem) {
                   RoomFeature::Window{WallSide::South}};
     r.windowSpots = {105};
     m.rooms = {r};
-    layout::RenderedDoor d;
+    dungeon::RenderedDoor d;
     d.at = {75, 60};
     d.span = 30;
     m.doors = {d};
@@ -124,8 +124,8 @@ TEST(SvgFeatures, WindowsAreDrawnWhereTheLayoutSettledThem) {
 
 TEST(SvgFeatures, CorridorWindowsUseTheCorridorsSpots) {
     auto m = emptyMap();
-    layout::RenderedCorridor c;
-    c.rects = {layout::CorridorRect{0, 0, 150, 30, true, false}};
+    dungeon::RenderedCorridor c;
+    c.rects = {dungeon::CorridorRect{0, 0, 150, 30, true, false}};
     c.features = {RoomFeature::Window{WallSide::North}};
     c.windowSpots = {105};
     m.corridors = {c};
@@ -134,13 +134,13 @@ TEST(SvgFeatures, CorridorWindowsUseTheCorridorsSpots) {
 
 TEST(SvgFeatures, CorridorItemsAreDrawnAsFeaturesOfTheCorridorRoom) {
     auto m = emptyMap();
-    layout::RenderedCorridor c;
+    dungeon::RenderedCorridor c;
     c.index = 4;
-    c.rects = {layout::CorridorRect{0, 0, 90, 30, true, false}};
+    c.rects = {dungeon::CorridorRect{0, 0, 90, 30, true, false}};
     c.features = {RoomFeature::Ladder{StairDir::Up, {}, 0}};
     m.corridors = {c};
     EXPECT_THAT(S::roomFeatures(m, icons::IconFetcher::none()), HasSubstr("<use href=\"#feat-ladder\" x=\"30\" y=\"0\""));
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

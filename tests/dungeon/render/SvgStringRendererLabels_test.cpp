@@ -7,17 +7,17 @@
 
 using ::testing::HasSubstr;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
 using namespace testing;
-using dsl::LabelStyle;
+using model::LabelStyle;
 
 const std::string halo = "stroke=\"#fff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
 const std::string sans = "-apple-system, Segoe UI, Helvetica, Arial, sans-serif";
 
-layout::RenderedRoom labelled(const std::string& name, std::optional<LabelStyle> style, double x = 0) {
+dungeon::RenderedRoom labelled(const std::string& name, std::optional<LabelStyle> style, double x = 0) {
     auto r = room(name, x, 0, 120, 90);
     r.labelStyle = style;
     return r;
@@ -40,8 +40,8 @@ TEST(SvgLabels, EffectiveStylesAndLegendNumbers) {
 
 TEST(SvgLabels, CorridorsGetNoLabels) {
     auto m = emptyMap();
-    layout::RenderedCorridor c;
-    c.rects = {layout::CorridorRect{0, 0, 90, 30, true, false}};
+    dungeon::RenderedCorridor c;
+    c.rects = {dungeon::CorridorRect{0, 0, 90, 30, true, false}};
     m.corridors = {c};
     EXPECT_EQ(S::roomLabels(m, {}), "");
 }
@@ -73,12 +73,12 @@ TEST(SvgLabels, LabelsShrinkThenOverflowAtTheSmallestSize) {
 TEST(SvgLabels, LabelsSitWhereTheLayoutPutThem) {
     auto m = emptyMap();
     m.labelStyle = LabelStyle::Inline;
-    auto r = room("L", 0, 0, 120, 90, dsl::RoomShape::Custom{});
+    auto r = room("L", 0, 0, 120, 90, model::RoomShape::Custom{});
     r.outline = {{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}};
     m.rooms = {r};
     // Without a place from the layout the label is centred in the room's box.
     EXPECT_THAT(S::roomLabels(m, {}), HasSubstr("<text x=\"60\" y=\"48\""));
-    m.rooms[0].labelArea = layout::LabelArea{0, 0, 120, 30};
+    m.rooms[0].labelArea = dungeon::LabelArea{0, 0, 120, 30};
     EXPECT_THAT(S::roomLabels(m, {}), HasSubstr("<text x=\"60\" y=\"18\""));
     m.labelStyle = LabelStyle::Legend;
     EXPECT_THAT(S::roomLabels(m, S::legendNumbering(m)), HasSubstr("<text x=\"60\" y=\"13\""));
@@ -106,8 +106,8 @@ TEST(SvgLabels, Legend) {
 TEST(SvgLabels, NoteBoxes) {
     auto m = emptyMap();
     const auto r = room("R", 0, 0, 90, 60);
-    m.notes = {layout::RenderedNote{r, dsl::WallSide::East, "Trap door"},
-               layout::RenderedNote{r, dsl::WallSide::East, "Second"}};
+    m.notes = {dungeon::RenderedNote{r, model::WallSide::East, "Trap door"},
+               dungeon::RenderedNote{r, model::WallSide::East, "Second"}};
     const auto boxes = S::noteBoxes(m);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(S::noteBox(boxes[0]),
@@ -122,8 +122,8 @@ TEST(SvgLabels, NoteBoxes) {
 TEST(SvgLabels, NoteOrderAndSides) {
     auto m = emptyMap();
     const auto a = room("a", 0, 0, 90, 60), b = room("B", 200, 0, 90, 60);
-    m.notes = {layout::RenderedNote{a, dsl::WallSide::North, "n"}, layout::RenderedNote{a, dsl::WallSide::East, "e"},
-               layout::RenderedNote{b, dsl::WallSide::South, "s"}, layout::RenderedNote{a, dsl::WallSide::North, "n2"}};
+    m.notes = {dungeon::RenderedNote{a, model::WallSide::North, "n"}, dungeon::RenderedNote{a, model::WallSide::East, "e"},
+               dungeon::RenderedNote{b, model::WallSide::South, "s"}, dungeon::RenderedNote{a, model::WallSide::North, "n2"}};
     const auto boxes = S::noteBoxes(m);
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"s"});
@@ -143,9 +143,9 @@ TEST(SvgLabels, NoteWrapping) {
               (std::vector<std::string>{"A rope bridge spans", "the chasm here"}));
     EXPECT_EQ(S::wrapNote("abcdefghijklmnopqrstuvwxyz word"), (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz", "word"}));
     auto m = emptyMap();
-    m.notes = {layout::RenderedNote{room("r", 0, 0, 30, 30), dsl::WallSide::West, ""}};
+    m.notes = {dungeon::RenderedNote{room("r", 0, 0, 30, 30), model::WallSide::West, ""}};
     EXPECT_EQ(S::noteBoxes(m)[0].height, 25);
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

@@ -9,12 +9,12 @@
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
 using namespace testing;
-using dsl::RoomShape;
+using model::RoomShape;
 using support::Vec2;
 
 const std::string gridLine = "\" stroke=\"#d8d8d8\" stroke-width=\"0.5\"/>";
@@ -40,7 +40,7 @@ TEST(SvgRooms, BareCustomRoomIsDrawnAsARectangle) {
     EXPECT_EQ(S::roomOutline(custom), S::roomOutline(rect));
     EXPECT_EQ(S::roomGrid(custom, ids), S::roomGrid(rect, ids));
     auto m = emptyMap();
-    m.background = dsl::BackgroundStyle::ShadowEdge;
+    m.background = model::BackgroundStyle::ShadowEdge;
     m.rooms = {custom};
     const std::string shadow = S::shadowEdges(m);
     m.rooms = {rect};
@@ -80,8 +80,8 @@ TEST(SvgRooms, CaveOutlineDependsOnTheNameOnly) {
 
 TEST(SvgRooms, ContourRoomUsesItsPolygonAndItsBox) {
     auto r = room("k", 60, 30, 60, 30, RoomShape::Custom{});
-    r.contour = {{dsl::WallSide::East, 2, {}}, {dsl::WallSide::South, 1, {}}, {dsl::WallSide::West, 2, {}},
-                 {dsl::WallSide::North, 1, {}}};
+    r.contour = {{model::WallSide::East, 2, {}}, {model::WallSide::South, 1, {}}, {model::WallSide::West, 2, {}},
+                 {model::WallSide::North, 1, {}}};
     const std::string d = "M 60.0,30.0 L 120.0,30.0 L 120.0,60.0 L 60.0,60.0 L 60.0,30.0 L 60.0,30.0 Z";
     EXPECT_EQ(S::customPath(r), d);
     EXPECT_EQ(S::roomFill(r), "<path d=\"" + d + "\" fill=\"white\"/>");
@@ -89,7 +89,7 @@ TEST(SvgRooms, ContourRoomUsesItsPolygonAndItsBox) {
     S::DocumentIds ids;
     EXPECT_EQ(S::roomGrid(r, ids), "<line x1=\"90\" y1=\"30\" x2=\"90\" y2=\"60" + gridLine);
     auto m = emptyMap();
-    m.background = dsl::BackgroundStyle::ShadowEdge;
+    m.background = model::BackgroundStyle::ShadowEdge;
     m.rooms = {r};
     EXPECT_EQ(S::shadowEdges(m),
               "<rect x=\"60\" y=\"30\" width=\"60\" height=\"30\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>");
@@ -117,10 +117,10 @@ TEST(SvgRooms, OutlineRoomWithAHole) {
 }
 
 TEST(SvgRooms, DiscRooms) {
-    const auto north = room("d", 0, 0, 60, 30, RoomShape::HalfDisc{dsl::WallSide::North});
+    const auto north = room("d", 0, 0, 60, 30, RoomShape::HalfDisc{model::WallSide::North});
     EXPECT_EQ(S::discPath(north), "M 30.0,30.0 L 0.0,30.0 A 30.0 30.0 0 0 1 60.0,30.0 Z");
     EXPECT_THAT(S::roomOutline(north), HasSubstr("stroke-linejoin=\"round\"/>"));
-    const auto quarter = room("q", 0, 0, 30, 30, RoomShape::QuarterDisc{dsl::Corner::BottomRight});
+    const auto quarter = room("q", 0, 0, 30, 30, RoomShape::QuarterDisc{model::Corner::BottomRight});
     S::DocumentIds ids;
     EXPECT_EQ(S::roomGrid(quarter, ids), "<clipPath id=\"clip-room-q\"><path d=\"" + S::discPath(quarter) +
                                              "\"/></clipPath>\r\n<g clip-path=\"url(#clip-room-q)\"></g>");
@@ -131,7 +131,7 @@ TEST(SvgRooms, DiscRooms) {
 
 TEST(SvgRooms, ClipIdsAreUniqueAndValid) {
     S::DocumentIds ids;
-    const auto odd = room("a)b", 0, 0, 60, 60, RoomShape::QuarterDisc{dsl::Corner::TopLeft});
+    const auto odd = room("a)b", 0, 0, 60, 60, RoomShape::QuarterDisc{model::Corner::TopLeft});
     const std::string grid = S::roomGrid(odd, ids);
     EXPECT_THAT(grid, HasSubstr("id=\"clip-room-a_b\""));
     EXPECT_THAT(grid, HasSubstr("url(#clip-room-a_b)"));
@@ -141,8 +141,8 @@ TEST(SvgRooms, ClipIdsAreUniqueAndValid) {
 
 TEST(SvgRooms, DoorGapsInCurvedWalls) {
     // A half disc facing east: its curved wall meets the box's top and bottom sides.
-    const auto disc = room("d", 0, 0, 60, 60, RoomShape::HalfDisc{dsl::WallSide::East});
-    layout::RenderedDoor top;
+    const auto disc = room("d", 0, 0, 60, 60, RoomShape::HalfDisc{model::WallSide::East});
+    dungeon::RenderedDoor top;
     top.at = {45, 0};
     top.angle = 0;
     top.span = 10;
@@ -150,7 +150,7 @@ TEST(SvgRooms, DoorGapsInCurvedWalls) {
     top.fromRoom = "d";
     top.toRoom = "x";
     // Find where the wall is at x 45 and put the door there.
-    const double inset = layout::DiscGeometry::wallInset(disc, dsl::WallSide::North, 45);
+    const double inset = dungeon::DiscGeometry::wallInset(disc, model::WallSide::North, 45);
     ASSERT_GT(inset, 0.5);
     top.at.y = inset;
     auto m = emptyMap();
@@ -158,7 +158,7 @@ TEST(SvgRooms, DoorGapsInCurvedWalls) {
     m.doors = {top};
     const std::string gaps = S::doorGaps(m);
     EXPECT_EQ(gaps.rfind("<rect x=\"41.3\" y=\"-1.5\" width=\"7.5\"", 0), 0u) << gaps;
-    m.doors[0].doorType = dsl::DoorType::Secret;
+    m.doors[0].doorType = model::DoorType::Secret;
     EXPECT_EQ(S::doorGaps(m), "");
     m.doors[0] = top;
     m.doors[0].connectionIndex = -1;
@@ -171,12 +171,12 @@ TEST(SvgRooms, DoorGapsInCurvedWalls) {
 TEST(SvgRooms, ShadowEdgesOnlyOnShadowEdgeMaps) {
     auto m = emptyMap();
     m.rooms = {room("a", 0, 0, 60, 60)};
-    layout::RenderedCorridor c;
-    c.rects = {layout::CorridorRect{60, 15, 30, 30, true, false}};
+    dungeon::RenderedCorridor c;
+    c.rects = {dungeon::CorridorRect{60, 15, 30, 30, true, false}};
     m.corridors = {c};
-    m.background = dsl::BackgroundStyle::Hatch;
+    m.background = model::BackgroundStyle::Hatch;
     EXPECT_EQ(S::shadowEdges(m), "");
-    m.background = dsl::BackgroundStyle::ShadowEdge;
+    m.background = model::BackgroundStyle::ShadowEdge;
     const std::string band = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
     EXPECT_EQ(S::shadowEdges(m), "<rect x=\"0\" y=\"0\" width=\"60\" height=\"60" + band +
                                      "\n<rect x=\"60\" y=\"15\" width=\"30\" height=\"30" + band);
@@ -187,4 +187,4 @@ TEST(SvgRooms, PolygonPath) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

@@ -7,15 +7,15 @@
 
 using ::testing::HasSubstr;
 
-namespace quorvel::render {
+namespace quorvel::dungeon {
 namespace {
 
 namespace S = SvgStringRenderer;
 using namespace testing;
-using dsl::WallSide;
+using model::WallSide;
 
-layout::RenderedStairway stairwayOf(double x, double y, double w, double h, WallSide up) {
-    layout::RenderedStairway s;
+dungeon::RenderedStairway stairwayOf(double x, double y, double w, double h, WallSide up) {
+    dungeon::RenderedStairway s;
     s.points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     s.up = up;
     return s;
@@ -52,7 +52,7 @@ TEST(SvgStairways, StairwayClipIdsAreUnique) {
 }
 
 TEST(SvgStairways, ClimbOfOneSquare) {
-    dsl::GridPath path{{{2, 3}}, 1};
+    model::GridPath path{{{2, 3}}, 1};
     const std::string up = S::climb(true, path);
     EXPECT_EQ(up.rfind("<g class=\"stairway\">\r\n<line x1=\"67.5\" y1=\"90.0\" x2=\"67.5\" y2=\"120.0\"", 0), 0u) << up;
     EXPECT_EQ(countOf(up, "<line"), 3u);
@@ -63,7 +63,7 @@ TEST(SvgStairways, ClimbOfOneSquare) {
 }
 
 TEST(SvgStairways, ClimbAroundACorner) {
-    dsl::GridPath path{{{0, 0}, {3, 0}, {3, 3}}, 1};
+    model::GridPath path{{{0, 0}, {3, 0}, {3, 3}}, 1};
     const std::string text = S::climb(true, path);
     // Runs of 3 squares (the corner square left out of both): 11 steps each; a fan of 5 lines; the inner arc.
     EXPECT_EQ(countOf(text, "<line"), 11u + 11u + 5u);
@@ -76,8 +76,8 @@ TEST(SvgStairways, ClimbAroundACorner) {
 
 TEST(SvgStairways, OnlyClimbingFreeCorridorsDrawStairs) {
     auto m = emptyMap();
-    layout::RenderedFreeCorridor c;
-    c.path = dsl::GridPath{{{0, 0}, {3, 0}}, 1};
+    dungeon::RenderedFreeCorridor c;
+    c.path = model::GridPath{{{0, 0}, {3, 0}}, 1};
     m.freeCorridors = {c};
     EXPECT_EQ(S::climbsStep(m), "");
     m.freeCorridors[0].climb = false;
@@ -85,7 +85,7 @@ TEST(SvgStairways, OnlyClimbingFreeCorridorsDrawStairs) {
 }
 
 TEST(SvgStairways, ClimbOfAWidePassageGoingWestThenSouth) {
-    dsl::GridPath path{{{6, 0}, {0, 0}, {0, 5}}, 2};
+    model::GridPath path{{{6, 0}, {0, 0}, {0, 5}}, 2};
     const std::string text = S::climb(true, path);
     // Legs of 6 and 5 squares beside the 2 by 2 bend square: 23 and 19 steps; a fan of 10 lines
     // around the bend's inner corner (60,60), starting on an arc of a quarter of the width.
@@ -100,4 +100,4 @@ TEST(SvgStairways, ClimbOfAWidePassageGoingWestThenSouth) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::dungeon

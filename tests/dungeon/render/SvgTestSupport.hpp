@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace quorvel::render::testing {
+namespace quorvel::dungeon::testing {
 
 // Parses without network, DTD loading or entity expansion; true when the text is well-formed XML.
 inline bool isWellFormedXml(const std::string& text) {
@@ -39,19 +39,19 @@ inline bool rsvgAccepts(const std::string& svg) {
     return ok;
 }
 
-inline layout::RenderedRoom room(const std::string& name, double x, double y, double w, double h,
-                                 dsl::RoomShape shape = dsl::RoomShape::Rectangular{}) {
-    return layout::fixtures::placed(name, x, y, w, h, std::move(shape));
+inline dungeon::RenderedRoom room(const std::string& name, double x, double y, double w, double h,
+                                 model::RoomShape shape = model::RoomShape::Rectangular{}) {
+    return dungeon::fixtures::placed(name, x, y, w, h, std::move(shape));
 }
 
-inline layout::RenderedMap emptyMap(double w = 400, double h = 300) {
-    layout::RenderedMap m;
+inline dungeon::RenderedMap emptyMap(double w = 400, double h = 300) {
+    dungeon::RenderedMap m;
     m.x = 0;
     m.y = 0;
     m.width = w;
     m.height = h;
-    m.background = dsl::BackgroundStyle::Plain;
-    m.labelStyle = dsl::LabelStyle::Inline;
+    m.background = model::BackgroundStyle::Plain;
+    m.labelStyle = model::LabelStyle::Inline;
     return m;
 }
 
@@ -61,4 +61,4 @@ inline std::size_t countOf(const std::string& text, const std::string& piece) {
     return n;
 }
 
-} // namespace quorvel::render::testing
+} // namespace quorvel::dungeon::testing

@@ -10,11 +10,11 @@
 #include <vector>
 
 using namespace quorvel;
-using dsl::Hex;
-using dsl::HexcrawlMap;
-using dsl::HexEdge;
-using dsl::Terrain;
-using dsl::Topology;
+using model::Hex;
+using model::HexcrawlMap;
+using model::HexEdge;
+using model::Terrain;
+using model::Topology;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "hexcrawl/parse/HexDslParserTest.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 namespace {
 
-using namespace hextest;
+using namespace parsetest;
 
 const std::string factorTail = "' (expected a factor between 0.01 and 100.0, like 1.5 or 150%)";
 const std::string terrainTail =
@@ -196,4 +198,4 @@ TEST(HexDslParserBlocks, LimitsOverTheWholeDescription) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
 namespace {
 
 using Step = hexcrawl::HexGeometry::Step;
@@ -49,4 +49,4 @@ TEST(HexDslParserCoordinates, SixDirectionWordsOneStepEach) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <iterator>
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 namespace {
 
-using namespace hextest;
+using namespace parsetest;
 
 const std::string factorTail = "' (expected a factor between 0.01 and 100.0, like 1.5 or 150%)";
 
@@ -139,16 +141,16 @@ TEST(HexDslParserDocument, SameTextSameMap) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
 namespace {
 
 TEST(HexDslParserDocument, AWholeDescription) {
     std::ifstream in(std::string(QUORVEL_TEST_DATA) + "/hexparse/vel.txt", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const HexcrawlMap map = hextest::mapOf(text);
+    const HexcrawlMap map = parsetest::mapOf(text);
     EXPECT_EQ(map.title, "The Valley of Vel");
     EXPECT_EQ(map.topology, Topology::Torus);
     EXPECT_EQ(map.turn, 15.0);
@@ -178,4 +180,4 @@ TEST(HexDslParserDocument, AWholeDescription) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

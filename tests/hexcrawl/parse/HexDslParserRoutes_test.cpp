@@ -1,9 +1,11 @@
 #include "hexcrawl/parse/HexDslParserTest.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 namespace {
 
-using namespace hextest;
+using namespace parsetest;
 
 std::vector<std::array<int, 4>> steps(const std::vector<HexEdge>& edges) {
     std::vector<std::array<int, 4>> out;
@@ -97,4 +99,4 @@ TEST(HexDslParserRoutes, Properties) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

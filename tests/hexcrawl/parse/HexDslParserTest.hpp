@@ -8,7 +8,9 @@
 
 #include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
 
-namespace quorvel::dsl::hextest {
+namespace quorvel::hexcrawl::parsetest {
+
+using namespace model;
 
 inline std::expected<HexcrawlMap, ParseError> parseText(const std::string& text) {
     return HexDslParser::parse(text);
@@ -54,4 +56,4 @@ inline void expectErrors(const std::vector<ErrorCase>& cases) {
     }
 }
 
-} // namespace quorvel::dsl::hextest
+} // namespace quorvel::hexcrawl::parsetest

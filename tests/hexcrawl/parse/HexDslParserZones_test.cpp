@@ -2,10 +2,12 @@
 
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 namespace {
 
-using namespace hextest;
+using namespace parsetest;
 using Coords = std::vector<std::pair<int, int>>;
 
 const std::string tooLarge = "zone too large: its bounding box exceeds 100000 hexes";
@@ -169,4 +171,4 @@ TEST(HexDslParserZones, DeclarationNumbers) {
 }
 
 } // namespace
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

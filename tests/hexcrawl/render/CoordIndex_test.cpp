@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-using quorvel::render::CoordIndex;
-using quorvel::render::Coords;
+using quorvel::hexcrawl::CoordIndex;
+using quorvel::hexcrawl::Coords;
 
 namespace {
 

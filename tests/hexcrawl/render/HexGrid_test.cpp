@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-using quorvel::dsl::Hex;
-using quorvel::dsl::Terrain;
-using quorvel::render::HexGrid;
+using quorvel::model::Hex;
+using quorvel::model::Terrain;
+using quorvel::hexcrawl::HexGrid;
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::render::hextest {
+namespace quorvel::hexcrawl::hextest {
 
-using dsl::CountryAssign;
-using dsl::EdgeKind;
-using dsl::Hex;
-using dsl::HexcrawlMap;
-using dsl::HexEdge;
-using dsl::Terrain;
+using model::CountryAssign;
+using model::EdgeKind;
+using model::Hex;
+using model::HexcrawlMap;
+using model::HexEdge;
+using model::Terrain;
 
 inline Hex hex(int q, int r, std::optional<Terrain> terrain = Terrain::Plains) {
     Hex h;
@@ -90,4 +90,4 @@ inline std::string renderMap(const HexcrawlMap& map, icons::IconFetcher& fetcher
     return HexSvgRenderer::render(map, fetcher, visible, opacity);
 }
 
-} // namespace quorvel::render::hextest
+} // namespace quorvel::hexcrawl::hextest

@@ -10,9 +10,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 using namespace quorvel;
-using namespace quorvel::render;
-using namespace quorvel::render::hextest;
-namespace R = quorvel::render::HexSvgRenderer;
+using namespace quorvel::hexcrawl;
+using namespace quorvel::hexcrawl::hextest;
+namespace R = quorvel::hexcrawl::HexSvgRenderer;
 
 namespace {
 
@@ -24,10 +24,10 @@ std::string decorationsOf(const std::vector<Hex>& hexes, bool tiles = false, std
 } // namespace
 
 TEST(TerrainDecoration, EveryTerrainHasAOneColourPicture) {
-    for (Terrain t : dsl::terrainValues) {
+    for (Terrain t : model::terrainValues) {
         const auto& icon = TerrainDecoration::forTerrain(t);
         EXPECT_EQ(icon.viewBox, "0 0 512 512");
-        EXPECT_EQ(icon.body.rfind("<path fill=\"currentColor\" d=\"M", 0), 0u) << dsl::name(t);
+        EXPECT_EQ(icon.body.rfind("<path fill=\"currentColor\" d=\"M", 0), 0u) << model::name(t);
         EXPECT_EQ(icon.body.substr(icon.body.size() - 3), "\"/>");
         EXPECT_EQ(count(icon.body, "\""), 4u);
     }

@@ -7,9 +7,9 @@
 
 using ::testing::HasSubstr;
 
-using namespace quorvel::render;
-using namespace quorvel::render::hextest;
-namespace R = quorvel::render::HexSvgRenderer;
+using namespace quorvel::hexcrawl;
+using namespace quorvel::hexcrawl::hextest;
+namespace R = quorvel::hexcrawl::HexSvgRenderer;
 
 namespace {
 

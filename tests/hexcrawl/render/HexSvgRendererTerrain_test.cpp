@@ -8,9 +8,9 @@
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using namespace quorvel::render;
-using namespace quorvel::render::hextest;
-namespace R = quorvel::render::HexSvgRenderer;
+using namespace quorvel::hexcrawl;
+using namespace quorvel::hexcrawl::hextest;
+namespace R = quorvel::hexcrawl::HexSvgRenderer;
 
 namespace {
 

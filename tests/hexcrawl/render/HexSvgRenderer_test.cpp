@@ -12,9 +12,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 using namespace quorvel;
-using namespace quorvel::render;
-using namespace quorvel::render::hextest;
-namespace R = quorvel::render::HexSvgRenderer;
+using namespace quorvel::hexcrawl;
+using namespace quorvel::hexcrawl::hextest;
+namespace R = quorvel::hexcrawl::HexSvgRenderer;
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST(HexSvgRendererViewBox, EmptyMapsSingleHexesAndFurnitureMargins) {
     EXPECT_EQ(boxOf({}), (R::ViewBox{0, 0, 400, 300}));
     HexcrawlMap one = mapOf({hex(0, 0)});
     EXPECT_EQ(boxOf(one), (R::ViewBox{-65, -70, 131, 140}));
-    one.compass = dsl::Compass{dsl::Corner::TopRight, 0.0};
+    one.compass = model::Compass{model::Corner::TopRight, 0.0};
     EXPECT_EQ(boxOf(one), (R::ViewBox{-65, -120, 131, 190}));
-    one.scale = dsl::MapScale{1.0, "mi", dsl::Corner::BottomLeft};
+    one.scale = model::MapScale{1.0, "mi", model::Corner::BottomLeft};
     EXPECT_EQ(boxOf(one), (R::ViewBox{-65, -120, 131, 240}));
     // Edges widen the box by the centres of both their hexes, also where no hex stands.
     EXPECT_EQ(boxOf(mapOf({}, {edge(0, 0, 1, 0)})), (R::ViewBox{-40, -40, 131, 80}));
@@ -320,7 +320,7 @@ TEST(HexSvgRendererIcons, CollidingSymbolIdsGetANumberedSuffix) {
 TEST(HexSvgRendererTurn, ASphereMapIsTurnedBeforeDrawing) {
     HexcrawlMap map = mapOf(block(4, 1));
     map.hexes[0].label = "West";
-    map.topology = dsl::Topology::Sphere;
+    map.topology = model::Topology::Sphere;
     map.turn = 90;
     HexcrawlMap moved = map;
     moved.turn = 0;
@@ -331,8 +331,8 @@ TEST(HexSvgRendererTurn, ASphereMapIsTurnedBeforeDrawing) {
 TEST(HexSvgRendererFurniture, CoordinatesScaleBarAndCompassFollowTheHexLabels) {
     HexcrawlMap map = mapOf({hex(0, 0), hex(1, 0), hex(0, 1)});
     map.coords = true;
-    map.scale = dsl::MapScale{5.0, "mi", dsl::Corner::BottomLeft};
-    map.compass = dsl::Compass{dsl::Corner::TopRight, 0.0};
+    map.scale = model::MapScale{5.0, "mi", model::Corner::BottomLeft};
+    map.compass = model::Compass{model::Corner::TopRight, 0.0};
     const auto l = lines(renderMap(map));
     ASSERT_GE(l.size(), 4u);
     EXPECT_EQ(l[l.size() - 4].rfind("<g class=\"grid-coords\"><text x=\"0.0\" y=\"-36.0\" text-anchor=\"middle\" fill=\"#777\" font-size=\"8\"", 0), 0u);

@@ -14,7 +14,9 @@
 
 using ::testing::HasSubstr;
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
@@ -25,7 +27,7 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 std::string draw(const std::string& text, icons::IconFetcher& fetcher = icons::IconFetcher::none()) {
-    auto parsed = dsl::HexDslParser::parse(text);
+    auto parsed = hexcrawl::HexDslParser::parse(text);
     if (!parsed) return "parse error at line " + std::to_string(parsed.error().line) + ": " + parsed.error().message;
     return hextest::renderMap(*parsed, fetcher);
 }
@@ -38,8 +40,8 @@ TEST(HexcrawlExamples, EveryBundledHexcrawlExampleDraws) {
         const std::string text = readFile(entry.path());
         const std::string svg = draw(text);
         ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << file << ": " << svg.substr(0, 200);
-        EXPECT_TRUE(testing::isWellFormedXml(svg)) << file;
-        EXPECT_TRUE(testing::rsvgAccepts(svg)) << file;
+        EXPECT_TRUE(dungeon::testing::isWellFormedXml(svg)) << file;
+        EXPECT_TRUE(dungeon::testing::rsvgAccepts(svg)) << file;
         EXPECT_EQ(svg, draw(text)) << "the same description must give the same picture";
         ++drawn;
     }
@@ -59,8 +61,8 @@ TEST(HexcrawlExamples, SharpSphereMapsWithLayersAndIconsAreWellFormed) {
                                  "road: (2,2) (6,2)\n  color: rgb(10, 20, 30)\n  name: Coast & Road\n",
                                  fetcher);
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << svg;
-    EXPECT_TRUE(testing::isWellFormedXml(svg));
-    EXPECT_TRUE(testing::rsvgAccepts(svg));
+    EXPECT_TRUE(dungeon::testing::isWellFormedXml(svg));
+    EXPECT_TRUE(dungeon::testing::rsvgAccepts(svg));
     EXPECT_THAT(svg, HasSubstr("data-layer=\"Night\" opacity=\"0.50\""));
     EXPECT_THAT(svg, HasSubstr("<symbol id=\"poi-lorc-tower\""));
     EXPECT_THAT(svg, HasSubstr(">missing</text>"));
@@ -78,4 +80,4 @@ TEST(HexcrawlExamples, ALaterHidePathsZoneRemovesTheRoadUnderIt) {
 }
 
 } // namespace
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

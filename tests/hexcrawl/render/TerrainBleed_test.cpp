@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-using namespace quorvel::render;
-using namespace quorvel::render::hextest;
+using namespace quorvel::hexcrawl;
+using namespace quorvel::hexcrawl::hextest;
 using TerrainBleed::Vec2;
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace quorvel::generate::DungeonGenerator {
+namespace quorvel::dungeon::DungeonGenerator {
 
 using support::Rng;
 
@@ -34,7 +34,7 @@ std::vector<Rect> partition(const Rect& rect, int count, Rng& rng) {
     return leaves;
 }
 
-dsl::Room roomFor(const Rect& leaf, int index, Rng& rng) {
+model::Room roomFor(const Rect& leaf, int index, Rng& rng) {
     const auto draw = [&rng](int side) {
         const auto most = static_cast<int>(std::max<std::int64_t>(
             minSide, std::min<std::int64_t>(static_cast<std::int64_t>(side) - 2, maxSide)));
@@ -44,19 +44,19 @@ dsl::Room roomFor(const Rect& leaf, int index, Rng& rng) {
     const int dw = draw(leaf.w);
     const int dh = draw(leaf.h);
     std::string id = index == 0 ? std::string("entrance") : "room_" + std::to_string(index);
-    return dsl::makeRoom(std::move(id), dsl::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
-                         dsl::RoomShape::Rectangular{});
+    return model::makeRoom(std::move(id), model::RoomSize{minSide + dw, minSide + dh}, std::nullopt,
+                         model::RoomShape::Rectangular{});
 }
 
-std::vector<dsl::Connection> chainRooms(const std::vector<dsl::Room>& rooms) {
-    std::vector<dsl::Connection> connections;
+std::vector<model::Connection> chainRooms(const std::vector<model::Room>& rooms) {
+    std::vector<model::Connection> connections;
     for (std::size_t i = 1; i < rooms.size(); ++i)
-        connections.push_back(dsl::makeConnection(rooms[i - 1].id, rooms[i].id, dsl::DoorSpec::defaultSpec,
+        connections.push_back(model::makeConnection(rooms[i - 1].id, rooms[i].id, model::DoorSpec::defaultSpec,
                                                   std::nullopt, 1, std::nullopt));
     return connections;
 }
 
-dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed) {
+model::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed) {
     // Only an outside caller can ask for more than a description allows; the area and the number of
     // rooms stay bounded.
     const int count = std::min(rooms, maxRooms);
@@ -64,22 +64,22 @@ dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> se
     // Six squares of side per room, in unsigned arithmetic so that a negative count cannot overflow.
     const int side = static_cast<int>(static_cast<std::uint32_t>(6) * static_cast<std::uint32_t>(count));
     const std::vector<Rect> leaves = partition(Rect{0, 0, side, side}, count, rng);
-    std::vector<dsl::Room> result;
+    std::vector<model::Room> result;
     result.reserve(leaves.size());
     for (std::size_t i = 0; i < leaves.size(); ++i) result.push_back(roomFor(leaves[i], static_cast<int>(i), rng));
-    std::vector<dsl::Connection> connections = chainRooms(result);
-    return dsl::DungeonMapSource::Manual{std::move(result), std::move(connections)};
+    std::vector<model::Connection> connections = chainRooms(result);
+    return model::DungeonMapSource::Manual{std::move(result), std::move(connections)};
 }
 
-dsl::DungeonMapSource::Manual roomsAndConnections(const dsl::DungeonMapSource& source) {
-    if (const auto* request = source.getIf<dsl::DungeonMapSource::Generated>())
+model::DungeonMapSource::Manual roomsAndConnections(const model::DungeonMapSource& source) {
+    if (const auto* request = source.getIf<model::DungeonMapSource::Generated>())
         return generate(request->rooms, request->seed);
-    return source.get<dsl::DungeonMapSource::Manual>();
+    return source.get<model::DungeonMapSource::Manual>();
 }
 
-dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map) {
-    if (map.source.is<dsl::DungeonMapSource::Generated>()) map.source = roomsAndConnections(map.source);
+model::DungeonMap withGeneratedRooms(model::DungeonMap map) {
+    if (map.source.is<model::DungeonMapSource::Generated>()) map.source = roomsAndConnections(map.source);
     return map;
 }
 
-} // namespace quorvel::generate::DungeonGenerator
+} // namespace quorvel::dungeon::DungeonGenerator

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quorvel::generate::DungeonGenerator {
+namespace quorvel::dungeon::DungeonGenerator {
 
 // Sides of a generated room, in squares.
 inline constexpr int minSide = 3;
@@ -16,12 +16,12 @@ inline constexpr int maxSide = 8;
 inline constexpr int maxRooms = 500;
 
 // Rooms and connections for `rooms` rooms from the seed (42 when absent).
-dsl::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed);
+model::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed);
 // The rooms and connections of a map: its own, or those generated for its request (the requested
 // style is not passed on). The one place a request is turned into rooms.
-dsl::DungeonMapSource::Manual roomsAndConnections(const dsl::DungeonMapSource& source);
+model::DungeonMapSource::Manual roomsAndConnections(const model::DungeonMapSource& source);
 // The map with a request for generated rooms replaced by the generated rooms and connections; meta,
 // notes and extras stay as parsed. A map of its own rooms passes unchanged.
-dsl::DungeonMap withGeneratedRooms(dsl::DungeonMap map);
+model::DungeonMap withGeneratedRooms(model::DungeonMap map);
 
-} // namespace quorvel::generate::DungeonGenerator
+} // namespace quorvel::dungeon::DungeonGenerator

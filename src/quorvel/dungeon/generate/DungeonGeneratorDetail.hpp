@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::generate::DungeonGenerator {
+namespace quorvel::dungeon::DungeonGenerator {
 
 // A rectangle of whole squares.
 struct Rect {
@@ -26,8 +26,8 @@ bool canSplit(const Rect& rect);
 // 4 + a draw below side - 8 squares from its start; none when that side is 8 or less.
 std::optional<std::pair<Rect, Rect>> split(const Rect& rect, support::Rng& rng);
 // The index-th room, "entrance" first, sized to fit its leaf.
-dsl::Room roomFor(const Rect& leaf, int index, support::Rng& rng);
+model::Room roomFor(const Rect& leaf, int index, support::Rng& rng);
 // Each room joined to the next.
-std::vector<dsl::Connection> chainRooms(const std::vector<dsl::Room>& rooms);
+std::vector<model::Connection> chainRooms(const std::vector<model::Room>& rooms);
 
-} // namespace quorvel::generate::DungeonGenerator
+} // namespace quorvel::dungeon::DungeonGenerator

@@ -8,15 +8,15 @@
 
 #include <algorithm>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 
 enum class Axis { X, Y };
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon
 
-namespace quorvel::layout::CorridorEnds {
+namespace quorvel::dungeon::CorridorEnds {
 
 inline double cx(const RenderedRoom& r) { return r.x + r.width / 2; }
 inline double cy(const RenderedRoom& r) { return r.y + r.height / 2; }
@@ -32,9 +32,9 @@ struct AxisGeometry {
     double end(const RenderedRoom& r) const { return start(r) + extent(r); }
     double centre(const RenderedRoom& r) const { return isX() ? cx(r) : cy(r); }
     // The heading of a corridor along this axis toward larger coordinates (forward) or smaller.
-    dsl::WallSide heading(bool forward) const {
-        if (isX()) return forward ? dsl::WallSide::East : dsl::WallSide::West;
-        return forward ? dsl::WallSide::South : dsl::WallSide::North;
+    model::WallSide heading(bool forward) const {
+        if (isX()) return forward ? model::WallSide::East : model::WallSide::West;
+        return forward ? model::WallSide::South : model::WallSide::North;
     }
     // A piece w wide running `length` from `start` along this axis, its side at `across`.
     CorridorRect rect(double start, double across, double length, double w, bool jog) const {
@@ -45,10 +45,10 @@ struct AxisGeometry {
 };
 
 // Corridor width in pixels.
-inline double widthPx(const dsl::Connection& c) { return c.width * LayoutConstants::CellSize; }
+inline double widthPx(const model::Connection& c) { return c.width * LayoutConstants::CellSize; }
 
 // The to end's door: its own, else the from end's.
-inline const dsl::DoorSpec& toSpec(const dsl::Connection& c) { return c.toDoor ? *c.toDoor : c.fromDoor; }
+inline const model::DoorSpec& toSpec(const model::Connection& c) { return c.toDoor ? *c.toDoor : c.fromDoor; }
 
 // The centre line where a corridor of width w ends in a room, moved by the door shift s along the
 // wall (x when alongX) and kept inside the room; the room's middle when the corridor is wider.
@@ -73,4 +73,4 @@ inline CorridorRect normalised(CorridorRect r) {
     return r;
 }
 
-} // namespace quorvel::layout::CorridorEnds
+} // namespace quorvel::dungeon::CorridorEnds

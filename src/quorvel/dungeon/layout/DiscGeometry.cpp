@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-namespace quorvel::layout::DiscGeometry {
+namespace quorvel::dungeon::DiscGeometry {
 
 using support::Vec2;
 
-using dsl::Corner;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::Corner;
+using model::RoomShape;
+using model::WallSide;
 
 namespace {
 // Three decimals, ties to even; adding 0.0 turns a negative zero into 0.
@@ -72,4 +72,4 @@ double maxInset(const RenderedRoom& room, WallSide side, double centre, double s
     return std::max(a, std::max(b, c));
 }
 
-} // namespace quorvel::layout::DiscGeometry
+} // namespace quorvel::dungeon::DiscGeometry

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace quorvel::layout::DiscGeometry {
+namespace quorvel::dungeon::DiscGeometry {
 
 using support::Vec2;
 
@@ -31,9 +31,9 @@ std::optional<Arc> arcFor(const RenderedRoom& room);
 
 // How far the curved wall lies inside the given side at coordinate t along it (an x for North and
 // South, a y for East and West); 0 for a straight side and for rooms without an arc.
-double wallInset(const RenderedRoom& room, dsl::WallSide side, double t);
+double wallInset(const RenderedRoom& room, model::WallSide side, double t);
 
 // The largest wall inset at centre - span/2, centre and centre + span/2.
-double maxInset(const RenderedRoom& room, dsl::WallSide side, double centre, double span);
+double maxInset(const RenderedRoom& room, model::WallSide side, double centre, double span);
 
-} // namespace quorvel::layout::DiscGeometry
+} // namespace quorvel::dungeon::DiscGeometry

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 bool DrawnExtent::add(double width, double height) {
     ++boxes_;
@@ -18,4 +18,4 @@ bool DrawnExtent::addSquares(std::int64_t squares) {
     return !exceeded();
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -5,7 +5,7 @@
 // passes the limit, and a refused map costs no more than the work up to that point.
 #include <cstdint>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 class DrawnExtent {
 public:
@@ -29,4 +29,4 @@ private:
     std::int64_t boxes_ = 0;
 };
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -3,10 +3,10 @@
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 
-namespace quorvel::layout::FeatureGeometry {
+namespace quorvel::dungeon::FeatureGeometry {
 
-using dsl::FeaturePosition;
-using dsl::WallSide;
+using model::FeaturePosition;
+using model::WallSide;
 using LayoutConstants::CellSize;
 
 std::pair<double, double> cellOrigin(const RenderedRoom& room, const FeaturePosition& position) {
@@ -15,7 +15,7 @@ std::pair<double, double> cellOrigin(const RenderedRoom& room, const FeaturePosi
     return {room.x + (room.width - CellSize) / 2, room.y + (room.height - CellSize) / 2};
 }
 
-std::pair<double, double> featureAnchor(const RenderedRoom& room, const dsl::FeatureSize& size,
+std::pair<double, double> featureAnchor(const RenderedRoom& room, const model::FeatureSize& size,
                                         const FeaturePosition& position) {
     const double w = room.width, h = room.height;
     const double fw = size.width * CellSize, fh = size.height * CellSize;
@@ -54,4 +54,4 @@ int sideAngle(WallSide side) {
     return 0;
 }
 
-} // namespace quorvel::layout::FeatureGeometry
+} // namespace quorvel::dungeon::FeatureGeometry

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace quorvel::layout::FeatureGeometry {
+namespace quorvel::dungeon::FeatureGeometry {
 
 inline constexpr double slotDepth = 6.0;   // depth of a window slot
 inline constexpr double slotLength = 30.0; // length of a wall slot along its wall
@@ -22,17 +22,17 @@ struct SlotRect {
 };
 
 // Top-left corner of a feature's 30 px cell: the square At names, else the cell centred in the room.
-std::pair<double, double> cellOrigin(const RenderedRoom& room, const dsl::FeaturePosition& position);
+std::pair<double, double> cellOrigin(const RenderedRoom& room, const model::FeaturePosition& position);
 
 // Top-left corner of a feature box of the given size in squares.
-std::pair<double, double> featureAnchor(const RenderedRoom& room, const dsl::FeatureSize& size,
-                                        const dsl::FeaturePosition& position);
+std::pair<double, double> featureAnchor(const RenderedRoom& room, const model::FeatureSize& size,
+                                        const model::FeaturePosition& position);
 
 // A slot slotLength long and depth deep against the inside of a wall, centred on t along it and
 // pushed inward by the wall's inset there.
-SlotRect wallSlot(const RenderedRoom& room, dsl::WallSide side, double t, double depth);
+SlotRect wallSlot(const RenderedRoom& room, model::WallSide side, double t, double depth);
 
 // The rotation that belongs to a wall side: North 0, East 90, South 180, West 270.
-int sideAngle(dsl::WallSide side);
+int sideAngle(model::WallSide side);
 
-} // namespace quorvel::layout::FeatureGeometry
+} // namespace quorvel::dungeon::FeatureGeometry

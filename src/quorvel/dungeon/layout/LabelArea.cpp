@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using LayoutConstants::CellSize;
 
@@ -59,4 +59,4 @@ std::optional<LabelArea> labelArea(const RenderedRoom& room) {
                      static_cast<double>(bestWidth) * CellSize, static_cast<double>(bestHeight) * CellSize};
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 // The search costs rows * columns * (columns + outline points); beyond this the room keeps its own
 // box, so a huge outline room cannot stall the layout.
@@ -17,4 +17,4 @@ inline constexpr double MaxLabelSearch = 1 << 27;
 // inside or when the search would cost more than MaxLabelSearch: the label then uses the room's box.
 std::optional<LabelArea> labelArea(const RenderedRoom& room);
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

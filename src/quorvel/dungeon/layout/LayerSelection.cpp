@@ -5,7 +5,7 @@
 
 #include <unordered_set>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 namespace {
 
@@ -60,4 +60,4 @@ RenderedMap filterLayers(const RenderedMap& map, const LayerSet& set) {
     return withWindowSpots(std::move(out));
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using LayerSet = std::set<std::string>;
 
@@ -20,4 +20,4 @@ RenderedMap restrictToLayers(const RenderedMap& map, const std::optional<LayerSe
 // longer pushes a window aside.
 RenderedMap filterLayers(const RenderedMap& map, const LayerSet& layers);
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -1,7 +1,7 @@
 #pragma once
 // The layout engine's constants in pixels, shared with the dungeon renderer.
 
-namespace quorvel::layout::LayoutConstants {
+namespace quorvel::dungeon::LayoutConstants {
 
 // Added on every side of rooms and extras when the map bounds are computed.
 inline constexpr double MapMargin = 20.0;
@@ -12,4 +12,4 @@ inline constexpr double CellSize = 30.0;
 // Half a grid square: how far a room's edge lies from its centre per square of its size.
 inline constexpr double HalfCell = CellSize / 2;
 
-} // namespace quorvel::layout::LayoutConstants
+} // namespace quorvel::dungeon::LayoutConstants

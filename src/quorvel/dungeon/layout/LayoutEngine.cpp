@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
@@ -28,20 +28,20 @@ namespace {
 // Sizes and widths below one square can reach the engine through its interface (the parser lets
 // them through as written); they are taken as one square so no negative size or zero-wide room
 // reaches the picture.
-dsl::Room sanitised(dsl::Room room) {
+model::Room sanitised(model::Room room) {
     room.size.width = std::max(1, room.size.width);
     room.size.height = std::max(1, room.size.height);
     return room;
 }
 
-dsl::Connection sanitised(dsl::Connection c) {
+model::Connection sanitised(model::Connection c) {
     c.width = std::max(1, c.width);
-    for (dsl::PathSegment& s : c.path)
+    for (model::PathSegment& s : c.path)
         if (s.width) s.width = std::max(1, *s.width);
     return c;
 }
 
-Vec2 pixels(const dsl::GridPoint& p) { return Vec2{p.x * CellSize, p.y * CellSize}; }
+Vec2 pixels(const model::GridPoint& p) { return Vec2{p.x * CellSize, p.y * CellSize}; }
 
 void addLayer(std::vector<std::string>& out, std::unordered_set<std::string>& seen, const std::optional<std::string>& layer) {
     if (layer && seen.insert(*layer).second) out.push_back(*layer);
@@ -49,11 +49,11 @@ void addLayer(std::vector<std::string>& out, std::unordered_set<std::string>& se
 
 } // namespace
 
-bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const dsl::Connection& connection) {
+bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const model::Connection& connection) {
     return roomIds.contains(connection.from) && roomIds.contains(connection.to) && connection.from != connection.to;
 }
 
-std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const dsl::Note& note) {
+std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const model::Note& note) {
     const RenderedRoom* room = roomsByName.find(note.room);
     if (room == nullptr) return std::nullopt;
     return RenderedNote{*room, note.side, note.text};
@@ -96,13 +96,13 @@ std::int64_t leastCorridorSquares(const RenderedRoom& a, const RenderedRoom& b) 
 // Placement routes every corridor between two pinned rooms before any room is drawn. Those rooms and
 // corridors stay as they are in the finished map, so the rooms, their bounds and the least squares of
 // those corridors count no more than the finished map will: beyond the limit, nothing is routed.
-bool pinnedWithin(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
+bool pinnedWithin(const std::vector<model::Room>& rooms, const std::vector<model::Connection>& connections,
                   DrawnExtent extent) {
     std::unordered_map<std::string, int> idCount;
-    for (const dsl::Room& r : rooms) ++idCount[r.id];
+    for (const model::Room& r : rooms) ++idCount[r.id];
     std::vector<RenderedRoom> pinned;
     std::unordered_map<std::string, std::size_t> pinnedById;
-    for (const dsl::Room& r : rooms) {
+    for (const model::Room& r : rooms) {
         if (!r.position) continue;
         // A repeated id may take another room's place: only rooms of their own id count.
         if (idCount[r.id] == 1) pinnedById.emplace(r.id, pinned.size());
@@ -112,7 +112,7 @@ bool pinnedWithin(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Co
     const Bounds bounds = roomBounds(pinned);
     extent.add(bounds.width, bounds.height);
     for (const RenderedRoom& r : pinned) extent.add(r.width, r.height);
-    for (const dsl::Connection& c : connections) {
+    for (const model::Connection& c : connections) {
         if (extent.exceeded()) return false;
         const auto a = pinnedById.find(c.from), b = pinnedById.find(c.to);
         // A corridor along a path goes where its path says.
@@ -134,33 +134,33 @@ RenderedMap fitBounds(RenderedMap map) {
     return map;
 }
 
-RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
-                          dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
-                          std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes) {
+RenderedMap placeAndRoute(const std::vector<model::Room>& rooms, const std::vector<model::Connection>& connections,
+                          model::MapType mapType, std::optional<model::LabelStyle> labels,
+                          std::optional<model::BackgroundStyle> background, const std::vector<model::Note>& notes) {
     DrawnExtent unbounded(INT64_MAX);
     return *placeAndRoute(rooms, connections, mapType, labels, background, notes, unbounded);
 }
 
-std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRooms,
-                                         const std::vector<dsl::Connection>& connections, dsl::MapType mapType,
-                                         std::optional<dsl::LabelStyle> labels,
-                                         std::optional<dsl::BackgroundStyle> background,
-                                         const std::vector<dsl::Note>& notes, DrawnExtent& extent) {
-    const bool building = mapType == dsl::MapType::Building;
+std::optional<RenderedMap> placeAndRoute(const std::vector<model::Room>& givenRooms,
+                                         const std::vector<model::Connection>& connections, model::MapType mapType,
+                                         std::optional<model::LabelStyle> labels,
+                                         std::optional<model::BackgroundStyle> background,
+                                         const std::vector<model::Note>& notes, DrawnExtent& extent) {
+    const bool building = mapType == model::MapType::Building;
     RenderedMap base = EmptyRenderedMap;
     base.mapType = mapType;
-    base.labelStyle = labels.value_or(building ? dsl::LabelStyle::Inline : dsl::LabelStyle::Legend);
-    base.background = background.value_or(building ? dsl::BackgroundStyle::Plain : dsl::BackgroundStyle::Hatch);
+    base.labelStyle = labels.value_or(building ? model::LabelStyle::Inline : model::LabelStyle::Legend);
+    base.background = background.value_or(building ? model::BackgroundStyle::Plain : model::BackgroundStyle::Hatch);
     if (givenRooms.empty()) return base;
 
-    std::vector<dsl::Room> rooms;
+    std::vector<model::Room> rooms;
     rooms.reserve(givenRooms.size());
-    for (const dsl::Room& r : givenRooms) rooms.push_back(sanitised(r));
+    for (const model::Room& r : givenRooms) rooms.push_back(sanitised(r));
     std::set<std::string, std::less<>> roomIds;
-    for (const dsl::Room& r : rooms) roomIds.insert(r.id);
+    for (const model::Room& r : rooms) roomIds.insert(r.id);
 
     // A skipped connection still uses up its number.
-    std::vector<dsl::Connection> kept;
+    std::vector<model::Connection> kept;
     std::vector<int> numbers;
     for (std::size_t i = 0; i < connections.size(); ++i) {
         if (!isValidConnection(roomIds, connections[i])) continue;
@@ -172,7 +172,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     const std::map<std::string, Vec2> centres = placeRooms(rooms, kept);
     std::vector<RenderedRoom> rendered;
     rendered.reserve(rooms.size());
-    for (const dsl::Room& r : rooms) rendered.push_back(roomRect(r, centres.at(r.id)));
+    for (const model::Room& r : rooms) rendered.push_back(roomRect(r, centres.at(r.id)));
     // The map's final bounds hold those of its rooms, so these count no more than the whole map will.
     const Bounds bounds = roomBounds(rendered);
     extent.add(bounds.width, bounds.height);
@@ -180,10 +180,10 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     if (extent.exceeded()) return std::nullopt;
     // Where each drawn label goes is settled with its room; a hidden label needs no place.
     for (RenderedRoom& r : rendered)
-        if (r.labelStyle.value_or(base.labelStyle) != dsl::LabelStyle::Hidden) r.labelArea = labelArea(r);
+        if (r.labelStyle.value_or(base.labelStyle) != model::LabelStyle::Hidden) r.labelArea = labelArea(r);
     const RoomsById roomsByName(rendered);
     FixedIds fixedIds;
-    for (const dsl::Room& r : rooms)
+    for (const model::Room& r : rooms)
         if (r.position) fixedIds.insert(r.id);
 
     std::vector<RenderedCorridor> corridors;
@@ -198,7 +198,7 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
         for (RenderedDoor& d : laid.doors) doors.push_back(std::move(d));
     }
     std::vector<RenderedNote> renderedNotes;
-    for (const dsl::Note& n : notes)
+    for (const model::Note& n : notes)
         if (auto note = layOutNote(roomsByName, n)) renderedNotes.push_back(std::move(*note));
 
     base.rooms = std::move(rendered);
@@ -208,10 +208,10 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& givenRoom
     return fitBounds(std::move(base));
 }
 
-RenderedWall layOutWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index) {
+RenderedWall layOutWall(const std::vector<std::string>& roomIds, const model::ThickWall& wall, int index) {
     RenderedWall w;
     w.points.reserve(wall.outline.size());
-    for (const dsl::GridPoint& p : wall.outline) w.points.push_back(pixels(p));
+    for (const model::GridPoint& p : wall.outline) w.points.push_back(pixels(p));
     w.layer = wall.layer;
     w.index = index;
     const std::size_t before = wall.roomsBefore < 0 ? 0 : static_cast<std::size_t>(wall.roomsBefore);
@@ -219,17 +219,17 @@ RenderedWall layOutWall(const std::vector<std::string>& roomIds, const dsl::Thic
     return w;
 }
 
-RenderedStairway layOutStairway(const dsl::Stairway& stairway, int index) {
+RenderedStairway layOutStairway(const model::Stairway& stairway, int index) {
     RenderedStairway s;
     s.points.reserve(stairway.points.size());
-    for (const dsl::GridPoint& p : stairway.points) s.points.push_back(pixels(p));
+    for (const model::GridPoint& p : stairway.points) s.points.push_back(pixels(p));
     s.up = stairway.up;
     s.layer = stairway.layer;
     s.index = index;
     return s;
 }
 
-RenderedFreeCorridor layOutFreeCorridor(const dsl::FreeCorridor& corridor, int index) {
+RenderedFreeCorridor layOutFreeCorridor(const model::FreeCorridor& corridor, int index) {
     return RenderedFreeCorridor{corridor.path, corridor.layer, index, corridor.climb};
 }
 
@@ -251,14 +251,14 @@ struct LaidOutExtras {
 
 // The ids of the rooms the description declares, in order; none for a request for generated rooms,
 // whose rooms come from no statement.
-std::vector<std::string> declaredRoomIds(const dsl::DungeonMap& source) {
+std::vector<std::string> declaredRoomIds(const model::DungeonMap& source) {
     std::vector<std::string> roomIds;
-    if (const auto* manual = source.source.getIf<dsl::DungeonMapSource::Manual>())
-        for (const dsl::Room& r : manual->rooms) roomIds.push_back(r.id);
+    if (const auto* manual = source.source.getIf<model::DungeonMapSource::Manual>())
+        for (const model::Room& r : manual->rooms) roomIds.push_back(r.id);
     return roomIds;
 }
 
-LaidOutExtras layOutExtras(const dsl::MapExtras& extras, const std::vector<std::string>& roomIds) {
+LaidOutExtras layOutExtras(const model::MapExtras& extras, const std::vector<std::string>& roomIds) {
     LaidOutExtras out;
     for (std::size_t i = 0; i < extras.walls.size(); ++i)
         out.walls.push_back(layOutWall(roomIds, extras.walls[i], listNumber(i)));
@@ -273,11 +273,11 @@ LaidOutExtras layOutExtras(const dsl::MapExtras& extras, const std::vector<std::
 
 // The declared layers, then those the elements use (rooms, corridors, walls, stairways, free doors,
 // free corridors, each in order), each name once. Connection and passage-end doors add none.
-std::vector<std::string> layerNames(const std::vector<dsl::LayerSpec>& declared, const RenderedMap& map,
+std::vector<std::string> layerNames(const std::vector<model::LayerSpec>& declared, const RenderedMap& map,
                                     const LaidOutExtras& extras) {
     std::vector<std::string> layers;
     std::unordered_set<std::string> seen;
-    for (const dsl::LayerSpec& l : declared) addLayer(layers, seen, l.name);
+    for (const model::LayerSpec& l : declared) addLayer(layers, seen, l.name);
     for (const RenderedRoom& r : map.rooms) addLayer(layers, seen, r.layer);
     for (const RenderedCorridor& c : map.corridors) addLayer(layers, seen, c.layer);
     for (const RenderedWall& w : extras.walls) addLayer(layers, seen, w.layer);
@@ -296,10 +296,10 @@ std::vector<Vec2> extraPoints(const LaidOutExtras& extras) {
     // The squares of one path form one connected piece, so the extremes of its outline are those of
     // its boxes: the corners of their common box give the same bounds without listing every square.
     for (const RenderedFreeCorridor& c : extras.freeCorridors) {
-        const std::vector<dsl::GridPaths::Box> boxes = dsl::GridPaths::boxes(c.path);
+        const std::vector<model::GridPaths::Box> boxes = model::GridPaths::boxes(c.path);
         if (boxes.empty()) continue;
-        dsl::GridPaths::Box all = boxes.front();
-        for (const dsl::GridPaths::Box& b : boxes) {
+        model::GridPaths::Box all = boxes.front();
+        for (const model::GridPaths::Box& b : boxes) {
             all.x0 = std::min(all.x0, b.x0);
             all.y0 = std::min(all.y0, b.y0);
             all.x1 = std::max(all.x1, b.x1);
@@ -342,8 +342,8 @@ void growBounds(RenderedMap& map, const std::vector<Vec2>& points) {
 
 } // namespace
 
-RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
-    const dsl::MapExtras& extras = source.extras;
+RenderedMap addExtras(RenderedMap map, const model::DungeonMap& source) {
+    const model::MapExtras& extras = source.extras;
     LaidOutExtras laid = layOutExtras(extras, declaredRoomIds(source));
     std::vector<std::string> layers = layerNames(extras.layers, map, laid);
     growBounds(map, extraPoints(laid));
@@ -354,7 +354,7 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
     map.freeCorridors = std::move(laid.freeCorridors);
     map.layers = std::move(layers);
     map.layerOpacity.clear();
-    for (const dsl::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;  // the later wins
+    for (const model::LayerSpec& l : extras.layers) map.layerOpacity[l.name] = l.opacity;  // the later wins
     map.compass = source.meta.compass;
     map.scale = source.meta.scale;
     map.coords = source.meta.coords;
@@ -364,17 +364,17 @@ RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source) {
     return map;
 }
 
-RenderedMap layout(const dsl::DungeonMap& map) {
+RenderedMap layout(const model::DungeonMap& map) {
     DrawnExtent unbounded(INT64_MAX);
     return *layout(map, unbounded);
 }
 
-std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent) {
+std::optional<RenderedMap> layout(const model::DungeonMap& map, DrawnExtent& extent) {
     // A map handed over with its request for generated rooms still (the run expands it first, with
     // withGeneratedRooms) gets the same rooms here, but its extras are laid out against the map as
     // given: the generated rooms come from no room statement, so no free wall counts them among the
     // rooms declared after it, and no wall cuts them.
-    const dsl::DungeonMapSource::Manual manual = generate::DungeonGenerator::roomsAndConnections(map.source);
+    const model::DungeonMapSource::Manual manual = dungeon::DungeonGenerator::roomsAndConnections(map.source);
     std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
                                                       map.meta.labels, map.meta.background, map.notes, extent);
     if (!placed) return std::nullopt;
@@ -382,4 +382,4 @@ std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& exten
     return withWindowSpots(addExtras(std::move(*placed), map));
 }
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

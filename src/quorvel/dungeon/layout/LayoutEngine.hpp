@@ -10,12 +10,12 @@
 
 #include <optional>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
-RenderedMap layout(const dsl::DungeonMap& map);
+RenderedMap layout(const model::DungeonMap& map);
 // The same, adding the rooms, their bounds and each corridor's pieces to `extent` as they are laid
 // out: nothing as soon as the total passes its limit, before any further corridor or door is routed.
 // A map that is laid out whole is the one `layout` gives.
-std::optional<RenderedMap> layout(const dsl::DungeonMap& map, DrawnExtent& extent);
+std::optional<RenderedMap> layout(const model::DungeonMap& map, DrawnExtent& extent);
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
@@ -18,8 +18,8 @@ using CorridorEnds::cy;
 using CorridorEnds::normalised;
 using CorridorEnds::shiftedEnd;
 using CorridorEnds::widthPx;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::RoomShape;
+using model::WallSide;
 using LayoutConstants::CellSize;
 
 namespace {
@@ -63,7 +63,7 @@ int legHits(const std::vector<CorridorRect>& legs, const RenderedRoom& a, const 
     return count;
 }
 
-std::vector<CorridorRect> corridorPieces(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<CorridorRect> corridorPieces(const model::Connection& connection, const RenderedRoom& a,
                                          const RenderedRoom& b) {
     if (!connection.path.empty()) return pathRects(connection, a, b);
     return shapeRects(connection, a, b, straightShape(a, b, widthPx(connection)));
@@ -115,9 +115,9 @@ Shape straightShape(const RenderedRoom& a, const RenderedRoom& b, double w) {
     return lineAlong(Axis::Y, o.left, o.right, w, (o.left + o.right) / 2);
 }
 
-double doorShift(const dsl::Connection& connection, bool fromEnd, const RoomShape& shape) {
+double doorShift(const model::Connection& connection, bool fromEnd, const RoomShape& shape) {
     if (!RoomShape::isBoxLike(shape)) return 0.0;
-    const dsl::DoorSpec& spec = fromEnd ? connection.fromDoor : CorridorEnds::toSpec(connection);
+    const model::DoorSpec& spec = fromEnd ? connection.fromDoor : CorridorEnds::toSpec(connection);
     return spec.position * CellSize;
 }
 
@@ -132,7 +132,7 @@ void append(std::vector<CorridorRect>& out, std::vector<CorridorRect> more) {
 }
 } // namespace
 
-std::vector<CorridorRect> rectsAlong(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                      double centreLine, Axis along) {
     const AxisGeometry axis{along};
     const double w = widthPx(connection);
@@ -164,7 +164,7 @@ std::vector<CorridorRect> rectsAlong(const dsl::Connection& connection, const Re
     return out;
 }
 
-std::vector<CorridorRect> shapeRects(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<CorridorRect> shapeRects(const model::Connection& connection, const RenderedRoom& a,
                                      const RenderedRoom& b, const Shape& shape) {
     if (const auto* h = shape.getIf<Shape::Horizontal>()) return rectsAlong(connection, a, b, h->y, Axis::X);
     return rectsAlong(connection, a, b, shape.get<Shape::Vertical>().x, Axis::Y);
@@ -172,7 +172,7 @@ std::vector<CorridorRect> shapeRects(const dsl::Connection& connection, const Re
 
 // The legs are built directly (no minimum length); a leg that would come out with a negative extent
 // is kept as the same area with positive extents so no negative size reaches the picture.
-LRoute lRoute(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b, double w,
+LRoute lRoute(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b, double w,
               Axis firstLeg) {
     const AxisGeometry first{firstLeg};
     const AxisGeometry second = first.other();
@@ -196,7 +196,7 @@ LRoute lRoute(const dsl::Connection& connection, const RenderedRoom& a, const Re
                               second.heading(secondForward))};
 }
 
-std::optional<CorridorChoice> chooseCorridor(const dsl::Connection& connection, const RenderedRoom& a,
+std::optional<CorridorChoice> chooseCorridor(const model::Connection& connection, const RenderedRoom& a,
                                              const RenderedRoom& b, const RoomsById& roomsById,
                                              const FixedIds& fixedIds) {
     if (!connection.path.empty() || !fixedIds.contains(connection.from) || !fixedIds.contains(connection.to))
@@ -250,7 +250,7 @@ std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects, std::span
     return rects;
 }
 
-ConnectionRoute routeConnection(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+ConnectionRoute routeConnection(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                 const RoomsById& roomsById, const FixedIds& fixedIds) {
     if (!connection.path.empty()) return ConnectionRoute{pathRects(connection, a, b), pathDoors(connection, a, b)};
     const std::optional<CorridorChoice> choice = chooseCorridor(connection, a, b, roomsById, fixedIds);
@@ -262,7 +262,7 @@ ConnectionRoute routeConnection(const dsl::Connection& connection, const Rendere
     return ConnectionRoute{shapeRects(connection, a, b, shape), straightDoors(connection, a, b, shape)};
 }
 
-LaidOutConnection layOutConnection(const dsl::Connection& connection, int index, const RoomsById& roomsById,
+LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,
                                    const FixedIds& fixedIds) {
     const RenderedRoom& a = roomsById.at(connection.from);
     const RenderedRoom& b = roomsById.at(connection.to);
@@ -281,7 +281,7 @@ LaidOutConnection layOutConnection(const dsl::Connection& connection, int index,
                              std::move(route.doors)};
 }
 
-bool corridorHitsRoom(const dsl::Connection& connection, const std::vector<CorridorRect>& rects,
+bool corridorHitsRoom(const model::Connection& connection, const std::vector<CorridorRect>& rects,
                       const RenderedRoom& room) {
     if (room.name == connection.from || room.name == connection.to) {
         return std::any_of(rects.begin(), rects.end(), [&room](const CorridorRect& r) {
@@ -292,7 +292,7 @@ bool corridorHitsRoom(const dsl::Connection& connection, const std::vector<Corri
     return std::any_of(rects.begin(), rects.end(), [&room](const CorridorRect& r) { return legOverlaps(r, room); });
 }
 
-int corridorHitCount(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+int corridorHitCount(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                      const RoomsById& others) {
     const std::vector<CorridorRect> pieces = corridorPieces(connection, a, b);
     int count = (corridorHitsRoom(connection, pieces, a) ? 1 : 0) + (corridorHitsRoom(connection, pieces, b) ? 1 : 0);
@@ -312,7 +312,7 @@ int corridorHitCount(const dsl::Connection& connection, const RenderedRoom& a, c
 
 namespace {
 // corridorHitCount(...) > 0, stopping at the first room hit.
-bool corridorHitsAny(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                      const RoomsById& others) {
     const std::vector<CorridorRect> pieces = corridorPieces(connection, a, b);
     if (corridorHitsRoom(connection, pieces, a) || corridorHitsRoom(connection, pieces, b)) return true;
@@ -327,9 +327,9 @@ bool corridorHitsAny(const dsl::Connection& connection, const RenderedRoom& a, c
 } // namespace
 
 bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const dsl::Connection> connections, const RoomsById& placedById,
+                     std::span<const model::Connection> connections, const RoomsById& placedById,
                      const RoomsById& others) {
-    for (const dsl::Connection& c : connections) {
+    for (const model::Connection& c : connections) {
         const RenderedRoom& from = c.from == candidateId ? candidate : placedById.at(c.from);
         const RenderedRoom& to = c.to == candidateId ? candidate : placedById.at(c.to);
         if (corridorHitsAny(c, from, to, others)) return true;
@@ -337,4 +337,4 @@ bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candida
     return false;
 }
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

@@ -26,7 +26,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
@@ -38,8 +38,8 @@ inline constexpr std::array<double, 8> NeighbourAngles{0.0, 90.0, 270.0, 180.0, 
 inline constexpr std::array<double, 8> RadialAngles{0.0, 45.0, 90.0, 135.0, 180.0, 225.0, 270.0, 315.0};
 
 // A room's size in squares, as the placement and path arithmetic uses it.
-inline double widthOf(const dsl::Room& room) { return static_cast<double>(room.size.width); }
-inline double heightOf(const dsl::Room& room) { return static_cast<double>(room.size.height); }
+inline double widthOf(const model::Room& room) { return static_cast<double>(room.size.width); }
+inline double heightOf(const model::Room& room) { return static_cast<double>(room.size.height); }
 
 // The starting value of every layout: empty lists, bounds (0, 0, 400, 300), Dungeon, Legend, Hatch.
 inline const RenderedMap EmptyRenderedMap{};
@@ -60,26 +60,26 @@ inline int listNumber(std::size_t position) {
 
 // Rooms placed (with the place of each drawn label), connections routed with their doors, notes
 // set beside their rooms; bounds over the rooms. The second stops as `layout` does with an extent.
-RenderedMap placeAndRoute(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections,
-                          dsl::MapType mapType, std::optional<dsl::LabelStyle> labels,
-                          std::optional<dsl::BackgroundStyle> background, const std::vector<dsl::Note>& notes);
-std::optional<RenderedMap> placeAndRoute(const std::vector<dsl::Room>& rooms,
-                                         const std::vector<dsl::Connection>& connections, dsl::MapType mapType,
-                                         std::optional<dsl::LabelStyle> labels,
-                                         std::optional<dsl::BackgroundStyle> background,
-                                         const std::vector<dsl::Note>& notes, DrawnExtent& extent);
+RenderedMap placeAndRoute(const std::vector<model::Room>& rooms, const std::vector<model::Connection>& connections,
+                          model::MapType mapType, std::optional<model::LabelStyle> labels,
+                          std::optional<model::BackgroundStyle> background, const std::vector<model::Note>& notes);
+std::optional<RenderedMap> placeAndRoute(const std::vector<model::Room>& rooms,
+                                         const std::vector<model::Connection>& connections, model::MapType mapType,
+                                         std::optional<model::LabelStyle> labels,
+                                         std::optional<model::BackgroundStyle> background,
+                                         const std::vector<model::Note>& notes, DrawnExtent& extent);
 // Bounds over the rooms (at least one), each grown by the map margin.
 RenderedMap fitBounds(RenderedMap map);
 // The free elements of the source laid out and numbered, the layers and their opacities, the header's
 // furniture, the passage-end doors and each layer's passages added; the bounds grown over the extras.
-RenderedMap addExtras(RenderedMap map, const dsl::DungeonMap& source);
-bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const dsl::Connection& connection);
+RenderedMap addExtras(RenderedMap map, const model::DungeonMap& source);
+bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const model::Connection& connection);
 // The note beside its room; none when the room is not laid out.
-std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const dsl::Note& note);
+std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const model::Note& note);
 // The wall in pixels, with the ids of the rooms declared after it.
-RenderedWall layOutWall(const std::vector<std::string>& roomIds, const dsl::ThickWall& wall, int index);
-RenderedStairway layOutStairway(const dsl::Stairway& stairway, int index);
-RenderedFreeCorridor layOutFreeCorridor(const dsl::FreeCorridor& corridor, int index);
+RenderedWall layOutWall(const std::vector<std::string>& roomIds, const model::ThickWall& wall, int index);
+RenderedStairway layOutStairway(const model::Stairway& stairway, int index);
+RenderedFreeCorridor layOutFreeCorridor(const model::FreeCorridor& corridor, int index);
 // The two ends of a door's opening.
 std::array<Vec2, 2> doorEnds(const RenderedDoor& door);
 
@@ -87,32 +87,32 @@ std::array<Vec2, 2> doorEnds(const RenderedDoor& door);
 
 // The centre of every room, keyed by id. Needs at least one room; connections join two different
 // existing rooms.
-std::map<std::string, Vec2> placeRooms(const std::vector<dsl::Room>& rooms,
-                                       const std::vector<dsl::Connection>& connections);
-RenderedRoom roomRect(const dsl::Room& room, Vec2 centre);
+std::map<std::string, Vec2> placeRooms(const std::vector<model::Room>& rooms,
+                                       const std::vector<model::Connection>& connections);
+RenderedRoom roomRect(const model::Room& room, Vec2 centre);
 // The first room named exactly "entrance", else the first room. Needs a room.
-const dsl::Room& startRoom(const std::vector<dsl::Room>& rooms);
+const model::Room& startRoom(const std::vector<model::Room>& rooms);
 // Each room's distinct neighbours, the latest first mention first.
-std::map<std::string, std::vector<std::string>> adjacency(const std::vector<dsl::Connection>& connections);
+std::map<std::string, std::vector<std::string>> adjacency(const std::vector<model::Connection>& connections);
 
 // ---- Placement search and grid snapping ----
 
-Vec2 snapToGrid(const dsl::Room& room, Vec2 centre);
-Vec2 gridToCentre(const dsl::Room& room, dsl::GridPos pos);
-Vec2 snapOffset(const dsl::Room& a, const dsl::Room& b, Vec2 offset);
-std::optional<Vec2> snappedExplicitOffset(const dsl::Connection& connection, const dsl::Room& from,
-                                          const dsl::Room& to);
-double placementAngle(const dsl::Connection* connection, const std::string& placedId, int k);
-Vec2 initialCandidate(const dsl::Connection* connection, const std::string& placedId, Vec2 placedCentre,
-                      const dsl::Room& placedRoom, const dsl::Room& room, double angle, double gap);
-bool overlapsRoom(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap);
-Vec2 slideAlong(Vec2 candidate, double angle, const dsl::Room& room, const RoomsById& placed,
+Vec2 snapToGrid(const model::Room& room, Vec2 centre);
+Vec2 gridToCentre(const model::Room& room, model::GridPos pos);
+Vec2 snapOffset(const model::Room& a, const model::Room& b, Vec2 offset);
+std::optional<Vec2> snappedExplicitOffset(const model::Connection& connection, const model::Room& from,
+                                          const model::Room& to);
+double placementAngle(const model::Connection* connection, const std::string& placedId, int k);
+Vec2 initialCandidate(const model::Connection* connection, const std::string& placedId, Vec2 placedCentre,
+                      const model::Room& placedRoom, const model::Room& room, double angle, double gap);
+bool overlapsRoom(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap);
+Vec2 slideAlong(Vec2 candidate, double angle, const model::Room& room, const RoomsById& placed,
                 std::optional<double> gap, const Accept& accept);
-Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap,
+Vec2 spiralSearch(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap,
                   const Accept& accept);
 // A path keeps its candidate; a cardinal direction slides, any other spirals. accept is the placement
 // run's test of corridors, asked only for candidates that overlap no placed room.
-Vec2 resolveCollision(const dsl::Connection* connection, const dsl::Room& room, Vec2 candidate, double angle,
+Vec2 resolveCollision(const model::Connection* connection, const model::Room& room, Vec2 candidate, double angle,
                       double gap, const RoomsById& placed, const Accept& accept);
 // The ring candidates in order (the centre, then rings 1 .. rings-1), offered to visit until it
 // gives true; that candidate is returned.
@@ -123,7 +123,7 @@ std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::s
 
 // ---- Corridor shapes and routing ----
 
-using layout::Axis;
+using dungeon::Axis;
 
 // The centre line of a straight corridor.
 struct Shape {
@@ -175,23 +175,23 @@ struct LaidOutConnection {
 
 // The connection between two placed rooms routed (along its path, else the chosen straight or L
 // route, else straight), its pieces trimmed and its doors set onto curved walls.
-LaidOutConnection layOutConnection(const dsl::Connection& connection, int index, const RoomsById& roomsById,
+LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,
                                    const FixedIds& fixedIds);
 // The route before curved walls are taken into account.
-ConnectionRoute routeConnection(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+ConnectionRoute routeConnection(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                 const RoomsById& roomsById, const FixedIds& fixedIds);
-std::optional<CorridorChoice> chooseCorridor(const dsl::Connection& connection, const RenderedRoom& a,
+std::optional<CorridorChoice> chooseCorridor(const model::Connection& connection, const RenderedRoom& a,
                                              const RenderedRoom& b, const RoomsById& roomsById,
                                              const FixedIds& fixedIds);
 Shape straightShape(const RenderedRoom& a, const RenderedRoom& b, double w);
-std::vector<CorridorRect> shapeRects(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<CorridorRect> shapeRects(const model::Connection& connection, const RenderedRoom& a,
                                      const RenderedRoom& b, const Shape& shape);
 // The pieces of a corridor along the axis at the centre line: one piece, or a Z of three when the
 // door shifts move its two ends apart.
-std::vector<CorridorRect> rectsAlong(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                      double centreLine, Axis along);
 // The L-shaped route whose first leg leaves a along the given axis.
-LRoute lRoute(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b, double w,
+LRoute lRoute(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b, double w,
               Axis firstLeg);
 double snapCentreLine(double desired, double lo, double hi, double w);
 double spanCentre(double lo, double hi, double w);
@@ -200,7 +200,7 @@ double doorCoordinate(const RenderedRoom& room, double start, double length, dou
 Shape lineAlong(Axis along, double lo, double hi, double w, double desired);
 // The shift of a corridor end along its wall (px): the end's door position in squares, 0 for a room
 // that is not box-like.
-double doorShift(const dsl::Connection& connection, bool fromEnd, const dsl::RoomShape& shape);
+double doorShift(const model::Connection& connection, bool fromEnd, const model::RoomShape& shape);
 // A piece w wide running `length` from `start` along the axis, its side at `across`; none when it
 // would be 1 px long or less.
 std::vector<CorridorRect> corridorPiece(Axis along, double start, double across, double length, double w, bool jog);
@@ -208,50 +208,50 @@ std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects,
                                       std::span<const RenderedRoom* const> rooms);
 CorridorRect trimRectAtDisc(const CorridorRect& rect, const RenderedRoom& room);
 bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const dsl::Connection> connections, const RoomsById& placedById,
+                     std::span<const model::Connection> connections, const RoomsById& placedById,
                      const RoomsById& others);
-int corridorHitCount(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+int corridorHitCount(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                      const RoomsById& others);
-bool corridorHitsRoom(const dsl::Connection& connection, const std::vector<CorridorRect>& rects,
+bool corridorHitsRoom(const model::Connection& connection, const std::vector<CorridorRect>& rects,
                       const RenderedRoom& room);
 
 // ---- Path corridors ----
 
-Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<dsl::PathSegment>& path,
+Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<model::PathSegment>& path,
                double w);
-std::vector<Vec2> pathPoints(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b);
-double segmentTravel(std::size_t count, double w, const dsl::PathSegment& segment, std::size_t index);
-Vec2 advance(Vec2 point, dsl::WallSide direction, double distance);
-std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<Vec2> pathPoints(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b);
+double segmentTravel(std::size_t count, double w, const model::PathSegment& segment, std::size_t index);
+Vec2 advance(Vec2 point, model::WallSide direction, double distance);
+std::vector<CorridorRect> pathRects(const model::Connection& connection, const RenderedRoom& a,
                                     const RenderedRoom& b);
-CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 start, Vec2 end, double width, bool first,
+CorridorRect segmentRect(const model::PathSegment& segment, Vec2 start, Vec2 end, double width, bool first,
                          bool last);
-Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, Vec2 placedCentre,
-                const dsl::Room& placedRoom, const dsl::Room& otherRoom);
-Vec2 pathDisplacement(const std::vector<dsl::PathSegment>& path, double w);
-Vec2 arrivalOffset(const dsl::Room& room, dsl::WallSide direction);
-std::optional<Vec2> explicitOffset(const dsl::Connection& connection, const dsl::Room& fromRoom,
-                                   const dsl::Room& toRoom);
-Vec2 directionOffset(const dsl::Connection& connection, const dsl::Room& fromRoom, const dsl::Room& toRoom,
-                     dsl::WallSide side);
-double directionAngle(const dsl::Connection* connection, const std::string& roomId, dsl::WallSide side);
-double extentAlong(const dsl::Room& room, double angle);
+Vec2 pathTarget(const model::Connection& connection, const std::string& placedId, Vec2 placedCentre,
+                const model::Room& placedRoom, const model::Room& otherRoom);
+Vec2 pathDisplacement(const std::vector<model::PathSegment>& path, double w);
+Vec2 arrivalOffset(const model::Room& room, model::WallSide direction);
+std::optional<Vec2> explicitOffset(const model::Connection& connection, const model::Room& fromRoom,
+                                   const model::Room& toRoom);
+Vec2 directionOffset(const model::Connection& connection, const model::Room& fromRoom, const model::Room& toRoom,
+                     model::WallSide side);
+double directionAngle(const model::Connection* connection, const std::string& roomId, model::WallSide side);
+double extentAlong(const model::Room& room, double angle);
 
 // ---- Doors ----
 
-std::vector<RenderedDoor> straightDoors(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<RenderedDoor> straightDoors(const model::Connection& connection, const RenderedRoom& a,
                                         const RenderedRoom& b, const Shape& shape);
-std::vector<RenderedDoor> lRouteDoors(const dsl::Connection& connection, double w, Vec2 fromPoint,
-                                      dsl::WallSide fromHeading, Vec2 toPoint, dsl::WallSide toHeading);
-std::vector<RenderedDoor> pathDoors(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<RenderedDoor> lRouteDoors(const model::Connection& connection, double w, Vec2 fromPoint,
+                                      model::WallSide fromHeading, Vec2 toPoint, model::WallSide toHeading);
+std::vector<RenderedDoor> pathDoors(const model::Connection& connection, const RenderedRoom& a,
                                     const RenderedRoom& b);
 RenderedDoor doorAtDisc(RenderedDoor door, const RenderedRoom& room);
 // The door on the free door's grid line, in pixels, unnumbered.
-RenderedDoor layOutFreeDoor(const dsl::FreeDoor& freeDoor);
-RenderedDoor numberFreeDoor(const dsl::FreeDoor& freeDoor, int index);
+RenderedDoor layOutFreeDoor(const model::FreeDoor& freeDoor);
+RenderedDoor numberFreeDoor(const model::FreeDoor& freeDoor, int index);
 // The centre (an x for a North or South wall, a y for East or West) of an item itemWidth long on the
 // wall, clear of the door openings in it; the wall's middle when there is no such spot.
-double freeSpotOnWall(const RenderedRoom& room, dsl::WallSide side, const std::vector<RenderedDoor>& doors,
+double freeSpotOnWall(const RenderedRoom& room, model::WallSide side, const std::vector<RenderedDoor>& doors,
                       double itemWidth);
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

@@ -7,20 +7,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
 using CorridorEnds::AxisGeometry;
 using CorridorEnds::shiftedEnd;
 using CorridorEnds::widthPx;
-using dsl::RoomShape;
-using dsl::WallSide;
+using model::RoomShape;
+using model::WallSide;
 using LayoutConstants::CellSize;
 
 namespace {
 
-RenderedDoor makeDoor(const dsl::Connection& connection, const dsl::DoorSpec& spec, Vec2 at, WallSide heading,
+RenderedDoor makeDoor(const model::Connection& connection, const model::DoorSpec& spec, Vec2 at, WallSide heading,
                       bool fromEnd, double span) {
     const bool acrossX = heading == WallSide::East || heading == WallSide::West;
     // The corridor travels toward larger coordinates heading East or South; the from door's room
@@ -46,13 +46,13 @@ RenderedDoor makeDoor(const dsl::Connection& connection, const dsl::DoorSpec& sp
 
 } // namespace
 
-std::vector<RenderedDoor> lRouteDoors(const dsl::Connection& connection, double w, Vec2 fromPoint,
+std::vector<RenderedDoor> lRouteDoors(const model::Connection& connection, double w, Vec2 fromPoint,
                                       WallSide fromHeading, Vec2 toPoint, WallSide toHeading) {
     return {makeDoor(connection, connection.fromDoor, fromPoint, fromHeading, true, w),
             makeDoor(connection, CorridorEnds::toSpec(connection), toPoint, toHeading, false, w)};
 }
 
-std::vector<RenderedDoor> straightDoors(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<RenderedDoor> straightDoors(const model::Connection& connection, const RenderedRoom& a,
                                         const RenderedRoom& b, const Shape& shape) {
     const double w = widthPx(connection);
     const Shape::Horizontal* horizontal = shape.getIf<Shape::Horizontal>();
@@ -70,7 +70,7 @@ std::vector<RenderedDoor> straightDoors(const dsl::Connection& connection, const
             makeDoor(connection, CorridorEnds::toSpec(connection), toPoint, axis.heading(forward), false, w)};
 }
 
-std::vector<RenderedDoor> pathDoors(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<RenderedDoor> pathDoors(const model::Connection& connection, const RenderedRoom& a,
                                     const RenderedRoom& b) {
     const std::vector<Vec2> points = pathPoints(connection, a, b);
     const double w = widthPx(connection);
@@ -95,7 +95,7 @@ RenderedDoor doorAtDisc(RenderedDoor door, const RenderedRoom& room) {
     return door;
 }
 
-RenderedDoor layOutFreeDoor(const dsl::FreeDoor& freeDoor) {
+RenderedDoor layOutFreeDoor(const model::FreeDoor& freeDoor) {
     const Vec2 p{freeDoor.from.x * CellSize, freeDoor.from.y * CellSize};
     const Vec2 q{freeDoor.to.x * CellSize, freeDoor.to.y * CellSize};
     RenderedDoor d;
@@ -121,7 +121,7 @@ RenderedDoor layOutFreeDoor(const dsl::FreeDoor& freeDoor) {
     return d;
 }
 
-RenderedDoor numberFreeDoor(const dsl::FreeDoor& freeDoor, int index) {
+RenderedDoor numberFreeDoor(const model::FreeDoor& freeDoor, int index) {
     RenderedDoor d = layOutFreeDoor(freeDoor);
     d.freeDoorIndex = index;
     return d;
@@ -253,4 +253,4 @@ double freeSpotOnWall(const RenderedRoom& room, WallSide side, const std::vector
     return mid;
 }
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

@@ -6,19 +6,19 @@
 
 #include <cmath>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
 using CorridorEnds::normalised;
 using CorridorEnds::widthPx;
-using dsl::WallSide;
+using model::WallSide;
 using LayoutConstants::CellSize;
 using LayoutConstants::HalfCell;
 
 namespace {
 
-double segmentWidth(const dsl::PathSegment& s, double w) { return s.width ? *s.width * CellSize : w; }
+double segmentWidth(const model::PathSegment& s, double w) { return s.width ? *s.width * CellSize : w; }
 
 double sideAngle(WallSide s) {
     switch (s) {
@@ -34,9 +34,9 @@ bool alongX(WallSide s) { return s == WallSide::East || s == WallSide::West; }
 
 } // namespace
 
-Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<dsl::PathSegment>& path,
+Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vector<model::PathSegment>& path,
                double w) {
-    const dsl::PathSegment& first = path.front();
+    const model::PathSegment& first = path.front();
     const double d = segmentWidth(first, w);
     const auto s = [d](double c, double extent) { return snapCentreLine(c, c - extent / 2, c + extent / 2, d); };
     switch (first.direction) {
@@ -48,7 +48,7 @@ Vec2 pathStart(Vec2 centre, double roomWidth, double roomHeight, const std::vect
     return centre;
 }
 
-double segmentTravel(std::size_t count, double w, const dsl::PathSegment& segment, std::size_t index) {
+double segmentTravel(std::size_t count, double w, const model::PathSegment& segment, std::size_t index) {
     double travel = segment.length * CellSize;
     if (index == 0 && count > 1) travel += w / 2;
     if (index + 1 == count && count > 1) travel += w / 2;
@@ -65,8 +65,8 @@ Vec2 advance(Vec2 point, WallSide direction, double distance) {
     return point;
 }
 
-std::vector<Vec2> pathPoints(const dsl::Connection& connection, const RenderedRoom& a, const RenderedRoom& b) {
-    const std::vector<dsl::PathSegment>& path = connection.path;
+std::vector<Vec2> pathPoints(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b) {
+    const std::vector<model::PathSegment>& path = connection.path;
     const double w = widthPx(connection);
     std::vector<Vec2> points;
     points.reserve(path.size() + 1);
@@ -96,7 +96,7 @@ std::vector<Vec2> pathPoints(const dsl::Connection& connection, const RenderedRo
 // A segment walked backwards (a negative length) is kept as the same area with positive extents.
 // Each end reaches past its point by half the width, so segments overlap at the turns; the two outer
 // ends of the path reach CorridorInset past theirs instead.
-CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 start, Vec2 end, double width, bool first,
+CorridorRect segmentRect(const model::PathSegment& segment, Vec2 start, Vec2 end, double width, bool first,
                          bool last) {
     const double half = width / 2;
     const double back = first ? CorridorInset : half;
@@ -114,7 +114,7 @@ CorridorRect segmentRect(const dsl::PathSegment& segment, Vec2 start, Vec2 end, 
     return {};
 }
 
-std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const RenderedRoom& a,
+std::vector<CorridorRect> pathRects(const model::Connection& connection, const RenderedRoom& a,
                                     const RenderedRoom& b) {
     const std::vector<Vec2> points = pathPoints(connection, a, b);
     const double w = widthPx(connection);
@@ -127,14 +127,14 @@ std::vector<CorridorRect> pathRects(const dsl::Connection& connection, const Ren
     return rects;
 }
 
-Vec2 pathDisplacement(const std::vector<dsl::PathSegment>& path, double w) {
+Vec2 pathDisplacement(const std::vector<model::PathSegment>& path, double w) {
     Vec2 p = Vec2::zero;
     for (std::size_t i = 0; i < path.size(); ++i)
         p = advance(p, path[i].direction, segmentTravel(path.size(), w, path[i], i));
     return p;
 }
 
-Vec2 arrivalOffset(const dsl::Room& room, WallSide direction) {
+Vec2 arrivalOffset(const model::Room& room, WallSide direction) {
     switch (direction) {
     case WallSide::East: return Vec2{widthOf(room) * HalfCell, 0.0};
     case WallSide::West: return Vec2{-widthOf(room) * HalfCell, 0.0};
@@ -144,15 +144,15 @@ Vec2 arrivalOffset(const dsl::Room& room, WallSide direction) {
     return Vec2::zero;
 }
 
-Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, Vec2 placedCentre,
-                const dsl::Room& placedRoom, const dsl::Room& otherRoom) {
-    std::vector<dsl::PathSegment> path;
+Vec2 pathTarget(const model::Connection& connection, const std::string& placedId, Vec2 placedCentre,
+                const model::Room& placedRoom, const model::Room& otherRoom) {
+    std::vector<model::PathSegment> path;
     if (connection.from == placedId) {
         path = connection.path;
     } else {
         path.reserve(connection.path.size());
         for (auto it = connection.path.rbegin(); it != connection.path.rend(); ++it)
-            path.push_back(dsl::PathSegment{opposite(it->direction), it->length, it->width});
+            path.push_back(model::PathSegment{opposite(it->direction), it->length, it->width});
     }
     const double w = widthPx(connection);
     const Vec2 start = pathStart(placedCentre, widthOf(placedRoom) * CellSize, heightOf(placedRoom) * CellSize, path, w);
@@ -165,7 +165,7 @@ Vec2 pathTarget(const dsl::Connection& connection, const std::string& placedId, 
     return Vec2{start.x + displacement.x + arrival.x + correction.x, start.y + displacement.y + arrival.y + correction.y};
 }
 
-double extentAlong(const dsl::Room& room, double angle) {
+double extentAlong(const model::Room& room, double angle) {
     const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
     if (a == 0.0 || a == 180.0) return widthOf(room) * HalfCell;
     if (a == 90.0 || a == 270.0) return heightOf(room) * HalfCell;
@@ -173,7 +173,7 @@ double extentAlong(const dsl::Room& room, double angle) {
     return std::sqrt(hw * hw + hh * hh);
 }
 
-Vec2 directionOffset(const dsl::Connection& connection, const dsl::Room& fromRoom, const dsl::Room& toRoom,
+Vec2 directionOffset(const model::Connection& connection, const model::Room& fromRoom, const model::Room& toRoom,
                      WallSide side) {
     const double a = sideAngle(side);
     const double length = connection.length ? *connection.length * CellSize : 0.0;
@@ -182,8 +182,8 @@ Vec2 directionOffset(const dsl::Connection& connection, const dsl::Room& fromRoo
     return Vec2{dist * std::cos(radians), dist * std::sin(radians)};
 }
 
-std::optional<Vec2> explicitOffset(const dsl::Connection& connection, const dsl::Room& fromRoom,
-                                   const dsl::Room& toRoom) {
+std::optional<Vec2> explicitOffset(const model::Connection& connection, const model::Room& fromRoom,
+                                   const model::Room& toRoom) {
     if (!connection.path.empty()) {
         const Vec2 c0{widthOf(fromRoom) * HalfCell, heightOf(fromRoom) * HalfCell};
         const Vec2 target = pathTarget(connection, connection.from, c0, fromRoom, toRoom);
@@ -193,9 +193,9 @@ std::optional<Vec2> explicitOffset(const dsl::Connection& connection, const dsl:
     return std::nullopt;
 }
 
-double directionAngle(const dsl::Connection* connection, const std::string& roomId, WallSide side) {
+double directionAngle(const model::Connection* connection, const std::string& roomId, WallSide side) {
     const bool own = connection != nullptr && connection->from == roomId;
     return sideAngle(own ? side : opposite(side));
 }
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

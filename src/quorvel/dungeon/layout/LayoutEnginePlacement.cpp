@@ -9,14 +9,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
 using LayoutConstants::CellSize;
 using LayoutConstants::HalfCell;
 
-RenderedRoom roomRect(const dsl::Room& room, Vec2 centre) {
+RenderedRoom roomRect(const model::Room& room, Vec2 centre) {
     const double w = static_cast<double>(room.size.width), h = static_cast<double>(room.size.height);
     RenderedRoom r;
     r.name = room.id;
@@ -31,21 +31,21 @@ RenderedRoom roomRect(const dsl::Room& room, Vec2 centre) {
     r.contour = room.contour;
     r.labelStyle = room.labelStyle;
     r.outline.reserve(room.outline.size());
-    for (const dsl::GridPoint& p : room.outline) r.outline.push_back(Vec2{p.x * CellSize, p.y * CellSize});
+    for (const model::GridPoint& p : room.outline) r.outline.push_back(Vec2{p.x * CellSize, p.y * CellSize});
     return r;
 }
 
-const dsl::Room& startRoom(const std::vector<dsl::Room>& rooms) {
-    for (const dsl::Room& r : rooms)
+const model::Room& startRoom(const std::vector<model::Room>& rooms) {
+    for (const model::Room& r : rooms)
         if (r.id == "entrance") return r;
     return rooms.front();
 }
 
-std::map<std::string, std::vector<std::string>> adjacency(const std::vector<dsl::Connection>& connections) {
+std::map<std::string, std::vector<std::string>> adjacency(const std::vector<model::Connection>& connections) {
     // Putting each new neighbour in front and then reversing, dropping repeats and reversing again
     // is the same as: neighbours in order of first mention, reversed.
     std::map<std::string, std::vector<std::string>> mentions;
-    for (const dsl::Connection& c : connections) {
+    for (const model::Connection& c : connections) {
         mentions[c.from].push_back(c.to);
         mentions[c.to].push_back(c.from);
     }
@@ -72,9 +72,9 @@ struct PairHash {
 // The state of one placement run.
 class BfsPlacement {
 public:
-    BfsPlacement(const std::vector<dsl::Room>& rooms, const std::vector<dsl::Connection>& connections)
+    BfsPlacement(const std::vector<model::Room>& rooms, const std::vector<model::Connection>& connections)
         : rooms_(rooms), connections_(connections), adjacency_(adjacency(connections)) {
-        for (const dsl::Room& r : rooms) {
+        for (const model::Room& r : rooms) {
             if (r.position) {
                 fixedRooms_.emplace_back(&r, *r.position);
                 fixedIds_.insert(r.id);
@@ -82,7 +82,7 @@ public:
             roomsById_[r.id] = &r;  // ids are unique; should one repeat, the later room wins
         }
         hasFixed_ = !fixedRooms_.empty();
-        for (const dsl::Connection& c : connections) {
+        for (const model::Connection& c : connections) {
             connectionByPair_.try_emplace({c.from, c.to}, &c);
             connectionByPair_.try_emplace({c.to, c.from}, &c);
         }
@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    void place(const dsl::Room& room, Vec2 centre) {
+    void place(const model::Room& room, Vec2 centre) {
         positions_[room.id] = centre;
         putRect(roomRect(room, centre));
         queue_.emplace_back(room.id, centre);
@@ -123,7 +123,7 @@ private:
         rects_.put(std::move(r));
     }
 
-    void layCorridor(const dsl::Connection& c) {
+    void layCorridor(const model::Connection& c) {
         for (const CorridorRect& p : layOutConnection(c, -1, rects_, fixedIds_).corridor.rects) {
             corridorIndex_.insert(corridorRects_.size(), SpatialIndex::Box{p.x, p.y, p.x + p.w, p.y + p.h});
             corridorRects_.push_back(p);
@@ -132,27 +132,27 @@ private:
 
     void seed() {
         if (!hasFixed_) {
-            const dsl::Room& start = startRoom(rooms_);
+            const model::Room& start = startRoom(rooms_);
             place(start, snapToGrid(start, Vec2::zero));
             return;
         }
         for (const auto& [room, pos] : fixedRooms_) place(*room, gridToCentre(*room, pos));
-        for (const dsl::Connection& c : connections_)
+        for (const model::Connection& c : connections_)
             if (fixedIds_.contains(c.from) && fixedIds_.contains(c.to)) layCorridor(c);
     }
 
-    const dsl::Connection* connectionBetween(const std::string& a, const std::string& b) const {
+    const model::Connection* connectionBetween(const std::string& a, const std::string& b) const {
         const auto it = connectionByPair_.find({a, b});
         return it == connectionByPair_.end() ? nullptr : it->second;
     }
 
     void placeNeighbour(const std::string& placedId, Vec2 placedCentre, const std::string& n, int k) {
-        const dsl::Connection* connection = connectionBetween(placedId, n);
-        const dsl::Room& room = *roomsById_.at(n);
+        const model::Connection* connection = connectionBetween(placedId, n);
+        const model::Room& room = *roomsById_.at(n);
         std::optional<Vec2> centre;
         if (connection != nullptr) {
-            const dsl::Room& from = *roomsById_.at(connection->from);
-            const dsl::Room& to = *roomsById_.at(connection->to);
+            const model::Room& from = *roomsById_.at(connection->from);
+            const model::Room& to = *roomsById_.at(connection->to);
             if (const auto offset = snappedExplicitOffset(*connection, from, to)) {
                 centre = connection->from == placedId ? Vec2{placedCentre.x + offset->x, placedCentre.y + offset->y}
                                                       : Vec2{placedCentre.x - offset->x, placedCentre.y - offset->y};
@@ -166,8 +166,8 @@ private:
     }
 
     Vec2 searchPlacement(const std::string& placedId, Vec2 placedCentre, const std::string& n,
-                         const dsl::Connection* connection, const dsl::Room& room, int k) {
-        const dsl::Room& placedRoom = *roomsById_.at(placedId);
+                         const model::Connection* connection, const model::Room& room, int k) {
+        const model::Room& placedRoom = *roomsById_.at(placedId);
         const double angle = placementAngle(connection, placedId, k);
         const double gap = connection != nullptr && connection->length ? *connection->length * CellSize : 0.0;
         const Vec2 candidate = initialCandidate(connection, placedId, placedCentre, placedRoom, room, angle, gap);
@@ -176,13 +176,13 @@ private:
         return Vec2{placedCentre.x + offset.x, placedCentre.y + offset.y};
     }
 
-    Vec2 resolveCollision(const std::string& n, const dsl::Connection* connection, const dsl::Room& room,
+    Vec2 resolveCollision(const std::string& n, const model::Connection* connection, const model::Room& room,
                           Vec2 candidate, double angle, double gap) {
         const Accept accept = [&](Vec2 c) { return isFree(n, connection, room, c); };
         return LayoutEngine::resolveCollision(connection, room, candidate, angle, gap, rects_, accept);
     }
 
-    bool isFree(const std::string& n, const dsl::Connection* connection, const dsl::Room& room, Vec2 c) const {
+    bool isFree(const std::string& n, const model::Connection* connection, const model::Room& room, Vec2 c) const {
         const RenderedRoom r = roomRect(room, c);
         const SpatialIndex::Box near{r.x - 10, r.y - 10, r.x + r.width + 10, r.y + r.height + 10};
         const bool close = corridorIndex_.any(near, [&](std::size_t i) {
@@ -190,18 +190,18 @@ private:
             return p.x < r.x + r.width + 10 && p.x + p.w > r.x - 10 && p.y < r.y + r.height + 10 && p.y + p.h > r.y - 10;
         });
         if (close) return false;
-        const std::span<const dsl::Connection> connections =
-            connection != nullptr ? std::span<const dsl::Connection>(connection, 1) : std::span<const dsl::Connection>();
+        const std::span<const model::Connection> connections =
+            connection != nullptr ? std::span<const model::Connection>(connection, 1) : std::span<const model::Connection>();
         return !corridorBlocked(n, r, connections, rects_, rects_);
     }
 
     void seedNextComponent() {
         while (nextUnplaced_ < rooms_.size() && positions_.contains(rooms_[nextUnplaced_].id)) ++nextUnplaced_;
-        const dsl::Room* start = nullptr;
+        const model::Room* start = nullptr;
         if (!positions_.contains("entrance"))
             if (const auto it = roomsById_.find("entrance"); it != roomsById_.end()) start = it->second;
         if (start == nullptr) start = &rooms_[nextUnplaced_];
-        const dsl::GridPos pos{support::saturateToInt32(std::ceil(right_ / CellSize - 1e-6) + 2),
+        const model::GridPos pos{support::saturateToInt32(std::ceil(right_ / CellSize - 1e-6) + 2),
                                support::saturateToInt32(std::floor(top_ / CellSize + 1e-6))};
         place(*start, gridToCentre(*start, pos));
     }
@@ -214,21 +214,21 @@ private:
             first = false;
         }
         int i = 0;
-        for (const dsl::Room& r : rooms_) {
+        for (const model::Room& r : rooms_) {
             if (positions_.contains(r.id)) continue;
             positions_[r.id] = Vec2{maxX + 200.0 * i + 200, 0.0};
             ++i;
         }
     }
 
-    const std::vector<dsl::Room>& rooms_;
-    const std::vector<dsl::Connection>& connections_;
+    const std::vector<model::Room>& rooms_;
+    const std::vector<model::Connection>& connections_;
     std::map<std::string, std::vector<std::string>> adjacency_;
-    std::vector<std::pair<const dsl::Room*, dsl::GridPos>> fixedRooms_;
+    std::vector<std::pair<const model::Room*, model::GridPos>> fixedRooms_;
     bool hasFixed_ = false;
     FixedIds fixedIds_;
-    std::unordered_map<std::string, const dsl::Room*> roomsById_;
-    std::unordered_map<std::pair<std::string, std::string>, const dsl::Connection*, PairHash> connectionByPair_;
+    std::unordered_map<std::string, const model::Room*> roomsById_;
+    std::unordered_map<std::pair<std::string, std::string>, const model::Connection*, PairHash> connectionByPair_;
     std::unordered_map<std::string, Vec2> positions_;
     std::deque<std::pair<std::string, Vec2>> queue_;
     RoomTable rects_;
@@ -241,10 +241,10 @@ private:
 
 } // namespace
 
-std::map<std::string, Vec2> placeRooms(const std::vector<dsl::Room>& rooms,
-                                       const std::vector<dsl::Connection>& connections) {
+std::map<std::string, Vec2> placeRooms(const std::vector<model::Room>& rooms,
+                                       const std::vector<model::Connection>& connections) {
     if (rooms.empty()) return {};
     return BfsPlacement(rooms, connections).run();
 }
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace quorvel::layout::LayoutEngine {
+namespace quorvel::dungeon::LayoutEngine {
 
 using support::Vec2;
 
@@ -35,37 +35,37 @@ double snapAxis(double wa, double wb, double o, bool aOdd, bool bOdd) {
 }
 } // namespace
 
-Vec2 snapToGrid(const dsl::Room& room, Vec2 centre) {
+Vec2 snapToGrid(const model::Room& room, Vec2 centre) {
     const double hx = widthOf(room) * HalfCell, hy = heightOf(room) * HalfCell;
     return Vec2{std::floor((centre.x - hx) / CellSize + 0.5) * CellSize + hx,
                 std::floor((centre.y - hy) / CellSize + 0.5) * CellSize + hy};
 }
 
-Vec2 gridToCentre(const dsl::Room& room, dsl::GridPos pos) {
+Vec2 gridToCentre(const model::Room& room, model::GridPos pos) {
     return Vec2{pos.x * CellSize + widthOf(room) * HalfCell, pos.y * CellSize + heightOf(room) * HalfCell};
 }
 
-Vec2 snapOffset(const dsl::Room& a, const dsl::Room& b, Vec2 offset) {
+Vec2 snapOffset(const model::Room& a, const model::Room& b, Vec2 offset) {
     return Vec2{snapAxis(widthOf(a), widthOf(b), offset.x, a.size.width % 2 != 0, b.size.width % 2 != 0),
                 snapAxis(heightOf(a), heightOf(b), offset.y, a.size.height % 2 != 0, b.size.height % 2 != 0)};
 }
 
-std::optional<Vec2> snappedExplicitOffset(const dsl::Connection& connection, const dsl::Room& from,
-                                          const dsl::Room& to) {
+std::optional<Vec2> snappedExplicitOffset(const model::Connection& connection, const model::Room& from,
+                                          const model::Room& to) {
     const std::optional<Vec2> offset = explicitOffset(connection, from, to);
     if (!offset) return std::nullopt;
     return snapOffset(from, to, *offset);
 }
 
-double placementAngle(const dsl::Connection* connection, const std::string& placedId, int k) {
+double placementAngle(const model::Connection* connection, const std::string& placedId, int k) {
     if (connection != nullptr && connection->direction)
         return directionAngle(connection, placedId, *connection->direction);
     const int i = ((k % 8) + 8) % 8;
     return NeighbourAngles[static_cast<std::size_t>(i)];
 }
 
-Vec2 initialCandidate(const dsl::Connection* connection, const std::string& placedId, Vec2 placedCentre,
-                      const dsl::Room& placedRoom, const dsl::Room& room, double angle, double gap) {
+Vec2 initialCandidate(const model::Connection* connection, const std::string& placedId, Vec2 placedCentre,
+                      const model::Room& placedRoom, const model::Room& room, double angle, double gap) {
     if (connection != nullptr && !connection->path.empty())
         return pathTarget(*connection, placedId, placedCentre, placedRoom, room);
     const double d = extentAlong(placedRoom, angle) + extentAlong(room, angle) + gap;
@@ -73,7 +73,7 @@ Vec2 initialCandidate(const dsl::Connection* connection, const std::string& plac
     return Vec2{placedCentre.x + d * std::cos(t), placedCentre.y + d * std::sin(t)};
 }
 
-bool overlapsRoom(Vec2 c, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap) {
+bool overlapsRoom(Vec2 c, const model::Room& room, const RoomsById& placed, std::optional<double> gap) {
     const double g = gap.value_or(DefaultGap);
     const bool exact = gap.has_value() && *gap == 0.0;
     const double rw = widthOf(room) * CellSize, rh = heightOf(room) * CellSize;
@@ -87,7 +87,7 @@ bool overlapsRoom(Vec2 c, const dsl::Room& room, const RoomsById& placed, std::o
     });
 }
 
-Vec2 slideAlong(Vec2 candidate, double angle, const dsl::Room& room, const RoomsById& placed,
+Vec2 slideAlong(Vec2 candidate, double angle, const model::Room& room, const RoomsById& placed,
                 std::optional<double> gap, const Accept& accept) {
     const double t = radians(angle);
     for (int i = 0; i <= 40; ++i) {
@@ -130,7 +130,7 @@ std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::s
     return std::nullopt;
 }
 
-Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed, std::optional<double> gap,
+Vec2 spiralSearch(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap,
                   const Accept& accept) {
     // First rings a square apart, asking the corridors too; then, far out along the radial angles,
     // any spot that overlaps no room.
@@ -146,7 +146,7 @@ Vec2 spiralSearch(Vec2 candidate, const dsl::Room& room, const RoomsById& placed
     return candidate;
 }
 
-Vec2 resolveCollision(const dsl::Connection* connection, const dsl::Room& room, Vec2 candidate, double angle,
+Vec2 resolveCollision(const model::Connection* connection, const model::Room& room, Vec2 candidate, double angle,
                       double gap, const RoomsById& placed, const Accept& accept) {
     if (connection != nullptr && !connection->path.empty()) return candidate;
     const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
@@ -155,4 +155,4 @@ Vec2 resolveCollision(const dsl::Connection* connection, const dsl::Room& room, 
     return spiralSearch(candidate, room, placed, gap, accept);
 }
 
-} // namespace quorvel::layout::LayoutEngine
+} // namespace quorvel::dungeon::LayoutEngine

@@ -1,6 +1,6 @@
 #include "quorvel/dungeon/layout/OutlineGeometry.hpp"
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 
@@ -18,4 +18,4 @@ bool insideOutline(const std::vector<Vec2>& outline, double px, double py) {
     return inside;
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

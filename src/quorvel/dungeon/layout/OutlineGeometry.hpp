@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 
@@ -12,4 +12,4 @@ using support::Vec2;
 // crosses its sides an odd number of times). A point on a side may fall either way.
 bool insideOutline(const std::vector<Vec2>& outline, double px, double py);
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

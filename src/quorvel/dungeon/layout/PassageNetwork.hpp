@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-namespace quorvel::layout::Passages {
+namespace quorvel::dungeon::Passages {
 
 // A side between grid corners, running toward increasing coordinates.
 struct Edge {
@@ -18,11 +18,11 @@ struct Edge {
 };
 
 struct Network {
-    std::set<dsl::GridPos> cells;  // passage squares not covered by a room
+    std::set<model::GridPos> cells;  // passage squares not covered by a room
     std::vector<Edge> walls;       // sides that face nothing
     std::vector<Edge> roomSides;   // sides that face a room square
     std::vector<Edge> inner;       // sides between two passage squares, each once
     bool operator==(const Network&) const = default;
 };
 
-} // namespace quorvel::layout::Passages
+} // namespace quorvel::dungeon::Passages

@@ -13,12 +13,12 @@
 #include <map>
 #include <utility>
 
-namespace quorvel::layout::Passages {
+namespace quorvel::dungeon::Passages {
 
 using support::Vec2;
 
-using dsl::GridPos;
-using dsl::WallSide;
+using model::GridPos;
+using model::WallSide;
 using LayoutConstants::CellSize;
 
 namespace {
@@ -127,7 +127,7 @@ std::set<GridPos> roomCells(const RenderedRoom& room) {
 
 Network network(const RenderedMap& map) {
     std::set<GridPos> passage;
-    for (const RenderedFreeCorridor& c : map.freeCorridors) passage.merge(dsl::GridPaths::cells(c.path));
+    for (const RenderedFreeCorridor& c : map.freeCorridors) passage.merge(model::GridPaths::cells(c.path));
     Network net;
     if (passage.empty()) return net;
     const CellCover rooms = roomCover(map);
@@ -194,7 +194,7 @@ End makeEnd(int width, bool atStart, GridPos p, GridPos q) {
     End end;
     end.atStart = atStart;
     const auto point = [](std::int64_t x, std::int64_t y) {
-        return dsl::GridPoint{static_cast<double>(x), static_cast<double>(y)};
+        return model::GridPoint{static_cast<double>(x), static_cast<double>(y)};
     };
     if (q.x < p.x) {
         end.side = WallSide::East;
@@ -222,21 +222,21 @@ End makeEnd(int width, bool atStart, GridPos p, GridPos q) {
     return end;
 }
 
-std::vector<End> pathEnds(const dsl::GridPath& path) {
-    const std::vector<GridPos> pts = dsl::GridPaths::points(path);
+std::vector<End> pathEnds(const model::GridPath& path) {
+    const std::vector<GridPos> pts = model::GridPaths::points(path);
     if (pts.size() < 2) return {};
     const int w = std::max(1, path.width);
     return {makeEnd(w, true, pts[0], pts[1]), makeEnd(w, false, pts.back(), pts[pts.size() - 2])};
 }
 
-std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl::FreeCorridor>& corridors) {
+std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<model::FreeCorridor>& corridors) {
     if (corridors.empty()) return {};
     const CellCover rooms = roomCover(map);
     const CellCover pieces = pieceCover(map);
     // The squares of every laid-out free corridor, tagged with its index, answered from its boxes.
     CellCover passages;
     for (const RenderedFreeCorridor& laidOut : map.freeCorridors)
-        for (const dsl::GridPaths::Box& box : dsl::GridPaths::boxes(laidOut.path))
+        for (const model::GridPaths::Box& box : model::GridPaths::boxes(laidOut.path))
             passages.add(CellRange{box.x0, box.x1, box.y0, box.y1}, nullptr, laidOut.index);
 
     // A door line is given one door, by the first end that reaches it.
@@ -244,12 +244,12 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
     std::set<DoorLine> taken;
     std::vector<RenderedDoor> doors;
     for (std::size_t position = 0; position < corridors.size(); ++position) {
-        const dsl::FreeCorridor& corridor = corridors[position];
+        const model::FreeCorridor& corridor = corridors[position];
         const int index = LayoutEngine::listNumber(position);
         const std::vector<End> ends = pathEnds(corridor.path);
         if (ends.empty()) continue;
         CellCover own;
-        for (const dsl::GridPaths::Box& box : dsl::GridPaths::boxes(corridor.path))
+        for (const model::GridPaths::Box& box : model::GridPaths::boxes(corridor.path))
             own.add(CellRange{box.x0, box.x1, box.y0, box.y1});
         const auto inOthers = [&](GridPos square) { return !own.covers(square) && passages.covers(square, index); };
         for (const End& end : ends) {
@@ -261,19 +261,19 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
                 return rooms.covers(square) || inOthers(square) || pieces.covers(square);
             });
             if (!opens) continue;
-            const std::optional<dsl::DoorSpec>& given = end.atStart ? corridor.fromDoor : corridor.toDoor;
-            const dsl::DoorSpec spec = given.value_or(dsl::DoorSpec::defaultSpec);
+            const std::optional<model::DoorSpec>& given = end.atStart ? corridor.fromDoor : corridor.toDoor;
+            const model::DoorSpec spec = given.value_or(model::DoorSpec::defaultSpec);
             // Inside swings into the passage (the way the path leaves through the end), outside away.
-            dsl::DoorSwing swing = spec.swing;
+            model::DoorSwing swing = spec.swing;
             std::optional<WallSide> swingSide;
-            if (spec.swing == dsl::DoorSwing::Inside) {
-                swing = dsl::DoorSwing::Inside;
+            if (spec.swing == model::DoorSwing::Inside) {
+                swing = model::DoorSwing::Inside;
                 swingSide = end.side;
-            } else if (spec.swing == dsl::DoorSwing::Outside) {
-                swing = dsl::DoorSwing::Inside;
+            } else if (spec.swing == model::DoorSwing::Outside) {
+                swing = model::DoorSwing::Inside;
                 swingSide = opposite(end.side);
             }
-            const dsl::FreeDoor door{end.from, end.to, spec.doorType, swing, swingSide, corridor.layer,
+            const model::FreeDoor door{end.from, end.to, spec.doorType, swing, swingSide, corridor.layer,
                                      spec.doubleLeaf};
             const std::pair<double, double> first{end.from.x, end.from.y}, second{end.to.x, end.to.y};
             if (!taken.insert(first < second ? DoorLine{first, second} : DoorLine{second, first}).second) continue;
@@ -285,4 +285,4 @@ std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl
     return doors;
 }
 
-} // namespace quorvel::layout::Passages
+} // namespace quorvel::dungeon::Passages

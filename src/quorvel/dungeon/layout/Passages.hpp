@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::layout::Passages {
+namespace quorvel::dungeon::Passages {
 
 // The passages of all the map's free corridors, against all its rooms and corridor pieces.
 Network network(const RenderedMap& map);
@@ -21,6 +21,6 @@ std::map<std::optional<std::string>, Network> layerNetworks(const RenderedMap& m
 // Joins unit sides into maximal straight segments: horizontal ones by row, then vertical ones by column.
 std::vector<Edge> mergeEdges(const std::vector<Edge>& edges);
 // Doors at the ends of free corridors that run up to a room, another passage or a routed corridor.
-std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<dsl::FreeCorridor>& corridors);
+std::vector<RenderedDoor> endDoors(const RenderedMap& map, const std::vector<model::FreeCorridor>& corridors);
 
-} // namespace quorvel::layout::Passages
+} // namespace quorvel::dungeon::Passages

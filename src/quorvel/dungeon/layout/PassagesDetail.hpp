@@ -7,24 +7,24 @@
 #include <set>
 #include <vector>
 
-namespace quorvel::layout::Passages {
+namespace quorvel::dungeon::Passages {
 
 // One end of a free corridor's path.
 struct End {
     bool atStart = true;
-    dsl::GridPoint from;  // first corner of the end's side line
-    dsl::GridPoint to;
-    dsl::WallSide side = dsl::WallSide::North;  // the way the path leaves through this end
-    std::vector<dsl::GridPos> beyond;           // the squares just outside, along the line
-    std::set<dsl::GridPos> cells;               // the end's own block of squares
+    model::GridPoint from;  // first corner of the end's side line
+    model::GridPoint to;
+    model::WallSide side = model::WallSide::North;  // the way the path leaves through this end
+    std::vector<model::GridPos> beyond;           // the squares just outside, along the line
+    std::set<model::GridPos> cells;               // the end's own block of squares
     bool operator==(const End&) const = default;
 };
 
 // Squares of a corridor piece and of a room (only those inside an outline, for outline rooms).
-std::set<dsl::GridPos> rectCells(const CorridorRect& rect);
-std::set<dsl::GridPos> roomCells(const RenderedRoom& room);
-std::vector<End> pathEnds(const dsl::GridPath& path);
+std::set<model::GridPos> rectCells(const CorridorRect& rect);
+std::set<model::GridPos> roomCells(const RenderedRoom& room);
+std::vector<End> pathEnds(const model::GridPath& path);
 // The end of a path of the given width at square p, the path's next point being q.
-End makeEnd(int width, bool atStart, dsl::GridPos p, dsl::GridPos q);
+End makeEnd(int width, bool atStart, model::GridPos p, model::GridPos q);
 
-} // namespace quorvel::layout::Passages
+} // namespace quorvel::dungeon::Passages

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 
@@ -13,27 +13,27 @@ using LayoutConstants::CellSize;
 
 std::vector<Vec2> RenderedRoom::polygon() const {
     if (!outline.empty()) return outline;
-    if (!shape.is<dsl::RoomShape::Custom>() || contour.empty()) return {};
+    if (!shape.is<model::RoomShape::Custom>() || contour.empty()) return {};
     std::vector<Vec2> points;
     points.reserve(contour.size() + 1);
     Vec2 p{x, y};
     points.push_back(p);
-    for (const dsl::PathSegment& s : contour) {
+    for (const model::PathSegment& s : contour) {
         const double d = static_cast<double>(s.length) * CellSize;
         switch (s.direction) {
-        case dsl::WallSide::North: p.y -= d; break;
-        case dsl::WallSide::South: p.y += d; break;
-        case dsl::WallSide::East: p.x += d; break;
-        case dsl::WallSide::West: p.x -= d; break;
+        case model::WallSide::North: p.y -= d; break;
+        case model::WallSide::South: p.y += d; break;
+        case model::WallSide::East: p.x += d; break;
+        case model::WallSide::West: p.x -= d; break;
         }
         points.push_back(p);
     }
     return points;
 }
 
-double RenderedRoom::windowSpot(std::size_t window, dsl::WallSide side) const {
+double RenderedRoom::windowSpot(std::size_t window, model::WallSide side) const {
     if (window < windowSpots.size()) return windowSpots[window];
-    const bool horizontalWall = side == dsl::WallSide::North || side == dsl::WallSide::South;
+    const bool horizontalWall = side == model::WallSide::North || side == model::WallSide::South;
     const double start = horizontalWall ? x : y;
     const double end = horizontalWall ? x + width : y + height;
     return (start + end) / 2;
@@ -72,7 +72,7 @@ RenderedRoom RenderedCorridor::toRoom() const {
     room.y = st;
     room.width = sr - sl;
     room.height = sb - st;
-    room.shape = dsl::RoomShape::Rectangular{};
+    room.shape = model::RoomShape::Rectangular{};
     room.features = features;
     room.windowSpots = windowSpots;
     room.layer = layer;
@@ -110,4 +110,4 @@ const Passages::Network& RenderedMap::passagesOf(const std::optional<std::string
     return it == passages.end() ? none : it->second;
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

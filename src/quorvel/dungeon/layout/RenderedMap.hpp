@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 using support::Vec2;
 
@@ -38,11 +38,11 @@ struct RenderedRoom {
     double y = 0.0;
     double width = 0.0;
     double height = 0.0;
-    dsl::RoomShape shape;
-    std::vector<dsl::RoomFeature> features;
+    model::RoomShape shape;
+    std::vector<model::RoomFeature> features;
     std::optional<std::string> layer;
-    std::vector<dsl::PathSegment> contour;  // grid units, unchanged
-    std::optional<dsl::LabelStyle> labelStyle;
+    std::vector<model::PathSegment> contour;  // grid units, unchanged
+    std::optional<model::LabelStyle> labelStyle;
     std::vector<Vec2> outline;  // absolute map pixels
     // Where the label goes when the room's box will not do (an outline room); absent: the room's box.
     std::optional<LabelArea> labelArea;
@@ -55,7 +55,7 @@ struct RenderedRoom {
     std::vector<Vec2> polygon() const;
     // The spot of the room's window-th window (from 0), which sits on the given side; the middle of
     // that wall when no spot was settled for it (a room built by hand), as for a room without doors.
-    double windowSpot(std::size_t window, dsl::WallSide side) const;
+    double windowSpot(std::size_t window, model::WallSide side) const;
 
     bool operator==(const RenderedRoom&) const = default;
 };
@@ -76,11 +76,11 @@ struct CorridorRect {
 struct RenderedCorridor {
     std::string from;
     std::string to;
-    dsl::DoorType doorType = dsl::DoorType::Open;
+    model::DoorType doorType = model::DoorType::Open;
     std::vector<CorridorRect> rects;  // may be empty
     std::optional<std::string> layer;
     int index = 0;  // the connection's number in the description, from 0
-    std::vector<dsl::RoomFeature> features;
+    std::vector<model::RoomFeature> features;
     std::vector<double> windowSpots;  // as a room's, for the windows among the features
 
     static constexpr const char* namePrefix = "corridor#";
@@ -95,10 +95,10 @@ struct RenderedCorridor {
 // A door set into a wall.
 struct RenderedDoor {
     Vec2 at;  // centre of the opening
-    dsl::DoorType doorType = dsl::DoorType::Open;
+    model::DoorType doorType = model::DoorType::Open;
     double angle = 0.0;   // 0: opening along x; 90: along y
     double span = 0.0;    // length of the opening
-    dsl::DoorSwing swing = dsl::DoorSwing::Default;
+    model::DoorSwing swing = model::DoorSwing::Default;
     double facing = 1.0;  // +1 toward larger coordinates across the wall, -1 toward smaller
     std::string fromRoom; // "" for free doors and passage-end doors
     std::string toRoom;
@@ -127,7 +127,7 @@ struct RenderedWall {
 // A free stairway.
 struct RenderedStairway {
     std::vector<Vec2> points;
-    dsl::WallSide up = dsl::WallSide::North;
+    model::WallSide up = model::WallSide::North;
     std::optional<std::string> layer;
     int index = 0;
 
@@ -137,7 +137,7 @@ struct RenderedStairway {
 // A note beside a placed room.
 struct RenderedNote {
     RenderedRoom room;
-    dsl::WallSide side = dsl::WallSide::North;
+    model::WallSide side = model::WallSide::North;
     std::string text;
 
     bool operator==(const RenderedNote&) const = default;
@@ -145,7 +145,7 @@ struct RenderedNote {
 
 // A corridor drawn square by square (grid units).
 struct RenderedFreeCorridor {
-    dsl::GridPath path;
+    model::GridPath path;
     std::optional<std::string> layer;
     int index = 0;
     std::optional<bool> climb;
@@ -165,17 +165,17 @@ struct RenderedMap {
     double y = 0.0;
     double width = 400.0;
     double height = 300.0;
-    dsl::MapType mapType = dsl::MapType::Dungeon;
-    dsl::LabelStyle labelStyle = dsl::LabelStyle::Legend;
-    dsl::BackgroundStyle background = dsl::BackgroundStyle::Hatch;
+    model::MapType mapType = model::MapType::Dungeon;
+    model::LabelStyle labelStyle = model::LabelStyle::Legend;
+    model::BackgroundStyle background = model::BackgroundStyle::Hatch;
     std::vector<RenderedNote> notes;
     std::vector<RenderedWall> walls;
     std::vector<RenderedStairway> stairways;
     std::vector<RenderedFreeCorridor> freeCorridors;
     std::vector<std::string> layers;
     std::map<std::string, double> layerOpacity;
-    std::optional<dsl::Compass> compass;
-    std::optional<dsl::MapScale> scale;
+    std::optional<model::Compass> compass;
+    std::optional<model::MapScale> scale;
     bool coords = false;
     // The passages of the free corridors of each layer (the unlayered ones under no name), laid out
     // against the rooms and corridor pieces of the same layer, as each layer is drawn in a group of
@@ -190,4 +190,4 @@ struct RenderedMap {
     bool operator==(const RenderedMap&) const = default;
 };
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

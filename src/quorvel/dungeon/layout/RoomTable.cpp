@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 RoomTable::RoomTable(const std::vector<RenderedRoom>& rooms) {
     for (const RenderedRoom& r : rooms) put(r);
@@ -44,4 +44,4 @@ std::vector<const RenderedRoom*> RoomTable::near(SpatialIndex::Box box) const {
     return out;
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

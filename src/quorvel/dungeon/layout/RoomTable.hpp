@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 class RoomTable {
 public:
@@ -44,4 +44,4 @@ private:
     SpatialIndex index_;
 };
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

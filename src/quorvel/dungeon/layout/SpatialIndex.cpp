@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 namespace {
 constexpr std::size_t MaxLevels = 1100; // 2^1100 exceeds every finite double
@@ -75,4 +75,4 @@ std::vector<std::size_t> SpatialIndex::near(Box query) const {
     return ids;
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 class SpatialIndex {
 public:
@@ -91,4 +91,4 @@ private:
     std::vector<std::size_t> everywhere_;  // items with non-finite corners: tested on every query
 };
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

@@ -2,17 +2,17 @@
 // Wall sides as the layout turns them.
 #include "quorvel/model/ModelEnums.hpp"
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 // The side facing the given one across a room: North and South, East and West.
-constexpr dsl::WallSide opposite(dsl::WallSide side) {
+constexpr model::WallSide opposite(model::WallSide side) {
     switch (side) {
-    case dsl::WallSide::North: return dsl::WallSide::South;
-    case dsl::WallSide::South: return dsl::WallSide::North;
-    case dsl::WallSide::East: return dsl::WallSide::West;
-    case dsl::WallSide::West: return dsl::WallSide::East;
+    case model::WallSide::North: return model::WallSide::South;
+    case model::WallSide::South: return model::WallSide::North;
+    case model::WallSide::East: return model::WallSide::West;
+    case model::WallSide::West: return model::WallSide::East;
     }
     return side;
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

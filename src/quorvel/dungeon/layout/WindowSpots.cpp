@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 namespace {
 
-bool hasWindow(const std::vector<dsl::RoomFeature>& features) {
+bool hasWindow(const std::vector<model::RoomFeature>& features) {
     return std::any_of(features.begin(), features.end(),
-                       [](const dsl::RoomFeature& f) { return f.is<dsl::RoomFeature::Window>(); });
+                       [](const model::RoomFeature& f) { return f.is<model::RoomFeature::Window>(); });
 }
 
 // The doors of one layer that can block a window on a room's walls: those within the room's box or
@@ -58,8 +58,8 @@ private:
 // The spots of the room's windows, in order, clear of the given doors.
 std::vector<double> spotsOf(const RenderedRoom& room, const std::vector<RenderedDoor>& doors) {
     std::vector<double> spots;
-    for (const dsl::RoomFeature& feature : room.features) {
-        if (const auto* window = feature.getIf<dsl::RoomFeature::Window>())
+    for (const model::RoomFeature& feature : room.features) {
+        if (const auto* window = feature.getIf<model::RoomFeature::Window>())
             spots.push_back(LayoutEngine::freeSpotOnWall(room, window->side, doors, FeatureGeometry::slotLength));
     }
     return spots;
@@ -87,4 +87,4 @@ RenderedMap withWindowSpots(RenderedMap map) {
     return map;
 }
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

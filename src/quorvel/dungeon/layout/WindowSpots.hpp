@@ -4,10 +4,10 @@
 // room) can push its windows aside.
 #include "quorvel/dungeon/layout/RenderedMap.hpp"
 
-namespace quorvel::layout {
+namespace quorvel::dungeon {
 
 // The map with the window spots of every room, and of every corridor that has pieces, settled
 // against the map's doors; those of a room without windows, or a corridor without pieces, are empty.
 RenderedMap withWindowSpots(RenderedMap map);
 
-} // namespace quorvel::layout
+} // namespace quorvel::dungeon

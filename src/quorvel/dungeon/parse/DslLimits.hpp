@@ -4,7 +4,7 @@
 // of its own at the offending line.
 #include <cstdint>
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 // The widest route or wall drawn along a path, in squares (from 1).
 inline constexpr int maxWidth = 20;
@@ -34,4 +34,4 @@ inline constexpr std::int64_t maxFeatures = 100000;
 // Layer blocks inside layer blocks.
 inline constexpr int maxLayerDepth = 32;
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

@@ -6,9 +6,9 @@
 #include "quorvel/model/DungeonMap.hpp"
 #include "quorvel/model/ParseError.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 // The whole text of a description into its map, or the first error with its document line.
-std::expected<DungeonMap, ParseError> parse(std::string_view text);
+std::expected<model::DungeonMap, model::ParseError> parse(std::string_view text);
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

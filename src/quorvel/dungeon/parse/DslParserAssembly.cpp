@@ -1,7 +1,7 @@
 // The statements of a description assembled into its map.
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 std::optional<std::string> layerOf(const Stmt& statement) {
     struct Of {
@@ -85,4 +85,4 @@ DungeonMap assembleMap(MapMeta meta, const Stmts& statements) {
     return map;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

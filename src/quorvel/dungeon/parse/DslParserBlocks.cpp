@@ -8,7 +8,7 @@
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 // ---- errors and sites ----
 
@@ -202,4 +202,4 @@ std::string withinMessage(std::string_view what, std::int64_t limit, std::string
            " squares, got " + std::string(got);
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

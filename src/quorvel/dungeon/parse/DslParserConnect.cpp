@@ -11,7 +11,7 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 namespace {
 
@@ -262,4 +262,4 @@ std::expected<Stmts, ParseError> parseConnectBlock(Cursor& cursor, const Site& s
     return Stmts{std::move(*statement)};
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

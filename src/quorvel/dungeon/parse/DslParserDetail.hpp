@@ -20,7 +20,10 @@
 #include "quorvel/model/DungeonMap.hpp"
 #include "quorvel/model/ParseError.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
+
+// The parser builds the model's records.
+using namespace model;
 
 // The parser reads numbers and words with the text helpers both description languages share.
 using namespace DslNumbers;
@@ -307,4 +310,4 @@ int connectLineOf(std::string_view text, const Connection& connection, int n);
 std::optional<std::string> checkCoordinates(const std::vector<GridPoint>& points);
 std::optional<std::string> chargePathSquares(const GridPath& path, ParseState& state);
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <tuple>
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 std::pair<std::string, int> extractRotation(std::string_view value) {
     static const support::Regex rotPattern(R"((?:^|\s)rot\s*:\s*(-?\d+)(?:\s|$))");
@@ -232,4 +232,4 @@ std::optional<std::string> featureBeyondLimits(const RoomProperties& properties,
     return std::nullopt;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

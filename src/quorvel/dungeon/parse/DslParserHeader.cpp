@@ -6,7 +6,7 @@
 #include "quorvel/model/DslValues.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 std::expected<MapMeta, ParseError> parseHeaderLine(std::string_view line, int lineNumber) {
     auto kind = classifyLine(line);
@@ -78,4 +78,4 @@ std::expected<MapMeta, ParseError> parseHeaderBlock(const Lines& blockLines, int
     return meta;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

@@ -8,7 +8,7 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 std::expected<Stmts, ParseError> parseLayerBlock(const std::string& name, Cursor& cursor, const Site& site) {
     static const support::Regex opacityPattern(R"(^(opacity)\s*:\s*(.*?)\s*$)");
@@ -89,4 +89,4 @@ std::expected<Line::GenerateDecl, std::string> parseGenerateLine(std::string_vie
     return decl;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

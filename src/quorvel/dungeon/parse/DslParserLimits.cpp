@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::optional<std::string> chargePathSquares(const GridPath& path, ParseState& s
     return std::nullopt;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

@@ -8,7 +8,7 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 
 // ---- classification ----
@@ -180,4 +180,4 @@ std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& 
     return assembleMap(std::move(*full), *statements);
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

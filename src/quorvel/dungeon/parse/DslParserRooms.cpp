@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 namespace {
 
@@ -355,4 +355,4 @@ std::optional<std::string> checkContour(const Room& room) {
     return std::nullopt;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

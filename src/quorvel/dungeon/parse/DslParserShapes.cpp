@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::expected<Stmts, ParseError> parseShapeBlock(const Line::ShapeDecl& decl, Cu
     return Stmts{std::move(*built)};
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

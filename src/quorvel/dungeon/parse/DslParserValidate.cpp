@@ -8,7 +8,7 @@
 
 #include <set>
 
-namespace quorvel::dsl::DslParser {
+namespace quorvel::dungeon::DslParser {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::expected<DungeonMap, ParseError> validateMap(DungeonMap map, std::string_vi
     return map;
 }
 
-} // namespace quorvel::dsl::DslParser
+} // namespace quorvel::dungeon::DslParser

@@ -7,14 +7,14 @@
 #include <set>
 #include <string>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 // Names of the layers to draw.
 using LayerSet = std::set<std::string>;
 
 // The whole SVG document of the map. With layers, only elements of those layers (and the ones on
 // no layer) are drawn; annotate adds data-room and data-door attributes naming what each shape is.
-std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons,
+std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons,
                    const std::optional<LayerSet>& layers = std::nullopt, bool annotate = false);
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using layout::CorridorRect;
+using dungeon::CorridorRect;
 
 // A piece spread over more buckets than this is checked against every query instead.
 constexpr std::int64_t maxBucketsPerPiece = 4096;
@@ -161,7 +161,7 @@ std::vector<std::string> corridorGrid(const CorridorRect& p) {
     return out;
 }
 
-std::string corridorFloors(const layout::RenderedMap& map) {
+std::string corridorFloors(const dungeon::RenderedMap& map) {
     std::vector<std::string> parts;
     for (const auto& c : map.corridors) {
         for (const auto& p : c.rects) parts.push_back(corridorFloor(p));
@@ -169,7 +169,7 @@ std::string corridorFloors(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::string corridorWallsStep(const layout::RenderedMap& map) {
+std::string corridorWallsStep(const dungeon::RenderedMap& map) {
     std::vector<CorridorRect> all;
     for (const auto& c : map.corridors) all.insert(all.end(), c.rects.begin(), c.rects.end());
     const PieceIndex index(all);
@@ -180,7 +180,7 @@ std::string corridorWallsStep(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::string corridorGridStep(const layout::RenderedMap& map) {
+std::string corridorGridStep(const dungeon::RenderedMap& map) {
     std::vector<std::string> parts;
     for (const auto& c : map.corridors) {
         for (const auto& p : c.rects) {
@@ -190,7 +190,7 @@ std::string corridorGridStep(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::string freeCorridorFloor(const layout::Passages::Network& network) {
+std::string freeCorridorFloor(const dungeon::Passages::Network& network) {
     if (network.cells.empty()) return "";
     std::vector<std::pair<std::int64_t, std::int64_t>> byRow;  // (row, column)
     byRow.reserve(network.cells.size());
@@ -208,7 +208,7 @@ std::string freeCorridorFloor(const layout::Passages::Network& network) {
         i = next;
     }
     // The grid lines between cells of the passage.
-    for (const auto& e : layout::Passages::mergeEdges(network.inner)) {
+    for (const auto& e : dungeon::Passages::mergeEdges(network.inner)) {
         parts.push_back("<line x1=\"" + gridUnits(e.x1) + "\" y1=\"" + gridUnits(e.y1) + "\" x2=\"" + gridUnits(e.x2) +
                         "\" y2=\"" + gridUnits(e.y2) + "\" stroke=\"" + gridColor + "\" stroke-width=\"0.5\"/>");
     }
@@ -216,10 +216,10 @@ std::string freeCorridorFloor(const layout::Passages::Network& network) {
     return join(parts, "\n");
 }
 
-std::string freeCorridorWalls(const layout::Passages::Network& network) {
+std::string freeCorridorWalls(const dungeon::Passages::Network& network) {
     if (network.cells.empty()) return "";
     std::vector<std::string> parts;
-    for (const auto& e : layout::Passages::mergeEdges(network.roomSides)) {
+    for (const auto& e : dungeon::Passages::mergeEdges(network.roomSides)) {
         if (e.y1 != e.y2) {
             parts.push_back("<rect x=\"" + f2(static_cast<double>(e.x1) * cell - 1.25) + "\" y=\"" + gridUnits(e.y1) +
                             "\" width=\"2.50\" height=\"" + gridUnits(static_cast<std::int64_t>(e.y2) - e.y1) +
@@ -230,7 +230,7 @@ std::string freeCorridorWalls(const layout::Passages::Network& network) {
                             "\" height=\"2.50\" fill=\"white\"/>");
         }
     }
-    for (const auto& e : layout::Passages::mergeEdges(network.walls)) {
+    for (const auto& e : dungeon::Passages::mergeEdges(network.walls)) {
         parts.push_back("<line x1=\"" + gridUnits(e.x1) + "\" y1=\"" + gridUnits(e.y1) + "\" x2=\"" + gridUnits(e.x2) +
                         "\" y2=\"" + gridUnits(e.y2) + "\" stroke=\"" + ink + "\" stroke-width=\"" +
                         support::shortestDouble(wallStroke) + "\" stroke-linecap=\"square\"/>");
@@ -238,14 +238,14 @@ std::string freeCorridorWalls(const layout::Passages::Network& network) {
     return join(parts, "\n");
 }
 
-std::string thickWall(const layout::RenderedWall& wall) {
+std::string thickWall(const dungeon::RenderedWall& wall) {
     const std::string d = polygonPath(wall.points);
     return "<path class=\"thick-wall\" d=\"" + d + "\" fill=\"white\"/>\r\n<path d=\"" + d +
            "\" fill=\"url(#hatch)\" stroke=\"" + ink + "\" stroke-width=\"" + support::shortestDouble(wallStroke) +
            "\" stroke-linejoin=\"round\"/>";
 }
 
-std::string thickWalls(const layout::RenderedMap& map, DocumentIds& ids) {
+std::string thickWalls(const dungeon::RenderedMap& map, DocumentIds& ids) {
     if (map.walls.empty()) return "";
     struct Box { double minX, maxX, minY, maxY; };
     std::vector<Box> boxes;
@@ -261,12 +261,12 @@ std::string thickWalls(const layout::RenderedMap& map, DocumentIds& ids) {
     }
     // Rooms times walls box comparisons (both are statements of the description); the set lookup
     // of the full cut test runs only where the boxes meet.
-    auto overlaps = [](const Box& box, const layout::RenderedRoom& r) {
+    auto overlaps = [](const Box& box, const dungeon::RenderedRoom& r) {
         return r.x < box.maxX && box.minX < r.x + r.width && r.y < box.maxY && box.minY < r.y + r.height;
     };
     // Each room a wall cuts is drawn again after the first wall whose successor was declared after
     // the room.
-    std::vector<std::vector<const layout::RenderedRoom*>> redrawnAfter(map.walls.size());
+    std::vector<std::vector<const dungeon::RenderedRoom*>> redrawnAfter(map.walls.size());
     for (const auto& room : map.rooms) {
         bool cut = false;
         for (std::size_t i = 0; i < map.walls.size() && !cut; ++i) cut = overlaps(boxes[i], room) && map.walls[i].cuts(room);
@@ -283,4 +283,4 @@ std::string thickWalls(const layout::RenderedMap& map, DocumentIds& ids) {
     return join(out, "\n");
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using layout::LayoutConstants::CellSize;
+using dungeon::LayoutConstants::CellSize;
 
 // Grid labels keep furnitureClearance px away from the point furnitureInset px into the picture
 // from the corner of the compass and from that of the scale bar.
@@ -68,21 +68,21 @@ const char* const defsLines[] = {
     "</defs>",
 };
 
-bool hasElements(const layout::RenderedMap& m) {
+bool hasElements(const dungeon::RenderedMap& m) {
     return !m.rooms.empty() || !m.corridors.empty() || !m.doors.empty() || !m.walls.empty() ||
            !m.stairways.empty() || !m.freeCorridors.empty();
 }
 
 } // namespace
 
-const MapFurniture::Style& furnitureStyle() {
-    static const MapFurniture::Style style{ink, paper, textColor, sansFont, serifFont, fontSize};
+const furniture::MapFurniture::Style& furnitureStyle() {
+    static const furniture::MapFurniture::Style style{ink, paper, textColor, sansFont, serifFont, fontSize};
     return style;
 }
 
-std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& layers,
+std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& layers,
                    bool annotate) {
-    const layout::RenderedMap m = layout::restrictToLayers(map, layers);
+    const dungeon::RenderedMap m = dungeon::restrictToLayers(map, layers);
     const ViewBox box = viewBox(m);
     const std::string w = std::to_string(box.width), h = std::to_string(box.height);
     // The frame's margins are stripped before anything drawn is put in, so no drawn fragment
@@ -109,19 +109,19 @@ std::string render(const layout::RenderedMap& map, icons::IconFetcher& icons, co
     return out;
 }
 
-double legendHeight(const layout::RenderedMap& map) {
+double legendHeight(const dungeon::RenderedMap& map) {
     const auto n = legendRooms(map).size();
     if (n == 0) return 0.0;
     return static_cast<double>(fontSize + 5) * static_cast<double>(n + 1) + 20 + 10;
 }
 
-ViewBox viewBox(const layout::RenderedMap& map) {
+ViewBox viewBox(const dungeon::RenderedMap& map) {
     const ViewBox base{toInt(map.x - 60), toInt(map.y - 60), toInt(map.width + 120),
                        toInt(map.height + 120 + legendHeight(map))};
     return fitNoteBoxes(map, base);
 }
 
-ViewBox fitNoteBoxes(const layout::RenderedMap& map, const ViewBox& box) {
+ViewBox fitNoteBoxes(const dungeon::RenderedMap& map, const ViewBox& box) {
     const std::vector<NoteBox> boxes = noteBoxes(map);
     if (boxes.empty()) return box;
     double left = box.minX, top = box.minY;
@@ -140,22 +140,22 @@ const std::string& defs() {
     return text;
 }
 
-std::string background(const ViewBox& b, dsl::BackgroundStyle style) {
+std::string background(const ViewBox& b, model::BackgroundStyle style) {
     const std::string box = "<rect x=\"" + std::to_string(b.minX) + "\" y=\"" + std::to_string(b.minY) +
                             "\" width=\"" + std::to_string(b.width) + "\" height=\"" + std::to_string(b.height);
     std::string out = box + "\" fill=\"white\"/>";
-    if (style == dsl::BackgroundStyle::Hatch) out += "\r\n" + box + "\" fill=\"url(#hatch)\"/>";
+    if (style == model::BackgroundStyle::Hatch) out += "\r\n" + box + "\" fill=\"url(#hatch)\"/>";
     return out;
 }
 
-LegendNumbering legendNumbering(const layout::RenderedMap& map) {
+LegendNumbering legendNumbering(const dungeon::RenderedMap& map) {
     LegendNumbering numbering;
     std::int32_t i = 0;
-    for (const layout::RenderedRoom* room : legendRooms(map)) numbering.emplace(room->name, i++);
+    for (const dungeon::RenderedRoom* room : legendRooms(map)) numbering.emplace(room->name, i++);
     return numbering;
 }
 
-std::string body(const layout::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box, bool annotate) {
+std::string body(const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box, bool annotate) {
     const LegendNumbering numbering = legendNumbering(m);
     DocumentIds ids;
     for (const auto& room : m.rooms) {
@@ -185,7 +185,7 @@ std::string body(const layout::RenderedMap& m, icons::IconFetcher& icons, const 
     return join(parts, "\n");
 }
 
-std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerList(const layout::RenderedMap& m) {
+std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerList(const dungeon::RenderedMap& m) {
     std::vector<std::string> used;
     std::unordered_set<std::string> seen;
     auto note = [&](const std::optional<std::string>& layer) {
@@ -211,19 +211,19 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     // One pass over the elements fills every group, so many layers cost no more than one. The
     // drawing reads only the element lists of a group (notes, the legend and the layer opacities
     // come from the whole map), so the groups carry no copies of the other lists.
-    layout::RenderedMap shell = m;
+    dungeon::RenderedMap shell = m;
     shell.rooms.clear(), shell.corridors.clear(), shell.doors.clear(), shell.walls.clear();
     shell.stairways.clear(), shell.freeCorridors.clear(), shell.notes.clear(), shell.layers.clear();
     shell.layerOpacity.clear(), shell.passages.clear();
     std::unordered_map<std::string, std::size_t> slot;
-    std::vector<layout::RenderedMap> subsets;
+    std::vector<dungeon::RenderedMap> subsets;
     for (const auto& name : names) {
         if (!seen.contains(name) || slot.contains(name)) continue;
         slot.emplace(name, subsets.size());
         subsets.push_back(shell);
     }
-    layout::RenderedMap unlayered = shell;
-    auto target = [&](const std::optional<std::string>& layer) -> layout::RenderedMap& {
+    dungeon::RenderedMap unlayered = shell;
+    auto target = [&](const std::optional<std::string>& layer) -> dungeon::RenderedMap& {
         return layer ? subsets[slot.at(*layer)] : unlayered;
     };
     for (const auto& element : m.rooms) target(element.layer).rooms.push_back(element);
@@ -233,7 +233,7 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     for (const auto& element : m.stairways) target(element.layer).stairways.push_back(element);
     for (const auto& element : m.freeCorridors) target(element.layer).freeCorridors.push_back(element);
 
-    std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> out;
+    std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> out;
     if (subsets.empty()) {
         out.emplace_back(std::nullopt, m);
         return out;
@@ -248,8 +248,8 @@ std::vector<std::pair<std::optional<std::string>, layout::RenderedMap>> layerLis
     return out;
 }
 
-std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
-                       const std::pair<std::optional<std::string>, layout::RenderedMap>& group) {
+std::string layerGroup(const dungeon::RenderedMap& whole, DrawContext& ctx,
+                       const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group) {
     std::string content = drawContent(group.second, whole.passagesOf(group.first), ctx);
     if (!group.first) return content;
     const std::string& name = *group.first;
@@ -259,7 +259,7 @@ std::string layerGroup(const layout::RenderedMap& whole, DrawContext& ctx,
     return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + content + "\n</g>";
 }
 
-std::string drawContent(const layout::RenderedMap& s, const layout::Passages::Network& network, DrawContext& ctx) {
+std::string drawContent(const dungeon::RenderedMap& s, const dungeon::Passages::Network& network, DrawContext& ctx) {
     std::vector<std::string> parts;
     parts.reserve(17);
     auto always = [&](std::string text) { parts.push_back(std::move(text)); };
@@ -317,28 +317,28 @@ std::vector<std::int32_t> cellRange(double start, double length) {
     return out;
 }
 
-std::string gridCoordinates(const layout::RenderedMap& m, const ViewBox& box) {
+std::string gridCoordinates(const dungeon::RenderedMap& m, const ViewBox& box) {
     if (!m.coords || !(m.width > 0) || !(m.height > 0)) return "";
-    const double margin = layout::LayoutConstants::MapMargin;
+    const double margin = dungeon::LayoutConstants::MapMargin;
     std::vector<double> columns, rows;
     for (std::int32_t column : cellRange(m.x + margin, m.width - 2 * margin))
         columns.push_back((column + 0.5) * CellSize);
     for (std::int32_t row : cellRange(m.y + margin, m.height - 2 * margin)) rows.push_back((row + 0.5) * CellSize);
     std::vector<support::Vec2> keepClear;
-    if (m.compass) keepClear.push_back(MapFurniture::cornerAnchor(m.compass->corner, box, furnitureInset));
-    if (m.scale) keepClear.push_back(MapFurniture::cornerAnchor(m.scale->corner, box, furnitureInset));
-    return MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, furnitureClearance,
+    if (m.compass) keepClear.push_back(furniture::MapFurniture::cornerAnchor(m.compass->corner, box, furnitureInset));
+    if (m.scale) keepClear.push_back(furniture::MapFurniture::cornerAnchor(m.scale->corner, box, furnitureInset));
+    return furniture::MapFurniture::gridCoordinates(columns, m.y - 10, rows, m.x - 8, keepClear, furnitureClearance,
                                          furnitureStyle());
 }
 
-std::string scaleBar(const layout::RenderedMap& m, const ViewBox& box) {
+std::string scaleBar(const dungeon::RenderedMap& m, const ViewBox& box) {
     if (!m.scale) return "";
-    return MapFurniture::scaleBar(*m.scale, box, CellSize, "square", furnitureStyle());
+    return furniture::MapFurniture::scaleBar(*m.scale, box, CellSize, "square", furnitureStyle());
 }
 
-std::string compass(const layout::RenderedMap& m, const ViewBox& box) {
+std::string compass(const dungeon::RenderedMap& m, const ViewBox& box) {
     if (!m.compass) return "";
-    return MapFurniture::compass(*m.compass, box, furnitureStyle());
+    return furniture::MapFurniture::compass(*m.compass, box, furnitureStyle());
 }
 
 std::string insertAttribute(const std::string& f, const std::string& attribute) {
@@ -357,15 +357,15 @@ std::string insertAttribute(const std::string& f, const std::string& attribute) 
     return f.substr(0, i) + " " + attribute + f.substr(i);
 }
 
-std::string roomAttribute(const layout::RenderedRoom& room) { return "data-room=\"" + esc(room.name) + "\""; }
+std::string roomAttribute(const dungeon::RenderedRoom& room) { return "data-room=\"" + esc(room.name) + "\""; }
 
-std::string doorKey(const layout::RenderedDoor& d, bool earlierSameConnection) {
+std::string doorKey(const dungeon::RenderedDoor& d, bool earlierSameConnection) {
     if (d.connectionIndex < 0) return "free-" + std::to_string(d.freeDoorIndex);
     return d.fromRoom + "-" + d.toRoom + ":" + (earlierSameConnection ? "to" : "from");
 }
 
-std::string doorAttribute(const layout::RenderedDoor& d, bool earlierSameConnection) {
+std::string doorAttribute(const dungeon::RenderedDoor& d, bool earlierSameConnection) {
     return "data-door=\"" + esc(doorKey(d, earlierSameConnection)) + "\"";
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

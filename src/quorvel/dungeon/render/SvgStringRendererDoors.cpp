@@ -8,12 +8,12 @@
 #include <numbers>
 #include <unordered_set>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using dsl::DoorType;
-using layout::RenderedDoor;
+using model::DoorType;
+using dungeon::RenderedDoor;
 using support::Vec2;
 
 bool isVertical(const RenderedDoor& d) { return d.angle == 90; }
@@ -175,7 +175,7 @@ std::string symbolDoor(const RenderedDoor& d) {
 }
 
 std::string slidingDoor(const RenderedDoor& d) {
-    const double direction = d.swing == dsl::DoorSwing::SlideLeft ? -1.0 : 1.0;
+    const double direction = d.swing == model::DoorSwing::SlideLeft ? -1.0 : 1.0;
     const bool vertical = isVertical(d);
     const double s = d.span;
     // The leaf slid open lies one span along the wall; the arrow sits half way there.
@@ -222,7 +222,7 @@ SwingGeometry SwingGeometry::leaf(bool vertical, double sideSign, Vec2 hinge, Ve
 }
 
 std::vector<SwingGeometry> SwingGeometry::forDoor(const RenderedDoor& d) {
-    const double sideSign = d.swing == dsl::DoorSwing::Inside ? d.facing : -d.facing;
+    const double sideSign = d.swing == model::DoorSwing::Inside ? d.facing : -d.facing;
     const bool vertical = isVertical(d);
     const double s = d.span;
     // The two ends of the opening; a double door has a leaf hinged at each, meeting in the middle.
@@ -264,11 +264,11 @@ std::string hingedDoor(const RenderedDoor& d) {
 
 std::string door(const RenderedDoor& d) {
     switch (d.swing) {
-        case dsl::DoorSwing::Default: return symbolDoor(d);
-        case dsl::DoorSwing::SlideLeft:
-        case dsl::DoorSwing::SlideRight: return d.span > cell ? symbolDoor(d) : slidingDoor(d);
-        case dsl::DoorSwing::Inside:
-        case dsl::DoorSwing::Outside: return hingedDoor(d);
+        case model::DoorSwing::Default: return symbolDoor(d);
+        case model::DoorSwing::SlideLeft:
+        case model::DoorSwing::SlideRight: return d.span > cell ? symbolDoor(d) : slidingDoor(d);
+        case model::DoorSwing::Inside:
+        case model::DoorSwing::Outside: return hingedDoor(d);
     }
     return symbolDoor(d);
 }
@@ -285,4 +285,4 @@ std::string doorsStep(const std::vector<RenderedDoor>& doors, bool annotate) {
     return join(parts, "\n");
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

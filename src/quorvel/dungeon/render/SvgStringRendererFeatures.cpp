@@ -7,16 +7,16 @@
 
 #include <cstddef>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using dsl::StairDir;
-using dsl::WallSide;
-using layout::RenderedRoom;
+using model::StairDir;
+using model::WallSide;
+using dungeon::RenderedRoom;
 
-std::pair<std::int32_t, std::int32_t> featureCell(const RenderedRoom& room, const dsl::FeaturePosition& position) {
-    const auto [x, y] = layout::FeatureGeometry::cellOrigin(room, position);
+std::pair<std::int32_t, std::int32_t> featureCell(const RenderedRoom& room, const model::FeaturePosition& position) {
+    const auto [x, y] = dungeon::FeatureGeometry::cellOrigin(room, position);
     return {toInt(x), toInt(y)};
 }
 
@@ -59,16 +59,16 @@ std::string stairStep(std::int32_t i, std::int32_t x, std::int32_t y, StairDir d
 }
 
 std::string stairsFeature(const RenderedRoom& room, StairDir direction, WallSide side,
-                          const dsl::FeaturePosition& position, std::int32_t rotation) {
+                          const model::FeaturePosition& position, std::int32_t rotation) {
     const auto [x, y] = featureCell(room, position);
-    const std::int64_t angle = static_cast<std::int64_t>(rotation) + layout::FeatureGeometry::sideAngle(side);
+    const std::int64_t angle = static_cast<std::int64_t>(rotation) + dungeon::FeatureGeometry::sideAngle(side);
     std::vector<std::string> steps;
     for (std::int32_t i = 1; i <= 5; ++i) steps.push_back(stairStep(i, x, y, direction));
     return "<g transform=\"rotate(" + std::to_string(angle) + "," + std::to_string(std::int64_t{x} + cell / 2) + "," +
            std::to_string(std::int64_t{y} + cell / 2) + ")\">" + cellBox(x, y) + "\n" + join(steps, "\n") + "</g>";
 }
 
-std::string spiralStairsFeature(const RenderedRoom& room, StairDir direction, const dsl::FeaturePosition& position,
+std::string spiralStairsFeature(const RenderedRoom& room, StairDir direction, const model::FeaturePosition& position,
                                 std::int32_t rotation) {
     const auto [x, y] = featureCell(room, position);
     const icons::FetchedIcon& glyph = icons::BuiltInIcons::spiralStairs();
@@ -80,7 +80,7 @@ std::string spiralStairsFeature(const RenderedRoom& room, StairDir direction, co
 }
 
 std::string symbolFeature(const RenderedRoom& room, const std::string& symbolId, StairDir direction,
-                          const dsl::FeaturePosition& position, std::int32_t rotation) {
+                          const model::FeaturePosition& position, std::int32_t rotation) {
     const auto [x, y] = featureCell(room, position);
     const std::string use = "<use href=\"#" + symbolId + "\" x=\"" + std::to_string(x) + "\" y=\"" +
                             std::to_string(y) + "\" width=\"" + std::to_string(cell) + "\" height=\"" +
@@ -89,9 +89,9 @@ std::string symbolFeature(const RenderedRoom& room, const std::string& symbolId,
 }
 
 std::string iconFeature(const RenderedRoom& room, const std::string& set, const std::string& name,
-                        const dsl::FeatureSize& size, const dsl::FeaturePosition& position, std::int32_t rotation,
+                        const model::FeatureSize& size, const model::FeaturePosition& position, std::int32_t rotation,
                         icons::IconFetcher& icons) {
-    const auto [ax, ay] = layout::FeatureGeometry::featureAnchor(room, size, position);
+    const auto [ax, ay] = dungeon::FeatureGeometry::featureAnchor(room, size, position);
     const std::int64_t x = toInt(ax), y = toInt(ay);
     const std::int64_t w = std::int64_t{size.width} * cell, h = std::int64_t{size.height} * cell;
     std::string text;
@@ -112,9 +112,9 @@ std::string iconFeature(const RenderedRoom& room, const std::string& set, const 
 }
 
 std::string windowFeature(const RenderedRoom& room, WallSide side, double spot) {
-    using layout::FeatureGeometry::slotDepth;
-    using layout::FeatureGeometry::slotLength;
-    const auto slot = layout::FeatureGeometry::wallSlot(room, side, spot, slotDepth);
+    using dungeon::FeatureGeometry::slotDepth;
+    using dungeon::FeatureGeometry::slotLength;
+    const auto slot = dungeon::FeatureGeometry::wallSlot(room, side, spot, slotDepth);
     const double cx = slot.x + slot.w / 2, cy = slot.y + slot.h / 2;
     std::string transform;
     if (side != WallSide::South) {
@@ -126,9 +126,9 @@ std::string windowFeature(const RenderedRoom& room, WallSide side, double spot) 
            "\" width=\"" + intText(slotLength) + "\" height=\"" + intText(slotDepth) + "\"" + transform + "/>";
 }
 
-std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons, const dsl::RoomFeature& feature,
+std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons, const model::RoomFeature& feature,
                         double windowSpot) {
-    using F = dsl::RoomFeature;
+    using F = model::RoomFeature;
     if (const auto* f = feature.getIf<F::Stairs>()) {
         return stairsFeature(room, f->direction, f->side, f->position, f->rotation);
     }
@@ -144,12 +144,12 @@ std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons, con
     return windowFeature(room, feature.get<F::Window>().side, windowSpot);
 }
 
-std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& icons) {
+std::string roomFeatures(const dungeon::RenderedMap& map, icons::IconFetcher& icons) {
     std::vector<std::string> parts;
     for (const auto& room : map.allRooms()) {
         std::size_t windows = 0;  // the room's windows drawn so far
         for (const auto& feature : room.features) {
-            const auto* window = feature.getIf<dsl::RoomFeature::Window>();
+            const auto* window = feature.getIf<model::RoomFeature::Window>();
             const double spot = window ? room.windowSpot(windows++, window->side) : 0.0;
             parts.push_back(roomFeature(room, icons, feature, spot));
         }
@@ -157,4 +157,4 @@ std::string roomFeatures(const layout::RenderedMap& map, icons::IconFetcher& ico
     return join(parts, "\n");
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

@@ -3,7 +3,7 @@
 
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string DocumentIds::claim(const std::string& wanted) {
     }
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <map>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using layout::RenderedRoom;
+using dungeon::RenderedRoom;
 using support::Vec2;
 
 bool isLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -50,23 +50,23 @@ std::string textStart() {
 
 } // namespace
 
-dsl::LabelStyle effectiveLabelStyle(const layout::RenderedMap& map, const RenderedRoom& room) {
+model::LabelStyle effectiveLabelStyle(const dungeon::RenderedMap& map, const RenderedRoom& room) {
     return room.labelStyle.value_or(map.labelStyle);
 }
 
-std::vector<const RenderedRoom*> legendRooms(const layout::RenderedMap& map) {
+std::vector<const RenderedRoom*> legendRooms(const dungeon::RenderedMap& map) {
     std::vector<const RenderedRoom*> out;
     for (const auto& room : map.rooms) {
-        if (effectiveLabelStyle(map, room) == dsl::LabelStyle::Legend) out.push_back(&room);
+        if (effectiveLabelStyle(map, room) == model::LabelStyle::Legend) out.push_back(&room);
     }
     return out;
 }
 
-std::string roomLabels(const layout::RenderedMap& map, const LegendNumbering& legend) {
+std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend) {
     std::vector<std::string> parts;
     for (const auto& room : map.rooms) {
-        const dsl::LabelStyle style = effectiveLabelStyle(map, room);
-        if (style == dsl::LabelStyle::Hidden) continue;
+        const model::LabelStyle style = effectiveLabelStyle(map, room);
+        if (style == model::LabelStyle::Hidden) continue;
         const auto it = legend.find(room.name);
         const std::int32_t n = (it == legend.end() ? 0 : it->second) + 1;
         parts.push_back(roomLabel(labelBox(room), n, style));
@@ -74,15 +74,15 @@ std::string roomLabels(const layout::RenderedMap& map, const LegendNumbering& le
     return join(parts, "\n");
 }
 
-std::string roomLabel(const RenderedRoom& b, std::int32_t number, dsl::LabelStyle style) {
+std::string roomLabel(const RenderedRoom& b, std::int32_t number, model::LabelStyle style) {
     const std::int32_t cx = toInt(b.x + b.width * 0.5);
     switch (style) {
-        case dsl::LabelStyle::Hidden: return "";
-        case dsl::LabelStyle::Legend:
+        case model::LabelStyle::Hidden: return "";
+        case model::LabelStyle::Legend:
             return "<text x=\"" + std::to_string(cx) + "\" y=\"" + intText(b.y + 9 + 4) + "\" " + textStart() +
                    " font-size=\"9\" font-family=\"" + sansFont + "\" font-weight=\"bold\">" + std::to_string(number) +
                    "</text>";
-        case dsl::LabelStyle::Inline: break;
+        case model::LabelStyle::Inline: break;
     }
     const double available = b.width - 8;
     if (available >= (units(b.label) * fontSize) * charWidth) {
@@ -139,7 +139,7 @@ std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double availabl
     return out;
 }
 
-std::string legend(const layout::RenderedMap& map) {
+std::string legend(const dungeon::RenderedMap& map) {
     const auto rooms = legendRooms(map);
     if (rooms.empty()) return "";
     const std::int64_t x = toInt(map.x), y = toInt(map.y + map.height + 20);
@@ -187,7 +187,7 @@ std::vector<std::string> wrapNote(const std::string& text) {
     return lines;
 }
 
-std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const layout::RenderedNote& note, double offset) {
+std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const dungeon::RenderedNote& note, double offset) {
     std::vector<std::string> lines = wrapNote(note.text);
     const double height = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
     const double cx = room.x + room.width * 0.5, cy = room.y + room.height * 0.5;
@@ -196,28 +196,28 @@ std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const layout::Ren
     box.height = height;
     double advance = 0;
     switch (note.side) {
-        case dsl::WallSide::West:
+        case model::WallSide::West:
             box.x = room.x - noteGap - noteWidth;
             box.y = cy - height * 0.5 + offset;
             box.anchor = {room.x, cy + offset};
             box.attach = {box.x + noteWidth, box.y + height * 0.5};
             advance = noteSpacing + height;
             break;
-        case dsl::WallSide::East:
+        case model::WallSide::East:
             box.x = noteGap + (room.x + room.width);
             box.y = cy - height * 0.5 + offset;
             box.anchor = {room.x + room.width, cy + offset};
             box.attach = {box.x, box.y + height * 0.5};
             advance = noteSpacing + height;
             break;
-        case dsl::WallSide::North:
+        case model::WallSide::North:
             box.x = cx - noteWidth * 0.5 + offset;
             box.y = room.y - noteGap - height;
             box.anchor = {cx + offset, room.y};
             box.attach = {box.x + 80, box.y + height};
             advance = noteSpacing + noteWidth;
             break;
-        case dsl::WallSide::South:
+        case model::WallSide::South:
             box.x = cx - noteWidth * 0.5 + offset;
             box.y = noteGap + (room.y + room.height);
             box.anchor = {cx + offset, room.y + room.height};
@@ -229,11 +229,11 @@ std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const layout::Ren
     return {std::move(box), advance};
 }
 
-std::vector<NoteBox> noteBoxes(const layout::RenderedMap& map) {
+std::vector<NoteBox> noteBoxes(const dungeon::RenderedMap& map) {
     // Ordered by room name, then side name, both in character code order.
     std::map<std::pair<std::string, std::string_view>, std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < map.notes.size(); ++i) {
-        groups[{map.notes[i].room.name, dsl::name(map.notes[i].side)}].push_back(i);
+        groups[{map.notes[i].room.name, model::name(map.notes[i].side)}].push_back(i);
     }
     std::vector<NoteBox> out;
     for (const auto& [key, indices] : groups) {
@@ -265,4 +265,4 @@ std::string noteBox(const NoteBox& b) {
     return join(parts, "\n");
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

@@ -13,13 +13,13 @@
 #include <set>
 #include <tuple>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using dsl::RoomShape;
-using layout::LayoutConstants::CellSize;
-using layout::RenderedRoom;
+using model::RoomShape;
+using dungeon::LayoutConstants::CellSize;
+using dungeon::RenderedRoom;
 using support::Vec2;
 
 enum class Kind { Outline, Contour, Box, Circular, Cave, Disc };
@@ -110,7 +110,7 @@ std::string caveOutline(const RenderedRoom& r) {
 }
 
 std::string discPath(const RenderedRoom& r) {
-    const auto arc = layout::DiscGeometry::arcFor(r);
+    const auto arc = dungeon::DiscGeometry::arcFor(r);
     if (!arc) return "";
     const Vec2 s = arc->pointAt(arc->startDeg);
     const Vec2 e = arc->pointAt(arc->startDeg + arc->sweepDeg);
@@ -226,8 +226,8 @@ std::string roomGrid(const RenderedRoom& r, DocumentIds& ids) {
            ")\">" + boxGrid(r.x, r.y, r.width, r.height) + "</g>";
 }
 
-std::string shadowEdges(const layout::RenderedMap& map) {
-    if (map.background != dsl::BackgroundStyle::ShadowEdge) return "";
+std::string shadowEdges(const dungeon::RenderedMap& map) {
+    if (map.background != model::BackgroundStyle::ShadowEdge) return "";
     std::vector<std::string> parts;
     for (const auto& room : map.rooms) parts.push_back(roomBand(room));
     for (const auto& c : map.corridors) {
@@ -236,7 +236,7 @@ std::string shadowEdges(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::string discRoomsAgain(const layout::RenderedMap& map) {
+std::string discRoomsAgain(const dungeon::RenderedMap& map) {
     std::vector<std::string> parts;
     for (const auto& room : map.rooms) {
         if (RoomShape::isDisc(room.shape)) parts.push_back(roomFill(room));
@@ -244,10 +244,10 @@ std::string discRoomsAgain(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-std::optional<std::string> doorGap(const layout::RenderedDoor& door, const RenderedRoom& room) {
-    using dsl::WallSide;
-    using layout::DiscGeometry::maxInset;
-    using layout::DiscGeometry::wallInset;
+std::optional<std::string> doorGap(const dungeon::RenderedDoor& door, const RenderedRoom& room) {
+    using model::WallSide;
+    using dungeon::DiscGeometry::maxInset;
+    using dungeon::DiscGeometry::wallInset;
     // A door in a curved wall stands inside the room's box, where the wall is. The gap rectangle
     // clears the stretch from outside the box to just past the deepest point of the wall behind the
     // opening, so the opening is not crossed by the outline.
@@ -280,7 +280,7 @@ std::optional<std::string> doorGap(const layout::RenderedDoor& door, const Rende
            "\" fill=\"white\"/>";
 }
 
-std::string doorGaps(const layout::RenderedMap& map) {
+std::string doorGaps(const dungeon::RenderedMap& map) {
     // Disc rooms by name, so each door looks only at its own two rooms.
     std::unordered_map<std::string, std::size_t> discs;
     for (std::size_t i = 0; i < map.rooms.size(); ++i) {
@@ -289,7 +289,7 @@ std::string doorGaps(const layout::RenderedMap& map) {
     if (discs.empty()) return "";
     std::vector<std::string> parts;
     for (const auto& d : map.doors) {
-        if (d.connectionIndex < 0 || d.doorType == dsl::DoorType::Secret) continue;
+        if (d.connectionIndex < 0 || d.doorType == model::DoorType::Secret) continue;
         std::vector<std::size_t> rooms;
         if (auto it = discs.find(d.fromRoom); it != discs.end()) rooms.push_back(it->second);
         if (auto it = discs.find(d.toRoom); it != discs.end() && d.toRoom != d.fromRoom) rooms.push_back(it->second);
@@ -309,4 +309,4 @@ std::string redrawRoom(const RenderedRoom& r, DocumentIds& ids) {
     return join(parts, "\n");
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <numbers>
 
-namespace quorvel::render::SvgStringRenderer {
+namespace quorvel::dungeon::SvgStringRenderer {
 
 namespace {
 
-using dsl::WallSide;
-using layout::LayoutConstants::CellSize;
+using model::WallSide;
+using dungeon::LayoutConstants::CellSize;
 using support::Vec2;
 
 // The usual distance between two step lines of a free stairway.
@@ -107,14 +107,14 @@ std::string stairwayArrow(WallSide up, const Bounds& box) {
 
 } // namespace
 
-std::string stairwayClipId(const layout::RenderedStairway& s) {
+std::string stairwayClipId(const dungeon::RenderedStairway& s) {
     if (s.points.empty()) return "clip-stairs";
     const Bounds box = boundsOf(s.points);
     return "clip-stairs-" + intText(box.minX) + "-" + intText(box.minY) + "-" + intText(box.maxX) + "-" +
            intText(box.maxY);
 }
 
-std::string stairway(const layout::RenderedStairway& s, DocumentIds& ids) {
+std::string stairway(const dungeon::RenderedStairway& s, DocumentIds& ids) {
     if (s.points.empty()) return "";
     const Bounds box = boundsOf(s.points);
     const std::string id = esc(ids.claim(stairwayClipId(s)));
@@ -125,7 +125,7 @@ std::string stairway(const layout::RenderedStairway& s, DocumentIds& ids) {
            stairwayArrow(s.up, box) + "</g>";
 }
 
-std::string stairwaysStep(const layout::RenderedMap& map, DocumentIds& ids) {
+std::string stairwaysStep(const dungeon::RenderedMap& map, DocumentIds& ids) {
     std::vector<std::string> parts;
     for (const auto& s : map.stairways) parts.push_back(stairway(s, ids));
     return join(parts, "\n");
@@ -178,7 +178,7 @@ struct ClimbProgress {
 
 // The span of leg `leg` of `legs`. The squares at the two ends of the path belong to their legs; a
 // bend square belongs to neither leg meeting there, as its fan fills it.
-LegSpan legSpan(std::size_t leg, std::size_t legs, const dsl::GridPos& from, const dsl::GridPos& to,
+LegSpan legSpan(std::size_t leg, std::size_t legs, const model::GridPos& from, const model::GridPos& to,
                 std::int64_t width) {
     const bool horizontal = from.y == to.y;
     const std::int64_t first = horizontal ? from.x : from.y;
@@ -194,8 +194,8 @@ LegSpan legSpan(std::size_t leg, std::size_t legs, const dsl::GridPos& from, con
 }
 
 // The legs between consecutive points; a path of one point is one leg of one square.
-std::vector<ClimbLeg> climbLegs(const std::vector<dsl::GridPos>& points, std::int64_t width) {
-    std::vector<std::pair<dsl::GridPos, dsl::GridPos>> ends;
+std::vector<ClimbLeg> climbLegs(const std::vector<model::GridPos>& points, std::int64_t width) {
+    std::vector<std::pair<model::GridPos, model::GridPos>> ends;
     if (points.size() == 1) ends.emplace_back(points[0], points[0]);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) ends.emplace_back(points[i], points[i + 1]);
     std::vector<ClimbLeg> legs;
@@ -231,7 +231,7 @@ void addLegSteps(const ClimbLeg& leg, std::int64_t width, const ClimbProgress& p
 
 // The fan of steps in the bend square of `bend`, where the leg from `before` turns into the leg to
 // `after`; `distanceAfter` is where the leg after starts along the path.
-void addBendFan(const dsl::GridPos& before, const dsl::GridPos& bend, const dsl::GridPos& after, double width,
+void addBendFan(const model::GridPos& before, const model::GridPos& bend, const model::GridPos& after, double width,
                 std::int64_t distanceAfter, const ClimbProgress& progress, std::vector<std::string>& lines) {
     // Steps of -1, 0 or 1 from the bend back toward the point before and on toward the point after.
     const int backX = sign(static_cast<double>(before.x) - bend.x);
@@ -274,7 +274,7 @@ void addBendFan(const dsl::GridPos& before, const dsl::GridPos& bend, const dsl:
 }
 
 // The arrow along the middle of the path, from near its foot to near its top, on a white halo.
-std::string climbArrow(const std::vector<dsl::GridPos>& points, double width, bool climbsUp) {
+std::string climbArrow(const std::vector<model::GridPos>& points, double width, bool climbsUp) {
     auto middleOf = [&](double x, double y) { return Vec2{(x + width / 2) * CellSize, (y + width / 2) * CellSize}; };
     std::vector<Vec2> middle;
     if (points.size() == 1) {
@@ -303,9 +303,9 @@ std::string climbArrow(const std::vector<dsl::GridPos>& points, double width, bo
 
 } // namespace
 
-std::string climb(bool climbsUp, const dsl::GridPath& path) {
+std::string climb(bool climbsUp, const model::GridPath& path) {
     const std::int64_t width = path.width < 2 ? 1 : path.width;
-    const std::vector<dsl::GridPos> points = dsl::GridPaths::points(path);
+    const std::vector<model::GridPos> points = model::GridPaths::points(path);
     if (points.empty()) return "";
     const std::vector<ClimbLeg> legs = climbLegs(points, width);
     const ClimbLeg& lastLeg = legs.back();
@@ -323,7 +323,7 @@ std::string climb(bool climbsUp, const dsl::GridPath& path) {
            climbArrow(points, static_cast<double>(width), climbsUp) + "</g>";
 }
 
-std::string climbsStep(const layout::RenderedMap& map) {
+std::string climbsStep(const dungeon::RenderedMap& map) {
     std::vector<std::string> parts;
     for (const auto& c : map.freeCorridors) {
         if (c.climb) parts.push_back(climb(c.climbsUp(), c.path));
@@ -331,4 +331,4 @@ std::string climbsStep(const layout::RenderedMap& map) {
     return join(parts, "\n");
 }
 
-} // namespace quorvel::render::SvgStringRenderer
+} // namespace quorvel::dungeon::SvgStringRenderer

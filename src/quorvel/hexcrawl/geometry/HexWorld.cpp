@@ -60,10 +60,10 @@ bool Turning::crossesSeam(std::int32_t q1, std::int32_t r1, std::int32_t q2, std
     return std::abs(after - before) > 0.5;
 }
 
-std::map<std::int32_t, Row> rows(const std::vector<dsl::Hex>& hexes) {
-    const bool anyTerrain = std::any_of(hexes.begin(), hexes.end(), [](const dsl::Hex& h) { return h.terrain.has_value(); });
+std::map<std::int32_t, Row> rows(const std::vector<model::Hex>& hexes) {
+    const bool anyTerrain = std::any_of(hexes.begin(), hexes.end(), [](const model::Hex& h) { return h.terrain.has_value(); });
     std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> spans;  // r -> (min q, max q)
-    for (const dsl::Hex& h : hexes) {
+    for (const model::Hex& h : hexes) {
         if (anyTerrain && !h.terrain) continue;
         auto [it, fresh] = spans.try_emplace(h.r, h.q, h.q);
         if (!fresh) {
@@ -77,16 +77,16 @@ std::map<std::int32_t, Row> rows(const std::vector<dsl::Hex>& hexes) {
     return result;
 }
 
-dsl::Hex turnHex(const Turning& turning, const dsl::Hex& hex) {
-    dsl::Hex out = hex;
+model::Hex turnHex(const Turning& turning, const model::Hex& hex) {
+    model::Hex out = hex;
     const auto [q, r] = turning.move(hex.q, hex.r);
     out.q = q;
     out.r = r;
     return out;
 }
 
-dsl::HexEdge turnEdge(const Turning& turning, const dsl::HexEdge& edge) {
-    dsl::HexEdge out = edge;
+model::HexEdge turnEdge(const Turning& turning, const model::HexEdge& edge) {
+    model::HexEdge out = edge;
     const auto [q1, r1] = turning.move(edge.q1, edge.r1);
     const auto [q2, r2] = turning.move(edge.q2, edge.r2);
     out.q1 = q1;
@@ -96,15 +96,15 @@ dsl::HexEdge turnEdge(const Turning& turning, const dsl::HexEdge& edge) {
     return out;
 }
 
-dsl::HexcrawlMap turn(const dsl::HexcrawlMap& map, double angle) {
-    dsl::HexcrawlMap result = map;
+model::HexcrawlMap turn(const model::HexcrawlMap& map, double angle) {
+    model::HexcrawlMap result = map;
     if (!(map.turn == 0.0)) result.turn = 0.0;  // NaN counts as not 0.0
-    if (map.topology == dsl::Topology::Plane || map.hexes.empty()) return result;
+    if (map.topology == model::Topology::Plane || map.hexes.empty()) return result;
     const Turning turning(rows(map.hexes), angle);
     if (!turning.active) return result;
-    for (dsl::Hex& h : result.hexes) h = turnHex(turning, h);
+    for (model::Hex& h : result.hexes) h = turnHex(turning, h);
     result.edges.clear();
-    for (const dsl::HexEdge& e : map.edges)
+    for (const model::HexEdge& e : map.edges)
         if (!turning.crossesSeam(e.q1, e.r1, e.q2, e.r2)) result.edges.push_back(turnEdge(turning, e));
     return result;
 }

@@ -6,6 +6,6 @@
 namespace quorvel::hexcrawl::HexWorld {
 
 // The map turned by the angle; turn 0.0 on the result. Plane maps keep their hexes and edges.
-dsl::HexcrawlMap turn(const dsl::HexcrawlMap& map, double angle);
+model::HexcrawlMap turn(const model::HexcrawlMap& map, double angle);
 
 } // namespace quorvel::hexcrawl::HexWorld

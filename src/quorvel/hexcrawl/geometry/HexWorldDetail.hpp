@@ -39,9 +39,9 @@ struct Turning {
 };
 
 // Rows of the hexes with a terrain (all hexes when none has one), by r.
-std::map<std::int32_t, Row> rows(const std::vector<dsl::Hex>& hexes);
+std::map<std::int32_t, Row> rows(const std::vector<model::Hex>& hexes);
 
-dsl::Hex turnHex(const Turning& turning, const dsl::Hex& hex);
-dsl::HexEdge turnEdge(const Turning& turning, const dsl::HexEdge& edge);
+model::Hex turnHex(const Turning& turning, const model::Hex& hex);
+model::HexEdge turnEdge(const Turning& turning, const model::HexEdge& edge);
 
 } // namespace quorvel::hexcrawl::HexWorld

@@ -1,6 +1,8 @@
 #include "quorvel/hexcrawl/parse/HexAliasIndex.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 HexAliasIndex::HexAliasIndex(const Imports::Aliases& aliases) : nodes_(1) {
     for (const auto& entry : aliases) {
@@ -44,4 +46,4 @@ std::vector<HexAliasIndex::Hit> HexAliasIndex::hits(std::string_view key) const 
     return out;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

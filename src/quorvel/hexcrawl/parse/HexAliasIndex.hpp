@@ -7,12 +7,12 @@
 
 #include "quorvel/model/Imports.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
 
 class HexAliasIndex {
 public:
     // Keeps pointers into `aliases`, which must outlive the index.
-    explicit HexAliasIndex(const Imports::Aliases& aliases);
+    explicit HexAliasIndex(const model::Imports::Aliases& aliases);
 
     struct Hit {
         std::string_view alias;
@@ -27,11 +27,11 @@ private:
     struct Node {
         int firstChild = -1;
         int nextSibling = -1;
-        const Imports::Aliases::value_type* alias = nullptr;
+        const model::Imports::Aliases::value_type* alias = nullptr;
         char c = 0;
     };
     int child(int node, char c) const;
     std::vector<Node> nodes_;
 };
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

@@ -8,9 +8,9 @@
 #include "quorvel/model/HexcrawlMap.hpp"
 #include "quorvel/model/ParseError.hpp"
 
-namespace quorvel::dsl::HexDslParser {
+namespace quorvel::hexcrawl::HexDslParser {
 
-std::expected<HexcrawlMap, ParseError> parse(std::string_view text);
+std::expected<model::HexcrawlMap, model::ParseError> parse(std::string_view text);
 
 // Limits of the language.
 inline constexpr double minFactor = 0.01;
@@ -30,4 +30,4 @@ inline constexpr std::int64_t maxZoneCellTests = 100000000;
 // Country and layer blocks inside one another.
 inline constexpr int maxBlockDepth = 64;
 
-} // namespace quorvel::dsl::HexDslParser
+} // namespace quorvel::hexcrawl::HexDslParser

@@ -10,7 +10,9 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 namespace {
 
@@ -337,4 +339,4 @@ ParseError HexDslParser::error(std::string message, int line, std::string token)
     return ParseError{std::move(message), 0, line, 1, std::move(token)};
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

@@ -7,7 +7,9 @@
 #include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
 #include "quorvel/support/Numbers.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 namespace {
 
@@ -74,4 +76,4 @@ std::optional<HexGeometry::Step> HexDslParser::parseStep(std::string_view text) 
                              support::wrapToInt32(static_cast<std::int64_t>(direction->step.dr) * *count)};
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

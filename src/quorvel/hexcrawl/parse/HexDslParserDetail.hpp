@@ -20,7 +20,10 @@
 #include "quorvel/model/Imports.hpp"
 #include "quorvel/model/ParseError.hpp"
 
-namespace quorvel::dsl::HexDslParser {
+namespace quorvel::hexcrawl::HexDslParser {
+
+// The parser builds the model's records.
+using namespace model;
 
 using AliasMap = Imports::Aliases;
 
@@ -187,4 +190,4 @@ inline constexpr std::array<Direction, 6> directions{{
 // times the direction wraps in 32 bits.
 std::optional<hexcrawl::HexGeometry::Step> parseStep(std::string_view text);
 
-} // namespace quorvel::dsl::HexDslParser
+} // namespace quorvel::hexcrawl::HexDslParser

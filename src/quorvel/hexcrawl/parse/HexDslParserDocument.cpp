@@ -7,7 +7,9 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 namespace {
 
@@ -130,4 +132,4 @@ std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text
     return map;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

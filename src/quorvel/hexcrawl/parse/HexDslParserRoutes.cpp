@@ -7,7 +7,9 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 namespace {
 
@@ -97,4 +99,4 @@ std::expected<std::vector<HexEdge>, ParseError> HexDslParser::routeDecl(std::str
     return edges;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

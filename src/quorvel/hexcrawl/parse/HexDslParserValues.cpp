@@ -10,7 +10,9 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 namespace {
 
@@ -185,4 +187,4 @@ std::vector<HexIcon> HexDslParser::hexIcons(const std::map<std::string, std::str
     return icons;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

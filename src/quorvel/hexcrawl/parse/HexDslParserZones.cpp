@@ -15,7 +15,9 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-namespace quorvel::dsl {
+namespace quorvel::hexcrawl {
+
+using namespace model;
 
 namespace {
 
@@ -326,4 +328,4 @@ std::expected<std::vector<Hex>, ParseError> HexDslParser::zoneDecl(std::string_v
     return hexes;
 }
 
-} // namespace quorvel::dsl
+} // namespace quorvel::hexcrawl

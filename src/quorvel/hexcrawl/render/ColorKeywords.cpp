@@ -8,17 +8,17 @@
 #include <array>
 #include <utility>
 
-namespace quorvel::render::ColorKeywords {
+namespace quorvel::hexcrawl::ColorKeywords {
 
 std::optional<std::string> resolve(std::string_view text) {
     static const std::array<std::pair<std::string_view, std::string_view>, 11> keywords{{
         {"black", "#1a1a1a"},
         {"white", "#ffffff"},
-        {"gray", Palette::gray},
-        {"grey", Palette::gray},
-        {"brown", Palette::brown},
-        {"red", Palette::red},
-        {"blue", Palette::blue},
+        {"gray", furniture::Palette::gray},
+        {"grey", furniture::Palette::gray},
+        {"brown", furniture::Palette::brown},
+        {"red", furniture::Palette::red},
+        {"blue", furniture::Palette::blue},
         {"green", "#4a7c3f"},
         {"yellow", "#d4b106"},
         {"orange", "#d2691e"},
@@ -33,4 +33,4 @@ std::optional<std::string> resolve(std::string_view text) {
     return std::nullopt;
 }
 
-} // namespace quorvel::render::ColorKeywords
+} // namespace quorvel::hexcrawl::ColorKeywords

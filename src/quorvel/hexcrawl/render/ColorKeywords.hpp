@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::render::ColorKeywords {
+namespace quorvel::hexcrawl::ColorKeywords {
 
 // "#[0-9a-fA-F]{3,8}|[a-zA-Z]+|(?:rgba?|hsla?)\([0-9.,%\s]+\)", matched against the whole text.
 inline constexpr std::string_view pattern = R"(#[0-9a-fA-F]{3,8}|[a-zA-Z]+|(?:rgba?|hsla?)\([0-9.,%\s]+\))";
@@ -13,4 +13,4 @@ inline constexpr std::string_view pattern = R"(#[0-9a-fA-F]{3,8}|[a-zA-Z]+|(?:rg
 // written; anything else gives none.
 std::optional<std::string> resolve(std::string_view text);
 
-} // namespace quorvel::render::ColorKeywords
+} // namespace quorvel::hexcrawl::ColorKeywords

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
 
 CoordIndex CoordIndex::build(std::span<const std::int32_t> qs, std::span<const std::int32_t> rs, std::size_t n) {
     CoordIndex index;
@@ -96,4 +96,4 @@ std::string Coords::text() const {
     return out;
 }
 
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
 
 class CoordIndex {
 public:
@@ -68,4 +68,4 @@ private:
     std::int32_t hash_ = 0;
 };
 
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

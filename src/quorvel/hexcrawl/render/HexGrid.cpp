@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
 namespace {
 
 constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> neighbourSteps{
@@ -12,10 +12,10 @@ constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> neighbourSteps{
 
 } // namespace
 
-HexGrid::HexGrid(std::span<const dsl::Hex> hexes) : hexes_(hexes) {
+HexGrid::HexGrid(std::span<const model::Hex> hexes) : hexes_(hexes) {
     qs_.reserve(hexes.size());
     rs_.reserve(hexes.size());
-    for (const dsl::Hex& h : hexes) {
+    for (const model::Hex& h : hexes) {
         qs_.push_back(h.q);
         rs_.push_back(h.r);
     }
@@ -63,7 +63,7 @@ const std::vector<Region>& HexGrid::regions() const {
     std::vector<std::int32_t>& comp = membership->comp;
 
     struct Found {
-        dsl::Terrain terrain;
+        model::Terrain terrain;
         std::vector<std::int32_t> qs, rs;
     };
     std::vector<Found> found;
@@ -73,7 +73,7 @@ const std::vector<Region>& HexGrid::regions() const {
         const std::int32_t s = index_->lookup(qs_[i], rs_[i]);
         if (comp[s] >= 0) continue;
         const auto k = static_cast<std::int32_t>(found.size());
-        const dsl::Terrain t = *hexes_[i].terrain;
+        const model::Terrain t = *hexes_[i].terrain;
         Found region{t, {}, {}};
         comp[s] = k;
         stack.assign(1, s);
@@ -109,4 +109,4 @@ const std::vector<Region>& HexGrid::regions() const {
     return *regions_;
 }
 
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

@@ -13,13 +13,13 @@
 #include <span>
 #include <vector>
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
 
 class HexGrid {
 public:
-    explicit HexGrid(std::span<const dsl::Hex> hexes);
+    explicit HexGrid(std::span<const model::Hex> hexes);
 
-    std::span<const dsl::Hex> hexes() const { return hexes_; }
+    std::span<const model::Hex> hexes() const { return hexes_; }
     std::size_t count() const { return hexes_.size(); }
     const std::vector<std::int32_t>& qs() const { return qs_; }
     const std::vector<std::int32_t>& rs() const { return rs_; }
@@ -36,7 +36,7 @@ public:
     const Coords& cells() const { return allCoords(); }
 
 private:
-    std::span<const dsl::Hex> hexes_;
+    std::span<const model::Hex> hexes_;
     std::vector<std::int32_t> qs_;
     std::vector<std::int32_t> rs_;
     std::shared_ptr<CoordIndex> index_;
@@ -45,4 +45,4 @@ private:
     mutable std::optional<Coords> allCoords_;
 };
 
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

@@ -16,7 +16,7 @@
 #include <map>
 #include <set>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
@@ -111,7 +111,7 @@ ViewBox computeViewBox(const HexcrawlMap& map) {
         widen(a.x, a.y);
         widen(b.x, b.y);
     }
-    const auto atTop = [](dsl::Corner c) { return c == dsl::Corner::TopLeft || c == dsl::Corner::TopRight; };
+    const auto atTop = [](model::Corner c) { return c == model::Corner::TopLeft || c == model::Corner::TopRight; };
     const bool top = (map.compass && atTop(map.compass->corner)) || (map.scale && atTop(map.scale->corner));
     const bool bottom = (map.compass && !atTop(map.compass->corner)) || (map.scale && !atTop(map.scale->corner));
     const double topExtra = top ? k::furnitureMargin : 0.0;
@@ -181,11 +181,11 @@ std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTab
     items.push_back(".border-casing{stroke:" + std::string(k::casingColor) + ";stroke-opacity:" +
                     shortestDouble(k::casingOpacity) + ";fill:none;stroke-width:" +
                     num((k::casingFactor * 2 + k::borderWidth) * lw) + ";stroke-linecap:round}");
-    items.push_back(".border{stroke:" + std::string(Palette::red) + ";fill:none;stroke-width:" +
+    items.push_back(".border{stroke:" + std::string(furniture::Palette::red) + ";fill:none;stroke-width:" +
                     num(k::borderWidth * lw) + ";stroke-dasharray:" + num(6 * lw) + "," + num(4 * lw) + "}");
     items.push_back("</style>");
     std::vector<std::string> symbols;
-    for (Terrain t : dsl::terrainValues) symbols.push_back(decorationSymbol(t));
+    for (Terrain t : model::terrainValues) symbols.push_back(decorationSymbol(t));
     items.push_back(join(symbols, "\n"));
     std::vector<std::string> pois;
     for (const IconEntry& e : icons.entries()) pois.push_back(poiSymbol(e));
@@ -278,4 +278,4 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
     return join(items, "\n");
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

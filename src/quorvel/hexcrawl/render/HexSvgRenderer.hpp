@@ -10,14 +10,14 @@
 #include <set>
 #include <string>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 
 using LayerSet = std::set<std::string>;
 
 // The whole document. Hexes and routes of a layer missing from visibleLayers are left out (none
 // without it); a layer whose opacity (layerOpacity over the description's own) is below 1 is drawn
 // as a group of its own.
-std::string render(const dsl::HexcrawlMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& visibleLayers,
+std::string render(const model::HexcrawlMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& visibleLayers,
                    const std::map<std::string, double>& layerOpacity);
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

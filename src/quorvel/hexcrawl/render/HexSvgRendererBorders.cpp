@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <unordered_map>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
 
 const std::string* countryOf(const Hex& h) {
     if (!h.country) return nullptr;
-    const auto* in = h.country->getIf<dsl::CountryAssign::In>();
+    const auto* in = h.country->getIf<model::CountryAssign::In>();
     return in ? &in->name : nullptr;
 }
 
@@ -139,7 +139,7 @@ std::string countryLabel(const HexcrawlMap& map, const std::string& country, Vec
         textFactor *= it->second.textSize;
     return "<text class=\"country-label\" x=\"" + support::LocaleFree::formatOneDecimal(position.x) + "\" y=\"" +
            support::LocaleFree::formatOneDecimal(position.y) +
-           "\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + std::string(Palette::red) +
+           "\" text-anchor=\"middle\" dominant-baseline=\"middle\" fill=\"" + std::string(furniture::Palette::red) +
            "\" font-weight=\"bold\" font-size=\"" + num((k::labelSize + 5) * textFactor) + "\" font-family=\"" +
            std::string(k::countryFont) + "\" letter-spacing=\"" + num(1.5 * textFactor) + "\" stroke=\"" +
            std::string(k::casingColor) + "\" stroke-width=\"" + num(k::haloWidth * textFactor) +
@@ -172,4 +172,4 @@ std::vector<std::string> countryLabels(const HexcrawlMap& map) {
     return labels;
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

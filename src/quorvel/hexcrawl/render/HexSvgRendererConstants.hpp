@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace quorvel::render::HexSvgRenderer::constants {
+namespace quorvel::hexcrawl::HexSvgRenderer::constants {
 
 inline constexpr double hexSize = 30.0;
 inline const double hexWidth = std::sqrt(3.0) * hexSize;
@@ -47,4 +47,4 @@ inline constexpr double borderBlur = 5.0;
 inline constexpr double furnitureMargin = 50.0;
 inline constexpr double viewMargin = 40.0;
 
-} // namespace quorvel::render::HexSvgRenderer::constants
+} // namespace quorvel::hexcrawl::HexSvgRenderer::constants

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
@@ -30,7 +30,7 @@ bool tiledRegion(const Region& region) { return region.size() >= static_cast<std
 
 bool isMarked(std::int32_t q, std::int32_t r) { return (3 * std::int64_t{q} + r) % 7 == 0; }
 
-std::string decorationId(Terrain terrain) { return "deco-" + support::LocaleFree::lower(dsl::name(terrain)); }
+std::string decorationId(Terrain terrain) { return "deco-" + support::LocaleFree::lower(model::name(terrain)); }
 
 std::string decorationSymbol(Terrain terrain) {
     return "<symbol id=\"" + decorationId(terrain) + "\" viewBox=\"0 0 512 512\" opacity=\"" +
@@ -114,7 +114,7 @@ std::string decorations(const HexGrid& grid, const std::optional<TileOption>& ti
         if (tiles && tiledRegion(region)) tiled[static_cast<std::size_t>(region.terrain())].push_back(&region);
     }
     if (tiles)
-        for (Terrain t : dsl::terrainValues)
+        for (Terrain t : model::terrainValues)
             if (const auto& group = tiled[static_cast<std::size_t>(t)]; !group.empty())
                 items.push_back(decorationTile(t, group, tiles->idSuffix));
     std::string out;
@@ -125,4 +125,4 @@ std::string decorations(const HexGrid& grid, const std::optional<TileOption>& ti
     return out;
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

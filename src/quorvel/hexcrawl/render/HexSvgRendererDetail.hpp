@@ -20,18 +20,18 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 
-using dsl::EdgeKind;
-using dsl::Hex;
-using dsl::HexcrawlMap;
-using dsl::HexEdge;
-using dsl::HexIcon;
-using dsl::Terrain;
+using model::EdgeKind;
+using model::Hex;
+using model::HexcrawlMap;
+using model::HexEdge;
+using model::HexIcon;
+using model::Terrain;
 using support::Vec2;
 
 // The picture's view box, in the form the furniture draws against.
-using ViewBox = MapFurniture::ViewBox;
+using ViewBox = furniture::MapFurniture::ViewBox;
 
 // One separately drawn layer.
 struct LayerTriple {
@@ -100,9 +100,9 @@ std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& ful
 
 std::vector<std::string> furniture(const HexcrawlMap& full, const ViewBox& box);
 std::string coordinateRuler(const HexcrawlMap& map);
-std::string scaleBar(const ViewBox& box, const dsl::MapScale& scale);
-std::string compass(const ViewBox& box, const dsl::Compass& compass);
-const MapFurniture::Style& furnitureStyle();
+std::string scaleBar(const ViewBox& box, const model::MapScale& scale);
+std::string compass(const ViewBox& box, const model::Compass& compass);
+const furniture::MapFurniture::Style& furnitureStyle();
 
 // Whole values as their integer digits, else two decimals less one trailing "0".
 std::string num(double x);
@@ -177,4 +177,4 @@ std::string decorationTile(Terrain terrain, const std::vector<const Region*>& re
 // 3q + r is a multiple of 7.
 bool isMarked(std::int32_t q, std::int32_t r);
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
@@ -19,8 +19,8 @@ constexpr std::int64_t rulerSlack = 1024;
 
 } // namespace
 
-const MapFurniture::Style& furnitureStyle() {
-    static const MapFurniture::Style style{"#333", std::string(k::paper), std::string(k::textColor),
+const furniture::MapFurniture::Style& furnitureStyle() {
+    static const furniture::MapFurniture::Style style{"#333", std::string(k::paper), std::string(k::textColor),
                                            std::string(k::labelFont), std::string(k::labelFont), k::labelSize};
     return style;
 }
@@ -59,15 +59,15 @@ std::string coordinateRuler(const HexcrawlMap& map) {
     rowYs.reserve(static_cast<std::size_t>(rows));
     for (std::int64_t i = 0; i < rows; ++i)
         rowYs.push_back(hexcrawl::HexGeometry::center(0, static_cast<std::int32_t>(rMin + i), k::hexSize).y);
-    return MapFurniture::gridCoordinates(columnXs, y0 - 6, rowYs, x0 - 6, {}, 0.0, furnitureStyle());
+    return furniture::MapFurniture::gridCoordinates(columnXs, y0 - 6, rowYs, x0 - 6, {}, 0.0, furnitureStyle());
 }
 
-std::string scaleBar(const ViewBox& box, const dsl::MapScale& scale) {
-    return MapFurniture::scaleBar(scale, box, k::hexWidth, "hex", furnitureStyle());
+std::string scaleBar(const ViewBox& box, const model::MapScale& scale) {
+    return furniture::MapFurniture::scaleBar(scale, box, k::hexWidth, "hex", furnitureStyle());
 }
 
-std::string compass(const ViewBox& box, const dsl::Compass& compass) {
-    return MapFurniture::compass(compass, box, furnitureStyle());
+std::string compass(const ViewBox& box, const model::Compass& compass) {
+    return furniture::MapFurniture::compass(compass, box, furnitureStyle());
 }
 
 std::vector<std::string> furniture(const HexcrawlMap& full, const ViewBox& box) {
@@ -80,4 +80,4 @@ std::vector<std::string> furniture(const HexcrawlMap& full, const ViewBox& box) 
     return items;
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

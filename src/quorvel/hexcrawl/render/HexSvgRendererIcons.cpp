@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
@@ -52,7 +52,7 @@ std::string poiMarker(Vec2 point, const HexIcon& icon, const IconTable& icons) {
     const double h = icon.size.height * k::iconUnit;
     if (const IconEntry* entry = icons.find(icon.set, icon.name)) {
         return "<circle cx=\"" + one(point.x) + "\" cy=\"" + one(point.y) + "\" r=\"" + one(std::max(w, h) * 0.5 * 1.15) +
-               "\" fill=\"" + std::string(k::paper) + "\" stroke=\"" + std::string(Palette::brown) +
+               "\" fill=\"" + std::string(k::paper) + "\" stroke=\"" + std::string(furniture::Palette::brown) +
                "\" stroke-width=\"1.2\"/>\r\n<use href=\"#" + entry->id + "\" x=\"" + one(point.x - w * 0.5) +
                "\" y=\"" + one(point.y - 0.5 * h) + "\" width=\"" + shortestDouble(w) + "\" height=\"" +
                shortestDouble(h) + "\"/>";
@@ -116,4 +116,4 @@ std::string hexLabel(const Hex& hex, double factor) {
            " letter-spacing=\"" + one(scaledSize / 10) + "\">" + escape(*hex.label) + "</text>";
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

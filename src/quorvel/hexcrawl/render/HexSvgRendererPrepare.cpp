@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 bool inSet(const std::optional<std::string>& layer, const LayerSet& set) { return !layer || set.contains(*layer); }
@@ -84,7 +84,7 @@ std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes) {
     for (std::int32_t k : slotAt) {
         if (k < 0) continue;
         Hex h = std::move(slots[k]);
-        if (h.country && h.country->is<dsl::CountryAssign::Clear>()) h.country.reset();
+        if (h.country && h.country->is<model::CountryAssign::Clear>()) h.country.reset();
         merged.push_back(std::move(h));
     }
     return merged;
@@ -188,7 +188,7 @@ std::vector<LayerTriple> layerMaps(const HexcrawlMap& map, const std::map<std::s
 
 std::map<std::string, double> opacityMap(const HexcrawlMap& map, const std::map<std::string, double>& layerOpacity) {
     std::map<std::string, double> opacities;
-    for (const dsl::LayerSpec& spec : map.layers) opacities[spec.name] = spec.opacity;
+    for (const model::LayerSpec& spec : map.layers) opacities[spec.name] = spec.opacity;
     for (const auto& [name, opacity] : layerOpacity) opacities[name] = opacity;
     return opacities;
 }
@@ -210,4 +210,4 @@ std::pair<HexcrawlMap, std::vector<LayerTriple>> prepareLayers(const HexcrawlMap
     return {normalizeMap(map, rest), layerMaps(map, opacities, separate)};
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

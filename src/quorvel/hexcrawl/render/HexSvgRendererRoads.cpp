@@ -13,7 +13,7 @@
 #include <numbers>
 #include <unordered_map>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
@@ -76,7 +76,7 @@ std::vector<Chain> edgeChains(const std::vector<HexEdge>& edges) {
 std::string chainColor(const HexEdge& first) {
     if (first.color)
         if (auto resolved = ColorKeywords::resolve(*first.color)) return *resolved;
-    return std::string(Palette::edgeColor(first.kind));
+    return std::string(furniture::Palette::edgeColor(first.kind));
 }
 
 StyledChain styleEdgeChain(const HexcrawlMap& map, const Chain& chain) {
@@ -242,4 +242,4 @@ std::string pathLabels(const HexcrawlMap& map) {
     return out;
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdio>
 
-namespace quorvel::render::HexSvgRenderer {
+namespace quorvel::hexcrawl::HexSvgRenderer {
 namespace {
 
 namespace k = constants;
@@ -35,7 +35,7 @@ const TerrainLook& look(Terrain t) {
         {"#7d8f69", 10},  // Swamp
         {"#6b8e6e", 9},   // Marsh
         {"#7ec8e3", 2},   // Water
-        {Palette::blue, 1},  // Ocean
+        {furniture::Palette::blue, 1},  // Ocean
         {"#a8d8d8", 3},   // Coast
         {"#c9d6d9", 5},   // Tundra
         {"#e0f0f5", 4},   // Glacier
@@ -190,4 +190,4 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix) {
            ")\" fill-rule=\"evenodd\" " + stroke() + "/>";
 }
 
-} // namespace quorvel::render::HexSvgRenderer
+} // namespace quorvel::hexcrawl::HexSvgRenderer

@@ -1,8 +1,8 @@
 #include "quorvel/hexcrawl/render/Region.hpp"
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
 
-Region::Region(dsl::Terrain terrain, std::int32_t number, std::vector<std::int32_t> qs, std::vector<std::int32_t> rs,
+Region::Region(model::Terrain terrain, std::int32_t number, std::vector<std::int32_t> qs, std::vector<std::int32_t> rs,
                Coords key, std::shared_ptr<const RegionMembership> membership)
     : terrain_(terrain), number_(number), qs_(std::move(qs)), rs_(std::move(rs)), key_(std::move(key)),
       membership_(std::move(membership)) {}
@@ -12,4 +12,4 @@ bool Region::contains(std::int32_t q, std::int32_t r) const {
     return j >= 0 && membership_->comp[static_cast<std::size_t>(j)] == number_;
 }
 
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

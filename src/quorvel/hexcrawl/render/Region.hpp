@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace quorvel::render {
+namespace quorvel::hexcrawl {
 
 // What every region of one grid shares: the grid's index and the region number of each position.
 struct RegionMembership {
@@ -18,10 +18,10 @@ struct RegionMembership {
 
 class Region {
 public:
-    Region(dsl::Terrain terrain, std::int32_t number, std::vector<std::int32_t> qs, std::vector<std::int32_t> rs,
+    Region(model::Terrain terrain, std::int32_t number, std::vector<std::int32_t> qs, std::vector<std::int32_t> rs,
            Coords key, std::shared_ptr<const RegionMembership> membership);
 
-    dsl::Terrain terrain() const { return terrain_; }
+    model::Terrain terrain() const { return terrain_; }
     std::int32_t number() const { return number_; }
     // The cells in the order the flood fill visited them.
     const std::vector<std::int32_t>& qs() const { return qs_; }
@@ -35,7 +35,7 @@ public:
     bool contains(std::int32_t q, std::int32_t r) const;
 
 private:
-    dsl::Terrain terrain_;
+    model::Terrain terrain_;
     std::int32_t number_;
     std::vector<std::int32_t> qs_;
     std::vector<std::int32_t> rs_;
@@ -43,4 +43,4 @@ private:
     std::shared_ptr<const RegionMembership> membership_;
 };
 
-} // namespace quorvel::render
+} // namespace quorvel::hexcrawl

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace quorvel::render::TerrainBleed {
+namespace quorvel::hexcrawl::TerrainBleed {
 namespace {
 
 namespace HexGeometry = hexcrawl::HexGeometry;
@@ -312,4 +312,4 @@ double hash(double a, double b) {
     return frac((u + h) * (v + h));
 }
 
-} // namespace quorvel::render::TerrainBleed
+} // namespace quorvel::hexcrawl::TerrainBleed

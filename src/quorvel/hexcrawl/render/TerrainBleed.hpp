@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::render::TerrainBleed {
+namespace quorvel::hexcrawl::TerrainBleed {
 
 using support::Vec2;
 
@@ -54,4 +54,4 @@ std::vector<Vec2> offsetLoop(const std::vector<Vec2>& points, double distance);
 // "M " mid, then "Q " groups, then "Z"; "" for two points or fewer.
 std::string smoothPath(const std::vector<Vec2>& points);
 
-} // namespace quorvel::render::TerrainBleed
+} // namespace quorvel::hexcrawl::TerrainBleed

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace quorvel::render::TerrainBleed {
+namespace quorvel::hexcrawl::TerrainBleed {
 
 // A region of this many cells or more is warped in full; smaller ones in proportion.
 inline constexpr int fullWarpCells = 7;
@@ -22,4 +22,4 @@ std::vector<Vec2> resample(const std::vector<Vec2>& points);
 std::vector<Vec2> relax(const std::vector<Vec2>& points);
 double signedArea(const std::vector<Vec2>& points);
 
-} // namespace quorvel::render::TerrainBleed
+} // namespace quorvel::hexcrawl::TerrainBleed

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::render::TerrainDecoration {
+namespace quorvel::hexcrawl::TerrainDecoration {
 namespace {
 
 // Path data in Terrain order. Overlapping parts of opposite winding cut light lines (strata,
@@ -60,10 +60,10 @@ std::array<icons::FetchedIcon, 19> buildTable() {
 
 } // namespace
 
-const icons::FetchedIcon& forTerrain(dsl::Terrain terrain) {
+const icons::FetchedIcon& forTerrain(model::Terrain terrain) {
     static const std::array<icons::FetchedIcon, 19> table = buildTable();
     const auto i = static_cast<std::size_t>(terrain);
     return table[i < table.size() ? i : 0];
 }
 
-} // namespace quorvel::render::TerrainDecoration
+} // namespace quorvel::hexcrawl::TerrainDecoration

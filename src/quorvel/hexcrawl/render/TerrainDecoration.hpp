@@ -4,9 +4,9 @@
 #include "quorvel/model/HexcrawlMap.hpp"
 #include "quorvel/icons/FetchedIcon.hpp"
 
-namespace quorvel::render::TerrainDecoration {
+namespace quorvel::hexcrawl::TerrainDecoration {
 
 // viewBox "0 0 512 512"; body "<path fill=\"currentColor\" d=\"...\"/>". Every terrain has one.
-const icons::FetchedIcon& forTerrain(dsl::Terrain terrain);
+const icons::FetchedIcon& forTerrain(model::Terrain terrain);
 
-} // namespace quorvel::render::TerrainDecoration
+} // namespace quorvel::hexcrawl::TerrainDecoration
