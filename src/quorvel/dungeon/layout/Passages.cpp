@@ -158,17 +158,20 @@ Network network(const RenderedMap& map) {
 }
 
 std::map<std::optional<std::string>, Network> layerNetworks(const RenderedMap& map) {
+    // Each layer's passages meet only that layer's rooms and corridors. One pass sorts the elements
+    // into the layers that have free corridors, so many layers cost no more than one.
+    std::map<std::optional<std::string>, RenderedMap> byLayer;
+    for (const RenderedFreeCorridor& c : map.freeCorridors) byLayer[c.layer].freeCorridors.push_back(c);
+    const auto layerOf = [&](const std::optional<std::string>& layer) -> RenderedMap* {
+        const auto it = byLayer.find(layer);
+        return it == byLayer.end() ? nullptr : &it->second;
+    };
+    for (const RenderedRoom& r : map.rooms)
+        if (RenderedMap* ofLayer = layerOf(r.layer)) ofLayer->rooms.push_back(r);
+    for (const RenderedCorridor& c : map.corridors)
+        if (RenderedMap* ofLayer = layerOf(c.layer)) ofLayer->corridors.push_back(c);
     std::map<std::optional<std::string>, Network> out;
-    std::set<std::optional<std::string>> layers;
-    for (const RenderedFreeCorridor& c : map.freeCorridors) layers.insert(c.layer);
-    for (const std::optional<std::string>& layer : layers) {
-        RenderedMap ofLayer;
-        for (const RenderedRoom& r : map.rooms)
-            if (r.layer == layer) ofLayer.rooms.push_back(r);
-        for (const RenderedCorridor& c : map.corridors)
-            if (c.layer == layer) ofLayer.corridors.push_back(c);
-        for (const RenderedFreeCorridor& c : map.freeCorridors)
-            if (c.layer == layer) ofLayer.freeCorridors.push_back(c);
+    for (const auto& [layer, ofLayer] : byLayer) {
         Network net = network(ofLayer);
         if (net != Network{}) out.emplace(layer, std::move(net));
     }

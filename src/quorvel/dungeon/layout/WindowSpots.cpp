@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::dungeon {
@@ -25,9 +26,7 @@ bool hasWindow(const std::vector<model::RoomFeature>& features) {
 // in its columns.
 class DoorsNearRooms {
 public:
-    DoorsNearRooms(const std::vector<RenderedDoor>& doors, const std::optional<std::string>& layer) {
-        for (const RenderedDoor& d : doors)
-            if (d.layer == layer) doors_.push_back(d);
+    explicit DoorsNearRooms(std::vector<RenderedDoor> doorsOfLayer) : doors_(std::move(doorsOfLayer)) {
         for (std::size_t i = 0; i < doors_.size(); ++i) {
             if (std::isfinite(doors_[i].at.x) && std::isfinite(doors_[i].at.y)) byX_.push_back(i);
         }
@@ -68,11 +67,20 @@ std::vector<double> spotsOf(const RenderedRoom& room, const std::vector<Rendered
 } // namespace
 
 RenderedMap withWindowSpots(RenderedMap map) {
-    // The doors of each layer, indexed when a room of that layer first needs them.
+    // The doors sorted into their layers in one pass, each layer indexed when a room of that layer
+    // first needs it.
+    std::map<std::optional<std::string>, std::vector<RenderedDoor>> doorsOfLayer;
+    for (const RenderedDoor& door : map.doors) doorsOfLayer[door.layer].push_back(door);
     std::map<std::optional<std::string>, DoorsNearRooms> doorsByLayer;
     const auto spots = [&](const RenderedRoom& room) {
         auto it = doorsByLayer.find(room.layer);
-        if (it == doorsByLayer.end()) it = doorsByLayer.emplace(room.layer, DoorsNearRooms(map.doors, room.layer)).first;
+        if (it == doorsByLayer.end()) {
+            auto doors = doorsOfLayer.find(room.layer);
+            it = doorsByLayer
+                     .emplace(room.layer, DoorsNearRooms(doors == doorsOfLayer.end() ? std::vector<RenderedDoor>{}
+                                                                                      : std::move(doors->second)))
+                     .first;
+        }
         return spotsOf(room, it->second.near(room));
     };
     for (RenderedRoom& room : map.rooms) {
