@@ -95,9 +95,9 @@ double fractalNoise(double wx, double wy, double ox, double oy) {
 }
 
 void appendPoint(std::string& out, Vec2 p) {
-    out += support::LocaleFree::formatOneDecimal(p.x);
+    support::LocaleFree::appendOneDecimal(out, p.x);
     out += ' ';
-    out += support::LocaleFree::formatOneDecimal(p.y);
+    support::LocaleFree::appendOneDecimal(out, p.y);
     out += ' ';
 }
 
