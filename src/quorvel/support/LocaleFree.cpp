@@ -50,53 +50,84 @@ std::uint64_t magnitude(std::int64_t a) {
     return a < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
 }
 
-std::string fixedScaled(std::int64_t a, std::uint64_t scale, int width) {
-    std::uint64_t b = magnitude(a);
-    std::string out = a < 0 ? "-" : "";
-    out += std::to_string(b / scale);
-    out += '.';
-    std::string frac = std::to_string(b % scale);
-    out.append(static_cast<std::size_t>(width) - frac.size(), '0');
-    out += frac;
-    return out;
+// a / 10^width written with width decimals ("-" for a negative a), in one stack buffer and one append.
+template <int width>
+void appendFixedScaled(std::string& out, std::int64_t a) {
+    constexpr std::uint64_t scale = width == 1 ? 10 : 100;
+    const std::uint64_t b = magnitude(a);
+    // Sign, up to 20 whole digits, the point and the decimals.
+    char buf[1 + 20 + 1 + width];
+    char* p = buf;
+    if (a < 0) *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, b / scale).ptr;
+    *p++ = '.';
+    std::uint64_t fraction = b % scale;
+    for (int i = width - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append(buf, static_cast<std::size_t>(p + width - buf));
+}
+
+// An integer in decimal, through a stack buffer (20 digits and a sign at most).
+template <class Integer>
+void appendInteger(std::string& out, Integer v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+// Digit i after the decimal point of the exact decimal value that d spells ('0' past its end).
+char fractionDigit(const support::ShortestDigits& d, std::size_t i) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) + d.pointPosition;
+    return at >= 0 && static_cast<std::size_t>(at) < d.count ? d.digits[static_cast<std::size_t>(at)] : '0';
 }
 
 } // namespace
 
-std::string ordinaryText(const FormatArg& arg) {
+void appendOrdinaryText(std::string& out, const FormatArg& arg) {
     struct Visitor {
-        std::string operator()(std::int64_t v) const { return std::to_string(v); }
-        std::string operator()(std::uint64_t v) const { return std::to_string(v); }
-        std::string operator()(double v) const { return support::shortestDouble(v); }
-        std::string operator()(char32_t c) const {
-            std::string s;
-            support::appendUtf8(s, c);
-            return s;
-        }
-        std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string& out;
+        void operator()(std::int64_t v) const { appendInteger(out, v); }
+        void operator()(std::uint64_t v) const { appendInteger(out, v); }
+        void operator()(double v) const { support::appendShortestDouble(out, v); }
+        void operator()(char32_t c) const { support::appendUtf8(out, c); }
+        void operator()(const std::string& s) const { out += s; }
+        void operator()(bool b) const { out += b ? "true" : "false"; }
     };
-    return std::visit(Visitor{}, arg.value);
+    std::visit(Visitor{out}, arg.value);
+}
+
+std::string ordinaryText(const FormatArg& arg) {
+    std::string out;
+    appendOrdinaryText(out, arg);
+    return out;
+}
+
+void appendArgument(std::string& out, const FormatArg& arg, int n) {
+    if (const auto* v = std::get_if<std::int64_t>(&arg.value)) return appendDecimals(out, static_cast<double>(*v), n);
+    if (const auto* v = std::get_if<std::uint64_t>(&arg.value)) return appendDecimals(out, static_cast<double>(*v), n);
+    if (const auto* v = std::get_if<double>(&arg.value)) return appendDecimals(out, *v, n);
+    if (const auto* v = std::get_if<char32_t>(&arg.value)) return appendDecimals(out, static_cast<double>(*v), n);
+    throw std::invalid_argument("not a number: " + ordinaryText(arg));
 }
 
 std::string formatArgument(const FormatArg& arg, int n) {
-    if (const auto* v = std::get_if<std::int64_t>(&arg.value)) return formatDecimals(static_cast<double>(*v), n);
-    if (const auto* v = std::get_if<std::uint64_t>(&arg.value)) return formatDecimals(static_cast<double>(*v), n);
-    if (const auto* v = std::get_if<double>(&arg.value)) return formatDecimals(*v, n);
-    if (const auto* v = std::get_if<char32_t>(&arg.value)) return formatDecimals(static_cast<double>(*v), n);
-    throw std::invalid_argument("not a number: " + ordinaryText(arg));
+    std::string out;
+    appendArgument(out, arg, n);
+    return out;
 }
 
 void appendPart(std::string& out, const FormatArg& arg, std::string_view part) {
     // Cheap pre-test: a part that does not start with '%' can never match the pattern.
     if (!part.empty() && part.front() == '%') {
         if (auto m = pattern().fullMatch(part)) {
-            out += formatArgument(arg, m->view(1) == "1" ? 1 : 2);
+            appendArgument(out, arg, m->view(1) == "1" ? 1 : 2);
             out += m->view(2);
             return;
         }
     }
-    out += ordinaryText(arg);
+    appendOrdinaryText(out, arg);
     out += part;
 }
 
@@ -119,67 +150,55 @@ std::string format(const std::vector<std::string>& parts, const std::vector<Form
     return format(std::span<const std::string_view>(views), std::span<const FormatArg>(args));
 }
 
-std::string formatDecimals(double x, int n) {
-    if (!std::isfinite(x)) return support::shortestDouble(x);
-    if (n < 0) n = 0;
-    const bool negative = std::signbit(x);
-    const double ax = std::fabs(x);
+void appendDecimals(std::string& out, double x, int n) {
+    if (!std::isfinite(x)) return support::appendShortestDouble(out, x);
+    const std::size_t keep = n < 0 ? 0 : static_cast<std::size_t>(n);
+    if (std::signbit(x)) out += '-';
+    const support::ShortestDigits d = support::shortestDigits(std::fabs(x));
 
-    // Shortest digits of |x| as d.ddd e±X; the decimal point stands after exp + 1 digits.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    std::size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e)) if (c != '.') digits += c;
-    int exp = std::atoi(std::string(sci.substr(e + 1)).c_str());
-
-    // Split into whole digits and fraction digits of the exact decimal value.
-    std::string whole, frac;
-    int pointPos = exp + 1;
-    if (pointPos <= 0) {
-        whole = "0";
-        frac = std::string(static_cast<std::size_t>(-pointPos), '0') + digits;
-    } else if (static_cast<std::size_t>(pointPos) >= digits.size()) {
-        whole = digits + std::string(static_cast<std::size_t>(pointPos) - digits.size(), '0');
+    // The whole digits of the exact decimal value ("0" below 1), then the kept fraction digits.
+    const std::size_t start = out.size();
+    if (d.pointPosition <= 0) {
+        out += '0';
     } else {
-        whole = digits.substr(0, static_cast<std::size_t>(pointPos));
-        frac = digits.substr(static_cast<std::size_t>(pointPos));
+        const auto whole = static_cast<std::size_t>(d.pointPosition);
+        out.append(d.digits.data(), std::min(whole, d.count));
+        if (whole > d.count) out.append(whole - d.count, '0');
     }
+    for (std::size_t i = 0; i < keep; ++i) out += fractionDigit(d, i);
 
-    // Half up on the decimal digits: only the first dropped digit decides.
-    const auto keep = static_cast<std::size_t>(n);
-    bool roundUp = frac.size() > keep && frac[keep] >= '5';
-    frac.resize(keep, '0');
-    if (roundUp) {
-        std::string all = whole + frac;
-        std::size_t i = all.size();
-        while (i > 0) {
-            --i;
-            if (all[i] == '9') {
-                all[i] = '0';
-            } else {
-                ++all[i];
-                break;
-            }
-            if (i == 0) all.insert(all.begin(), '1');
-        }
-        whole = all.substr(0, all.size() - keep);
-        frac = all.substr(all.size() - keep);
+    // Half up on the decimal digits: only the first dropped digit decides; a carry out of the
+    // leading digit adds a new "1" in front.
+    if (fractionDigit(d, keep) >= '5') {
+        std::size_t i = out.size();
+        while (i > start && out[i - 1] == '9') out[--i] = '0';
+        if (i > start) ++out[i - 1];
+        else out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), '1');
     }
+    if (keep > 0) out.insert(out.end() - static_cast<std::ptrdiff_t>(keep), '.');
+}
 
-    std::string out = negative ? "-" : "";
-    out += whole;
-    if (keep > 0) {
-        out += '.';
-        out += frac;
-    }
+std::string formatDecimals(double x, int n) {
+    std::string out;
+    appendDecimals(out, x, n);
     return out;
 }
 
-std::string formatOneDecimal(double x) { return fixedScaled(support::roundHalfUp(x * 10.0), 10, 1); }
+void appendOneDecimal(std::string& out, double x) { appendFixedScaled<1>(out, support::roundHalfUp(x * 10.0)); }
 
-std::string formatTwoDecimals(double x) { return fixedScaled(support::roundHalfUp(x * 100.0), 100, 2); }
+void appendTwoDecimals(std::string& out, double x) { appendFixedScaled<2>(out, support::roundHalfUp(x * 100.0)); }
+
+std::string formatOneDecimal(double x) {
+    std::string out;
+    appendOneDecimal(out, x);
+    return out;
+}
+
+std::string formatTwoDecimals(double x) {
+    std::string out;
+    appendTwoDecimals(out, x);
+    return out;
+}
 
 std::string lower(std::string_view s) {
     std::string text(s);

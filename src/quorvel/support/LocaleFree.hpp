@@ -54,19 +54,25 @@ void appendPart(std::string& out, const FormatArg& arg, std::string_view part);
 // The ordinary text of an argument: integers in decimal, doubles as their shortest round-trip text,
 // texts as they are, "true"/"false", a character as itself.
 std::string ordinaryText(const FormatArg& arg);
+void appendOrdinaryText(std::string& out, const FormatArg& arg);
 
 // formatDecimals of a number or character (its code value); throws std::invalid_argument
 // "not a number: <text>" for anything else.
 std::string formatArgument(const FormatArg& arg, int n);
+void appendArgument(std::string& out, const FormatArg& arg, int n);
 
 // Fixed-point text with n decimals (1 or 2), rounding half up on the digits of the shortest decimal
 // text of |x|; "-" for every negative x and for -0.0; "NaN", "Infinity", "-Infinity" unchanged.
 std::string formatDecimals(double x, int n);
+void appendDecimals(std::string& out, double x, int n);
 
 // floor(x * 10 + 0.5) (resp. x * 100) as a 64-bit integer, saturating (NaN gives 0), written with one
 // (resp. two) decimals; never "-0.0".
 std::string formatOneDecimal(double x);
 std::string formatTwoDecimals(double x);
+// The same texts appended to out, without a temporary string: the writers of long paths use these.
+void appendOneDecimal(std::string& out, double x);
+void appendTwoDecimals(std::string& out, double x);
 
 // Every "I" to "i", then the Unicode default lower-case mapping (U+0130 to "i" U+0307, final sigma).
 std::string lower(std::string_view s);

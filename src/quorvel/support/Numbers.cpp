@@ -7,43 +7,73 @@
 
 namespace quorvel::support {
 
-std::string shortestDouble(double v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    if (v == 0.0) return std::signbit(v) ? "-0.0" : "0.0";
-    std::string out = std::signbit(v) ? "-" : "";
-    double a = std::fabs(v);
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
-    // sci is "d[.ddd]e[+-]xx"
-    auto e = sci.find('e');
-    std::string mant = sci.substr(0, e);
-    int exp = std::atoi(sci.c_str() + e + 1);
-    std::string digits;
-    for (char c : mant) if (c != '.') digits += c;
+ShortestDigits shortestDigits(double a) {
+    // Scientific form "d[.ddd]e[+-]xx" in a stack buffer: the mantissa's digits, then the exponent.
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    ShortestDigits d;
+    const char* p = buf;
+    for (; p != res.ptr && *p != 'e'; ++p) {
+        if (*p != '.') d.digits[d.count++] = *p;
+    }
+    ++p;  // past 'e'
+    const bool negativeExponent = *p == '-';
+    ++p;  // past the exponent's sign, which to_chars always writes
+    int exponent = 0;
+    for (; p != res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    d.pointPosition = (negativeExponent ? -exponent : exponent) + 1;
+    return d;
+}
+
+void appendShortestDouble(std::string& out, double v) {
+    if (std::isnan(v)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
+    if (v == 0.0) {
+        out += std::signbit(v) ? "-0.0" : "0.0";
+        return;
+    }
+    if (std::signbit(v)) out += '-';
+    const double a = std::fabs(v);
+    const ShortestDigits d = shortestDigits(a);
+    const char* digits = d.digits.data();
     if (a >= 1e-3 && a < 1e7) {
-        int pointPos = exp + 1;  // digits before the point
+        const int pointPos = d.pointPosition;
         if (pointPos <= 0) {
             out += "0.";
             out.append(static_cast<std::size_t>(-pointPos), '0');
-            out += digits;
-        } else if (static_cast<std::size_t>(pointPos) >= digits.size()) {
-            out += digits;
-            out.append(static_cast<std::size_t>(pointPos) - digits.size(), '0');
+            out.append(digits, d.count);
+        } else if (static_cast<std::size_t>(pointPos) >= d.count) {
+            out.append(digits, d.count);
+            out.append(static_cast<std::size_t>(pointPos) - d.count, '0');
             out += ".0";
         } else {
-            out += digits.substr(0, static_cast<std::size_t>(pointPos));
+            const auto whole = static_cast<std::size_t>(pointPos);
+            out.append(digits, whole);
             out += '.';
-            out += digits.substr(static_cast<std::size_t>(pointPos));
+            out.append(digits + whole, d.count - whole);
         }
-        return out;
+        return;
     }
+    // "d.ddd" (at least one fraction digit) then "E" and the exponent in decimal.
     out += digits[0];
     out += '.';
-    out += digits.size() > 1 ? digits.substr(1) : "0";
+    if (d.count > 1) out.append(digits + 1, d.count - 1);
+    else out += '0';
     out += 'E';
-    out += std::to_string(exp);
+    char exponent[8];
+    const auto res = std::to_chars(exponent, exponent + sizeof exponent, d.pointPosition - 1);
+    out.append(exponent, static_cast<std::size_t>(res.ptr - exponent));
+}
+
+std::string shortestDouble(double v) {
+    std::string out;
+    appendShortestDouble(out, v);
     return out;
 }
 
@@ -69,6 +99,15 @@ std::int32_t clampToInt32(std::int64_t v) {
 
 std::int32_t wrapToInt32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-std::int64_t roundHalfUp(double v) { return saturateToInt64(std::floor(v + 0.5)); }
+std::int64_t roundHalfUp(double v) {
+    const double t = v + 0.5;
+    // The common case without the maths library's floor: below 2^52 the truncation toward zero is
+    // exact and one less than it is the floor of a negative non-integer.
+    if (std::fabs(t) < allDoublesWhole) {
+        const auto towardZero = static_cast<std::int64_t>(t);
+        return static_cast<double>(towardZero) > t ? towardZero - 1 : towardZero;
+    }
+    return saturateToInt64(std::floor(t));
+}
 
 } // namespace quorvel::support

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 using namespace quorvel::hexcrawl;
 using namespace quorvel::hexcrawl::hextest;
@@ -138,4 +143,79 @@ TEST(TerrainBleed, TracingIsLinearAndDuplicateEdgesDoNotLoopForever) {
     const auto open = TerrainBleed::traceLoops({{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}});
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].size(), 3u);
+}
+
+namespace {
+
+// The value noise as first written (a libm trunc and floor, every corner hashed from scratch), the
+// reference the cheaper one must match bit for bit.
+namespace reference {
+double frac(double t) {
+    const double shifted = (t - std::trunc(t)) + 1.0;
+    return shifted >= 1.0 ? shifted - 1.0 : shifted;
+}
+double hash(double a, double b) {
+    const double u = frac(a * 123.34);
+    const double v = frac(b * 456.21);
+    const double h = u * u + v * v + 45.32;
+    return frac((u + h) * (v + h));
+}
+double noise(double x, double y) {
+    const double ix = std::floor(x);
+    const double iy = std::floor(y);
+    const double fx = x - ix;
+    const double fy = y - iy;
+    const double ux = fx * fx * (3.0 - 2.0 * fx);
+    const double uy = fy * fy * (3.0 - 2.0 * fy);
+    const double h00 = hash(ix, iy);
+    const double h10 = hash(ix + 1.0, iy);
+    const double h01 = hash(ix, iy + 1.0);
+    const double h11 = hash(ix + 1.0, iy + 1.0);
+    const double v = h00 + (h10 - h00) * ux + (h01 - h00) * uy + (h00 - h10 - h01 + h11) * ux * uy;
+    return 2.0 * v - 1.0;
+}
+} // namespace reference
+
+// The bits of a value, every NaN alike: which NaN's sign survives an operation on two of them
+// follows the operand order the compiler picks, and every NaN writes the same text.
+std::uint64_t bitsOf(double v) { return std::isnan(v) ? 0x7ff8000000000000ULL : std::bit_cast<std::uint64_t>(v); }
+
+// Map coordinates, whole and half numbers, lattice lines' neighbours, the 2^52 and 2^63 edges of
+// the fast truncation, signed zeros, NaN, infinities and random bit patterns.
+std::vector<double> noiseInputs() {
+    using limits = std::numeric_limits<double>;
+    std::vector<double> values{0.0, -0.0, limits::quiet_NaN(), limits::infinity(), -limits::infinity(),
+                               limits::max(), limits::denorm_min(), 0x1p52, 0x1p52 - 0.5, 0x1p52 + 2.0,
+                               0x1p53, 0x1p63, 0x1p64, 1e300, 0.999999999999, -0.999999999999};
+    for (int k = -4000; k <= 4000; ++k) {
+        values.push_back(k);
+        values.push_back(k + 0.5);
+        values.push_back(std::nextafter(static_cast<double>(k), 1e9));
+        values.push_back(std::nextafter(static_cast<double>(k), -1e9));
+    }
+    std::mt19937_64 bits(52);
+    std::uniform_real_distribution<double> coordinate(-60000.0, 60000.0);
+    std::uniform_real_distribution<double> lattice(-40.0, 40.0);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(coordinate(bits));
+        values.push_back(lattice(bits));
+        values.push_back(std::bit_cast<double>(bits()));
+    }
+    const std::size_t base = values.size();
+    for (std::size_t i = 0; i < base; ++i) values.push_back(-values[i]);
+    return values;
+}
+
+} // namespace
+
+TEST(TerrainBleed, HashAndNoiseGiveTheSameBitsAsTheLibmReference) {
+    const std::vector<double> xs = noiseInputs();
+    std::mt19937_64 pick(7);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        // Each x with its neighbour in the table and with a random partner.
+        for (double y : {xs[(i + 1) % xs.size()], xs[pick() % xs.size()]}) {
+            ASSERT_EQ(bitsOf(TerrainBleed::hash(xs[i], y)), bitsOf(reference::hash(xs[i], y))) << xs[i] << " " << y;
+            ASSERT_EQ(bitsOf(TerrainBleed::noise(xs[i], y)), bitsOf(reference::noise(xs[i], y))) << xs[i] << " " << y;
+        }
+    }
 }

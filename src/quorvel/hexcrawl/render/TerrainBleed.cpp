@@ -66,10 +66,24 @@ PointKey pointKey(Vec2 p) { return {support::roundHalfUp(10.0 * p.x), support::r
 EdgeKey edgeKey(const Edge& e) { return {pointKey(e.start), pointKey(e.end)}; }
 
 // fmod(fmod(t, 1) + 1, 1), bit for bit: t - trunc(t) is the exact remainder, and the outer
-// remainder of a value in [0, 2) is the value less 1 where it reaches 1.
+// remainder of a value in [0, 2) is the value less 1 where it reaches 1. Below 2^52 the
+// truncation is the conversion to a 64-bit integer; it may lose the sign of a zero whole part,
+// which cannot show: a zero remainder plus 1 is 1 whatever its sign, and t less a zero is t.
 double frac(double t) {
-    const double shifted = (t - std::trunc(t)) + 1.0;
+    const double whole = std::fabs(t) < support::allDoublesWhole
+                             ? static_cast<double>(static_cast<std::int64_t>(t))
+                             : std::trunc(t);
+    const double shifted = (t - whole) + 1.0;
     return shifted >= 1.0 ? shifted - 1.0 : shifted;
+}
+
+// The hash's inputs after their first step, one per lattice line: a lattice square's four corners
+// share two of each, so noise works them out once.
+double hashColumn(double a) { return frac(a * 123.34); }
+double hashRow(double b) { return frac(b * 456.21); }
+double hashOf(double u, double v) {
+    const double h = u * u + v * v + 45.32;
+    return frac((u + h) * (v + h));
 }
 
 Vec2 midpoint(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
@@ -81,9 +95,9 @@ double fractalNoise(double wx, double wy, double ox, double oy) {
 }
 
 void appendPoint(std::string& out, Vec2 p) {
-    out += support::LocaleFree::formatOneDecimal(p.x);
+    support::LocaleFree::appendOneDecimal(out, p.x);
     out += ' ';
-    out += support::LocaleFree::formatOneDecimal(p.y);
+    support::LocaleFree::appendOneDecimal(out, p.y);
     out += ' ';
 }
 
@@ -291,25 +305,24 @@ Vec2 warp(Vec2 p) {
 }
 
 double noise(double x, double y) {
-    const double ix = std::floor(x);
-    const double iy = std::floor(y);
+    const double ix = support::quickFloor(x);
+    const double iy = support::quickFloor(y);
     const double fx = x - ix;
     const double fy = y - iy;
     const double ux = fx * fx * (3.0 - 2.0 * fx);
     const double uy = fy * fy * (3.0 - 2.0 * fy);
-    const double h00 = hash(ix, iy);
-    const double h10 = hash(ix + 1.0, iy);
-    const double h01 = hash(ix, iy + 1.0);
-    const double h11 = hash(ix + 1.0, iy + 1.0);
+    const double u0 = hashColumn(ix);
+    const double u1 = hashColumn(ix + 1.0);
+    const double v0 = hashRow(iy);
+    const double v1 = hashRow(iy + 1.0);
+    const double h00 = hashOf(u0, v0);
+    const double h10 = hashOf(u1, v0);
+    const double h01 = hashOf(u0, v1);
+    const double h11 = hashOf(u1, v1);
     const double v = h00 + (h10 - h00) * ux + (h01 - h00) * uy + (h00 - h10 - h01 + h11) * ux * uy;
     return 2.0 * v - 1.0;
 }
 
-double hash(double a, double b) {
-    const double u = frac(a * 123.34);
-    const double v = frac(b * 456.21);
-    const double h = u * u + v * v + 45.32;
-    return frac((u + h) * (v + h));
-}
+double hash(double a, double b) { return hashOf(hashColumn(a), hashRow(b)); }
 
 } // namespace quorvel::hexcrawl::TerrainBleed
