@@ -54,6 +54,13 @@ const Coords& HexGrid::allCoords() const {
     return *allCoords_;
 }
 
+const std::vector<TerrainBleed::Loop>& HexGrid::outline() const {
+    if (!outline_)
+        outline_ = TerrainBleed::traceLoops(
+            TerrainBleed::boundaryEdges(cells(), [&](std::int32_t q, std::int32_t r) { return contains(q, r); }));
+    return *outline_;
+}
+
 const std::vector<Region>& HexGrid::regions() const {
     if (regions_) return *regions_;
     const std::size_t n = hexes_.size();

@@ -34,6 +34,9 @@ public:
     // Every coordinate once, in canonical order (this is also the cell set of the grid).
     const Coords& allCoords() const;
     const Coords& cells() const { return allCoords(); }
+    // The contours around the whole grid, traced on first use and shared by the clip path and the
+    // grid's outline.
+    const std::vector<TerrainBleed::Loop>& outline() const;
 
 private:
     std::span<const model::Hex> hexes_;
@@ -43,6 +46,7 @@ private:
     mutable std::optional<std::vector<std::int32_t>> canonical_;
     mutable std::optional<std::vector<Region>> regions_;
     mutable std::optional<Coords> allCoords_;
+    mutable std::optional<std::vector<TerrainBleed::Loop>> outline_;
 };
 
 } // namespace quorvel::hexcrawl

@@ -151,8 +151,7 @@ IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vect
 }
 
 std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id) {
-    const auto loops = TerrainBleed::traceLoops(
-        TerrainBleed::boundaryEdges(grid.cells(), [&](std::int32_t q, std::int32_t r) { return grid.contains(q, r); }));
+    const auto& loops = grid.outline();
     std::vector<std::string> data;
     data.reserve(loops.size());
     for (const auto& loop : loops)
@@ -230,7 +229,10 @@ std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& ful
 
 std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const std::optional<LayerSet>& visibleLayers,
                    const std::map<std::string, double>& layerOpacity) {
-    const HexcrawlMap turned = input.turn == 0.0 ? input : hexcrawl::HexWorld::turn(input, input.turn);
+    // Only a turned map needs a map of its own; an unturned one is drawn straight from the input.
+    std::optional<HexcrawlMap> turnedCopy;
+    if (input.turn != 0.0) turnedCopy = hexcrawl::HexWorld::turn(input, input.turn);
+    const HexcrawlMap& turned = turnedCopy ? *turnedCopy : input;
     auto [base, layers] = prepareLayers(turned, visibleLayers, layerOpacity);
     const std::optional<HexcrawlMap> separateFull =
         layers.empty() ? std::nullopt : std::optional(normalizeMap(turned, visibleLayers));

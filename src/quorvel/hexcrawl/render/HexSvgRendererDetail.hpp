@@ -114,7 +114,7 @@ std::string body(const HexcrawlMap& map, const HexGrid& grid);
 std::string regionFragment(const Region& region, bool soft);
 std::string sharpRegion(const Region& region);
 std::string softRegion(const Region& region);
-std::vector<TerrainBleed::Loop> loopsOf(const Region& region);
+const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region);
 // polygonPath of each loop of the region, joined with one blank.
 std::string regionLoops(const Region& region);
 std::string_view terrainColor(Terrain terrain);

@@ -97,10 +97,7 @@ std::string polygonPath(const TerrainBleed::Loop& loop) {
     return out;
 }
 
-std::vector<TerrainBleed::Loop> loopsOf(const Region& region) {
-    return TerrainBleed::traceLoops(TerrainBleed::boundaryEdges(
-        region.cells(), [&](std::int32_t q, std::int32_t r) { return region.contains(q, r); }));
-}
+const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region) { return region.loops(); }
 
 std::string regionLoops(const Region& region) {
     std::vector<std::string> parts;
@@ -178,9 +175,7 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix) {
                 for (int c : {0, 1, 2}) tile += 'L' + pointText(TerrainBleed::hexCorner(q, r, c));
             }
     std::vector<std::string> outline;
-    for (const auto& loop : TerrainBleed::traceLoops(TerrainBleed::boundaryEdges(
-             grid.cells(), [&](std::int32_t q, std::int32_t r) { return grid.contains(q, r); })))
-        outline.push_back(polygonPath(loop));
+    for (const auto& loop : grid.outline()) outline.push_back(polygonPath(loop));
     const std::string id = "hexGridTile" + idSuffix;
     // The width is written in full: rounded to one decimal the tile would drift off the hexes by
     // 0.04 px per column.

@@ -12,4 +12,11 @@ bool Region::contains(std::int32_t q, std::int32_t r) const {
     return j >= 0 && membership_->comp[static_cast<std::size_t>(j)] == number_;
 }
 
+const std::vector<TerrainBleed::Loop>& Region::loops() const {
+    if (!loops_)
+        loops_ = TerrainBleed::traceLoops(
+            TerrainBleed::boundaryEdges(key_, [&](std::int32_t q, std::int32_t r) { return contains(q, r); }));
+    return *loops_;
+}
+
 } // namespace quorvel::hexcrawl

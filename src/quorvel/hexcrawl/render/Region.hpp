@@ -2,10 +2,12 @@
 // One connected set of hexes sharing one terrain, found by a flood fill over the six neighbours.
 #include "quorvel/model/HexcrawlMap.hpp"
 #include "quorvel/hexcrawl/render/CoordIndex.hpp"
+#include "quorvel/hexcrawl/render/TerrainBleed.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvel::hexcrawl {
@@ -33,6 +35,9 @@ public:
     std::size_t size() const { return qs_.size(); }
     // A hex of the grid stands at (q, r) and belongs to this region.
     bool contains(std::int32_t q, std::int32_t r) const;
+    // The closed contours around the region, traced on first use: the fill, its outline and the
+    // decoration tiles all draw the same loops, so they are traced once.
+    const std::vector<TerrainBleed::Loop>& loops() const;
 
 private:
     model::Terrain terrain_;
@@ -41,6 +46,7 @@ private:
     std::vector<std::int32_t> rs_;
     Coords key_;
     std::shared_ptr<const RegionMembership> membership_;
+    mutable std::optional<std::vector<TerrainBleed::Loop>> loops_;
 };
 
 } // namespace quorvel::hexcrawl
