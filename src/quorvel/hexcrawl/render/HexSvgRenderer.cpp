@@ -256,28 +256,33 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
 
     const std::string minX = std::to_string(box.minX), minY = std::to_string(box.minY);
     const std::string width = std::to_string(box.width), height = std::to_string(box.height);
-    std::vector<std::string> items;
-    items.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    items.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\"");
-    items.push_back("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
-    items.push_back("     width=\"" + width + "\" height=\"" + height + "\">");
-    items.push_back("<defs>");
-    items.push_back(defs(base, baseGrid, icons, layers, layerGridPtrs));
-    items.push_back("</defs>");
-    items.push_back("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height +
-                    "\" fill=\"" + std::string(k::background) + "\"/>");
-    items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
-    items.push_back(body(base, baseGrid));
-    items.push_back("</g>");
-    for (std::string& item : overlays(base, baseGrid, icons, layers.empty(), "")) items.push_back(std::move(item));
-    for (std::size_t i = 0; i < layers.size(); ++i) items.push_back(layerGroup(icons, layers[i], layerGrids[i], i));
+    // Each piece goes into the document as soon as it is drawn, one line break between pieces, so
+    // the pieces of a large map are never all held at once beside the document.
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const auto add = [&out](std::string_view piece) {
+        out += '\n';
+        out += piece;
+    };
+    add("<svg xmlns=\"http://www.w3.org/2000/svg\"");
+    add("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
+    add("     width=\"" + width + "\" height=\"" + height + "\">");
+    add("<defs>");
+    add(defs(base, baseGrid, icons, layers, layerGridPtrs));
+    add("</defs>");
+    add("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+        std::string(k::background) + "\"/>");
+    add("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
+    add(body(base, baseGrid));
+    add("</g>");
+    for (const std::string& item : overlays(base, baseGrid, icons, layers.empty(), "")) add(item);
+    for (std::size_t i = 0; i < layers.size(); ++i) add(layerGroup(icons, layers[i], layerGrids[i], i));
     if (!layers.empty()) {
         const HexGrid fullGrid(full.hexes);
-        for (std::string& item : lateBorders(full, fullGrid, layers)) items.push_back(std::move(item));
+        for (const std::string& item : lateBorders(full, fullGrid, layers)) add(item);
     }
-    for (std::string& item : furniture(full, box)) items.push_back(std::move(item));
-    items.push_back("</svg>");
-    return join(items, "\n");
+    for (const std::string& item : furniture(full, box)) add(item);
+    add("</svg>");
+    return out;
 }
 
 } // namespace quorvel::hexcrawl::HexSvgRenderer
