@@ -151,12 +151,15 @@ IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vect
 }
 
 std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id) {
-    const auto& loops = grid.outline();
-    std::vector<std::string> data;
-    data.reserve(loops.size());
-    for (const auto& loop : loops)
-        data.push_back(soft ? TerrainBleed::smoothPath(TerrainBleed::softContour(loop, std::nullopt)) : polygonPath(loop));
-    return "<clipPath id=\"" + id + "\"><path d=\"" + join(data, " ") + "\" fill-rule=\"evenodd\"/></clipPath>";
+    std::string data;
+    if (soft) {
+        std::vector<std::string> curves;
+        for (const auto& loop : grid.outline())
+            curves.push_back(TerrainBleed::smoothPath(TerrainBleed::softContour(loop, std::nullopt)));
+        data = join(curves, " ");
+    }
+    const std::string& path = soft ? data : grid.outlinePath();
+    return "<clipPath id=\"" + id + "\"><path d=\"" + path + "\" fill-rule=\"evenodd\"/></clipPath>";
 }
 
 std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons,

@@ -116,7 +116,7 @@ std::string sharpRegion(const Region& region);
 std::string softRegion(const Region& region);
 const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region);
 // polygonPath of each loop of the region, joined with one blank.
-std::string regionLoops(const Region& region);
+const std::string& regionLoops(const Region& region);
 std::string_view terrainColor(Terrain terrain);
 int terrainRank(Terrain terrain);
 std::string darken(std::string_view colour, double factor);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quorvel::hexcrawl {
@@ -38,6 +39,9 @@ public:
     // The closed contours around the region, traced on first use: the fill, its outline and the
     // decoration tiles all draw the same loops, so they are traced once.
     const std::vector<TerrainBleed::Loop>& loops() const;
+    // The loops as path data (LoopPath::polygons), written on first use: a sharp fill and the
+    // decoration tiles draw the same outline.
+    const std::string& path() const;
 
 private:
     model::Terrain terrain_;
@@ -47,6 +51,9 @@ private:
     Coords key_;
     std::shared_ptr<const RegionMembership> membership_;
     mutable std::optional<std::vector<TerrainBleed::Loop>> loops_;
+    mutable std::optional<std::string> path_;
+
+    std::vector<TerrainBleed::Loop> trace() const;
 };
 
 } // namespace quorvel::hexcrawl
