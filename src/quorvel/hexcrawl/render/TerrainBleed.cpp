@@ -51,6 +51,15 @@ double frac(double t) {
     return shifted >= 1.0 ? shifted - 1.0 : shifted;
 }
 
+// The lattice hash in two steps: the fractional part of each scaled coordinate, then their mix.
+constexpr double xScale = 123.34;
+constexpr double yScale = 456.21;
+double hashPart(double coordinate, double scale) { return frac(coordinate * scale); }
+double hashOfParts(double u, double v) {
+    const double h = u * u + v * v + 45.32;
+    return frac((u + h) * (v + h));
+}
+
 Vec2 midpoint(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
 double fractalNoise(double wx, double wy, double ox, double oy) {
@@ -308,19 +317,17 @@ double noise(double x, double y) {
     const double fy = y - iy;
     const double ux = fx * fx * (3.0 - 2.0 * fx);
     const double uy = fy * fy * (3.0 - 2.0 * fy);
-    const double h00 = hash(ix, iy);
-    const double h10 = hash(ix + 1.0, iy);
-    const double h01 = hash(ix, iy + 1.0);
-    const double h11 = hash(ix + 1.0, iy + 1.0);
+    // The four corners share their columns and rows: each scaled part is taken once.
+    const double u0 = hashPart(ix, xScale), u1 = hashPart(ix + 1.0, xScale);
+    const double v0 = hashPart(iy, yScale), v1 = hashPart(iy + 1.0, yScale);
+    const double h00 = hashOfParts(u0, v0);
+    const double h10 = hashOfParts(u1, v0);
+    const double h01 = hashOfParts(u0, v1);
+    const double h11 = hashOfParts(u1, v1);
     const double v = h00 + (h10 - h00) * ux + (h01 - h00) * uy + (h00 - h10 - h01 + h11) * ux * uy;
     return 2.0 * v - 1.0;
 }
 
-double hash(double a, double b) {
-    const double u = frac(a * 123.34);
-    const double v = frac(b * 456.21);
-    const double h = u * u + v * v + 45.32;
-    return frac((u + h) * (v + h));
-}
+double hash(double a, double b) { return hashOfParts(hashPart(a, xScale), hashPart(b, yScale)); }
 
 } // namespace quorvel::hexcrawl::TerrainBleed
