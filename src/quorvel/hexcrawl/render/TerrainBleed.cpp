@@ -140,27 +140,27 @@ std::vector<Loop> traceLoops(const std::vector<Edge>& edges) {
     }
     // The edges sorted by (start, end, position): the ways on from a point are one run of this
     // array, and edges with equal keys sit side by side and count as one edge.
-    std::vector<std::uint32_t> sorted(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = static_cast<std::uint32_t>(i);
-    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::vector<std::size_t> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
         return std::tie(from[a], to[a], a) < std::tie(from[b], to[b], b);
     });
-    std::vector<std::uint32_t> keyClass(n);
+    std::vector<std::size_t> keyClass(n);
     std::size_t classes = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        const std::uint32_t e = sorted[j];
+        const std::size_t e = sorted[j];
         if (j > 0 && from[e] == from[sorted[j - 1]] && to[e] == to[sorted[j - 1]]) keyClass[e] = keyClass[sorted[j - 1]];
-        else keyClass[e] = static_cast<std::uint32_t>(classes++);
+        else keyClass[e] = classes++;
     }
     std::vector<bool> visited(classes, false);
     const auto waysFrom = [&](const PointKey& key) {
-        const auto lo = std::partition_point(sorted.begin(), sorted.end(), [&](std::uint32_t e) { return from[e] < key; });
-        const auto hi = std::partition_point(lo, sorted.end(), [&](std::uint32_t e) { return from[e] == key; });
+        const auto lo = std::partition_point(sorted.begin(), sorted.end(), [&](std::size_t e) { return from[e] < key; });
+        const auto hi = std::partition_point(lo, sorted.end(), [&](std::size_t e) { return from[e] == key; });
         return std::pair(lo, hi);
     };
 
     std::vector<Loop> loops;
-    std::vector<std::uint32_t> open;  // the unvisited ways on from the current point, in edge-list order
+    std::vector<std::size_t> open;  // the unvisited ways on from the current point
     for (std::size_t f = 0; f < n; ++f) {
         if (visited[keyClass[f]]) continue;
         visited[keyClass[f]] = true;
@@ -178,10 +178,10 @@ std::vector<Loop> traceLoops(const std::vector<Edge>& edges) {
             for (auto it = lo; it != hi; ++it)
                 if (!visited[keyClass[*it]]) open.push_back(*it);
             if (open.empty()) break;
-            std::uint32_t chosen = open.front();
+            std::size_t chosen = open.front();
             if (open.size() > 1) {
-                // A real choice: the sharpest turn to the right of the way back, the first listed
-                // among equals.
+                // A real choice: the way on at the smallest angle from the way back (from 0 to 2 pi),
+                // the first listed among equals.
                 std::sort(open.begin(), open.end());
                 chosen = open.front();
                 double best = 0.0;
