@@ -1,8 +1,10 @@
 #include "quorvel/hexcrawl/render/HexGrid.hpp"
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -97,4 +99,32 @@ TEST(HexGrid, AnEmptyListHasNothing) {
     EXPECT_TRUE(grid.regions().empty());
     EXPECT_TRUE(grid.canonicalOrder().empty());
     EXPECT_EQ(grid.cells().size(), 0u);
+}
+
+TEST(HexGrid, TracedOutlinesAreSharedAndTheirTextMatchesTheLoops) {
+    // A ring of forest around one hex of water: the forest has an outer loop and a hole.
+    std::vector<Hex> hexes{hex(0, 0, Terrain::Water)};
+    for (const auto& [q, r] : P{{1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}}) hexes.push_back(hex(q, r));
+    const auto expectedText = [](const std::vector<quorvel::hexcrawl::TerrainBleed::Loop>& loops) {
+        std::string out;
+        for (std::size_t i = 0; i < loops.size(); ++i) {
+            if (i > 0) out += ' ';
+            out += quorvel::hexcrawl::LoopPath::polygon(loops[i]);
+        }
+        return out;
+    };
+    // The text asked for first (loops traced and not kept) and after the loops (written from them).
+    for (const bool textFirst : {true, false}) {
+        const HexGrid grid(hexes);
+        const auto& forest = grid.regions().at(1);
+        const std::string* text = textFirst ? &forest.path() : nullptr;
+        const auto& loops = forest.loops();
+        if (!text) text = &forest.path();
+        ASSERT_EQ(loops.size(), 2u);
+        EXPECT_EQ(*text, expectedText(loops));
+        EXPECT_EQ(&forest.loops(), &loops);  // traced once
+        EXPECT_EQ(&forest.path(), text);
+        EXPECT_EQ(grid.outlinePath(), expectedText(grid.outline()));
+        EXPECT_EQ(grid.outline().size(), 1u);
+    }
 }

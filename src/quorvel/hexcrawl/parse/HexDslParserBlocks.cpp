@@ -203,10 +203,8 @@ std::optional<ParseError> parseInto(HexDslParser::Cursor& cursor, const HexDslPa
             auto props = HexDslParser::parseProps(cursor);
             if (!props) return props.error();
             const int order = doc.counter.next();
-            auto hexes = HexDslParser::zoneDecl(zone->view(1), line.line, *props, context, order, doc);
-            if (!hexes) return hexes.error();
-            out.hexes.insert(out.hexes.end(), std::make_move_iterator(hexes->begin()),
-                             std::make_move_iterator(hexes->end()));
+            if (auto e = HexDslParser::zoneDecl(zone->view(1), line.line, *props, context, order, doc, out.hexes))
+                return e;
         } else if (const auto route = routePattern.fullMatch(trimmed)) {
             auto edges = HexDslParser::routeDecl(route->view(1), route->view(2), line.line, cursor, context, doc);
             if (!edges) return edges.error();

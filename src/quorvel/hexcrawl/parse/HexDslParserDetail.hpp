@@ -146,9 +146,9 @@ std::optional<double> parseTurn(std::string_view text);
 
 // ---- zones and routes ----
 
-// Zones: the text after "zone".
-std::expected<std::vector<Hex>, ParseError> zoneDecl(std::string_view text, int line, const Props& props,
-                                                     const Context& context, int order, Document& doc);
+// Zones: the text after "zone". The zone's hexes are built in place at the end of `hexes`.
+std::optional<ParseError> zoneDecl(std::string_view text, int line, const Props& props, const Context& context,
+                                   int order, Document& doc, std::vector<Hex>& hexes);
 // Routes: the matched kind word and route text.
 std::expected<std::vector<HexEdge>, ParseError> routeDecl(std::string_view kindWord, std::string_view routeText,
                                                           int line, Cursor& cursor, const Context& context,

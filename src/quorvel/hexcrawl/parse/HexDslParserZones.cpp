@@ -277,26 +277,26 @@ int labelSpan(const std::vector<Cell>& cells) {
 
 } // namespace
 
-std::expected<std::vector<Hex>, ParseError> HexDslParser::zoneDecl(std::string_view text, int line,
-                                                                   const Props& props, const Context& context,
-                                                                   int order, Document& doc) {
+std::optional<ParseError> HexDslParser::zoneDecl(std::string_view text, int line, const Props& props,
+                                                const Context& context, int order, Document& doc,
+                                                std::vector<Hex>& hexes) {
     if (auto bad = checkZoneProps(props.values, doc.aliases))
-        return std::unexpected(props.errorAt(bad->key, line, "zone: " + bad->message, bad->iconError));
+        return props.errorAt(bad->key, line, "zone: " + bad->message, bad->iconError);
     auto corners = parseZonePoints(text, line);
-    if (!corners) return std::unexpected(corners.error());
+    if (!corners) return corners.error();
     if (corners->size() < 2)
-        return std::unexpected(error("zone needs at least 2 corners, got " + std::to_string(corners->size()), line));
+        return error("zone needs at least 2 corners, got " + std::to_string(corners->size()), line);
     const auto axisValue = props.get("axis");
     const ZoneAxis axis = axisValue ? parseAxis(*axisValue).value_or(ZoneAxis::Rectangle) : ZoneAxis::Rectangle;
-    if (auto e = spendZoneArea(*corners, axis, line, doc)) return std::unexpected(std::move(*e));
+    if (auto e = spendZoneArea(*corners, axis, line, doc)) return e;
 
     const std::vector<Cell> cells = fillZone(*corners, axis);
     const ZoneValues shared = zoneValues(props, context);
-    if (cells.empty()) return std::vector<Hex>{};
+    if (cells.empty()) return std::nullopt;
     std::vector<PlacedIcon> icons = zoneIcons(props.values, doc.aliasIndex);
     const auto cellCount = static_cast<std::int64_t>(cells.size());
     if (auto e = spend(doc, line, cellCount, 0, zoneTextCost(shared, icons, cellCount)))
-        return std::unexpected(std::move(*e));
+        return e;
 
     CellSet members;
     for (const auto& cell : cells) members.insert({cell.q, cell.r});
@@ -305,11 +305,13 @@ std::expected<std::vector<Hex>, ParseError> HexDslParser::zoneDecl(std::string_v
     const Cell labelAnchor = zoneAnchor(cells, members, FeaturePosition{});
     const int span = shared.label ? labelSpan(cells) : 1;
 
-    std::vector<Hex> hexes;
-    hexes.reserve(cells.size());
+    // Room for the zone at the end of the list, growing it by doubling so that many zones in a row
+    // cost a linear number of moves; each record is then built where it stays.
+    if (hexes.capacity() - hexes.size() < cells.size())
+        hexes.reserve(std::max(hexes.size() + cells.size(), 2 * hexes.capacity()));
     for (const auto& cell : cells) {
         const bool isLabel = shared.label && cell == labelAnchor;
-        Hex hex;
+        Hex& hex = hexes.emplace_back();
         hex.q = cell.q;
         hex.r = cell.r;
         hex.terrain = shared.terrain;
@@ -323,9 +325,8 @@ std::expected<std::vector<Hex>, ParseError> HexDslParser::zoneDecl(std::string_v
         hex.order = order;
         hex.labelSpan = isLabel ? span : 1;
         hex.textSize = shared.textSize;
-        hexes.push_back(std::move(hex));
     }
-    return hexes;
+    return std::nullopt;
 }
 
 } // namespace quorvel::hexcrawl

@@ -1,5 +1,7 @@
 #include "quorvel/hexcrawl/render/HexGrid.hpp"
 
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -52,6 +54,18 @@ const Coords& HexGrid::allCoords() const {
     }
     allCoords_ = Coords(std::move(qs), std::move(rs));
     return *allCoords_;
+}
+
+const std::vector<TerrainBleed::Loop>& HexGrid::outline() const {
+    if (!outline_)
+        outline_ = TerrainBleed::traceLoops(
+            TerrainBleed::boundaryEdges(cells(), [&](std::int32_t q, std::int32_t r) { return contains(q, r); }));
+    return *outline_;
+}
+
+const std::string& HexGrid::outlinePath() const {
+    if (!outlinePath_) outlinePath_ = LoopPath::polygons(outline());
+    return *outlinePath_;
 }
 
 const std::vector<Region>& HexGrid::regions() const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quorvel::hexcrawl {
@@ -34,6 +35,12 @@ public:
     // Every coordinate once, in canonical order (this is also the cell set of the grid).
     const Coords& allCoords() const;
     const Coords& cells() const { return allCoords(); }
+    // The contours around the whole grid, traced on first use and shared by the clip path and the
+    // grid's outline.
+    const std::vector<TerrainBleed::Loop>& outline() const;
+    // The outline as path data (LoopPath::polygons), written on first use: a sharp clip path and
+    // the grid's outline draw the same text.
+    const std::string& outlinePath() const;
 
 private:
     std::span<const model::Hex> hexes_;
@@ -43,6 +50,8 @@ private:
     mutable std::optional<std::vector<std::int32_t>> canonical_;
     mutable std::optional<std::vector<Region>> regions_;
     mutable std::optional<Coords> allCoords_;
+    mutable std::optional<std::vector<TerrainBleed::Loop>> outline_;
+    mutable std::optional<std::string> outlinePath_;
 };
 
 } // namespace quorvel::hexcrawl

@@ -151,13 +151,15 @@ IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vect
 }
 
 std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id) {
-    const auto loops = TerrainBleed::traceLoops(
-        TerrainBleed::boundaryEdges(grid.cells(), [&](std::int32_t q, std::int32_t r) { return grid.contains(q, r); }));
-    std::vector<std::string> data;
-    data.reserve(loops.size());
-    for (const auto& loop : loops)
-        data.push_back(soft ? TerrainBleed::smoothPath(TerrainBleed::softContour(loop, std::nullopt)) : polygonPath(loop));
-    return "<clipPath id=\"" + id + "\"><path d=\"" + join(data, " ") + "\" fill-rule=\"evenodd\"/></clipPath>";
+    std::string data;
+    if (soft) {
+        std::vector<std::string> curves;
+        for (const auto& loop : grid.outline())
+            curves.push_back(TerrainBleed::smoothPath(TerrainBleed::softContour(loop, std::nullopt)));
+        data = join(curves, " ");
+    }
+    const std::string& path = soft ? data : grid.outlinePath();
+    return "<clipPath id=\"" + id + "\"><path d=\"" + path + "\" fill-rule=\"evenodd\"/></clipPath>";
 }
 
 std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons,
@@ -230,7 +232,10 @@ std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& ful
 
 std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const std::optional<LayerSet>& visibleLayers,
                    const std::map<std::string, double>& layerOpacity) {
-    const HexcrawlMap turned = input.turn == 0.0 ? input : hexcrawl::HexWorld::turn(input, input.turn);
+    // Only a turned map needs a map of its own; an unturned one is drawn straight from the input.
+    std::optional<HexcrawlMap> turnedCopy;
+    if (input.turn != 0.0) turnedCopy = hexcrawl::HexWorld::turn(input, input.turn);
+    const HexcrawlMap& turned = turnedCopy ? *turnedCopy : input;
     auto [base, layers] = prepareLayers(turned, visibleLayers, layerOpacity);
     const std::optional<HexcrawlMap> separateFull =
         layers.empty() ? std::nullopt : std::optional(normalizeMap(turned, visibleLayers));
@@ -254,28 +259,33 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
 
     const std::string minX = std::to_string(box.minX), minY = std::to_string(box.minY);
     const std::string width = std::to_string(box.width), height = std::to_string(box.height);
-    std::vector<std::string> items;
-    items.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    items.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\"");
-    items.push_back("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
-    items.push_back("     width=\"" + width + "\" height=\"" + height + "\">");
-    items.push_back("<defs>");
-    items.push_back(defs(base, baseGrid, icons, layers, layerGridPtrs));
-    items.push_back("</defs>");
-    items.push_back("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height +
-                    "\" fill=\"" + std::string(k::background) + "\"/>");
-    items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
-    items.push_back(body(base, baseGrid));
-    items.push_back("</g>");
-    for (std::string& item : overlays(base, baseGrid, icons, layers.empty(), "")) items.push_back(std::move(item));
-    for (std::size_t i = 0; i < layers.size(); ++i) items.push_back(layerGroup(icons, layers[i], layerGrids[i], i));
+    // Each piece goes into the document as soon as it is drawn, one line break between pieces, so
+    // the pieces of a large map are never all held at once beside the document.
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const auto add = [&out](std::string_view piece) {
+        out += '\n';
+        out += piece;
+    };
+    add("<svg xmlns=\"http://www.w3.org/2000/svg\"");
+    add("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
+    add("     width=\"" + width + "\" height=\"" + height + "\">");
+    add("<defs>");
+    add(defs(base, baseGrid, icons, layers, layerGridPtrs));
+    add("</defs>");
+    add("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+        std::string(k::background) + "\"/>");
+    add("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
+    add(body(base, baseGrid));
+    add("</g>");
+    for (const std::string& item : overlays(base, baseGrid, icons, layers.empty(), "")) add(item);
+    for (std::size_t i = 0; i < layers.size(); ++i) add(layerGroup(icons, layers[i], layerGrids[i], i));
     if (!layers.empty()) {
         const HexGrid fullGrid(full.hexes);
-        for (std::string& item : lateBorders(full, fullGrid, layers)) items.push_back(std::move(item));
+        for (const std::string& item : lateBorders(full, fullGrid, layers)) add(item);
     }
-    for (std::string& item : furniture(full, box)) items.push_back(std::move(item));
-    items.push_back("</svg>");
-    return join(items, "\n");
+    for (const std::string& item : furniture(full, box)) add(item);
+    add("</svg>");
+    return out;
 }
 
 } // namespace quorvel::hexcrawl::HexSvgRenderer

@@ -114,9 +114,9 @@ std::string body(const HexcrawlMap& map, const HexGrid& grid);
 std::string regionFragment(const Region& region, bool soft);
 std::string sharpRegion(const Region& region);
 std::string softRegion(const Region& region);
-std::vector<TerrainBleed::Loop> loopsOf(const Region& region);
+const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region);
 // polygonPath of each loop of the region, joined with one blank.
-std::string regionLoops(const Region& region);
+const std::string& regionLoops(const Region& region);
 std::string_view terrainColor(Terrain terrain);
 int terrainRank(Terrain terrain);
 std::string darken(std::string_view colour, double factor);

@@ -62,30 +62,34 @@ std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes) {
         qs.push_back(h.q);
         rs.push_back(h.r);
     }
+    // First the statements of each coordinate are chained by index, without copying a record; each
+    // merged hex is then built once, in its final place.
     CoordIndex index = CoordIndex::build(qs, rs, hexes.size());
-    std::vector<Hex> slots;
-    std::vector<std::size_t> lastStatement;
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> firstStatement, lastStatement;
+    std::vector<std::size_t> nextStatement(hexes.size(), none);  // the next statement of the same coordinate
     for (std::size_t i = 0; i < hexes.size(); ++i) {
         const std::int32_t slot = index.lookup(hexes[i].q, hexes[i].r);
         if (slot < 0) {
-            index.put(hexes[i].q, hexes[i].r, static_cast<std::int32_t>(slots.size()));
-            slots.push_back(hexes[i]);
+            index.put(hexes[i].q, hexes[i].r, static_cast<std::int32_t>(firstStatement.size()));
+            firstStatement.push_back(i);
             lastStatement.push_back(i);
         } else {
-            slots[slot] = mergeHex(slots[slot], hexes[i]);
-            lastStatement[slot] = i;
+            nextStatement[lastStatement[static_cast<std::size_t>(slot)]] = i;
+            lastStatement[static_cast<std::size_t>(slot)] = i;
         }
     }
     // Each hex stands where the last statement for its coordinate stands.
     std::vector<std::int32_t> slotAt(hexes.size(), -1);
-    for (std::size_t k = 0; k < slots.size(); ++k) slotAt[lastStatement[k]] = static_cast<std::int32_t>(k);
+    for (std::size_t k = 0; k < firstStatement.size(); ++k) slotAt[lastStatement[k]] = static_cast<std::int32_t>(k);
     std::vector<Hex> merged;
-    merged.reserve(slots.size());
+    merged.reserve(firstStatement.size());
     for (std::int32_t k : slotAt) {
         if (k < 0) continue;
-        Hex h = std::move(slots[k]);
+        std::size_t i = firstStatement[static_cast<std::size_t>(k)];
+        Hex& h = merged.emplace_back(hexes[i]);
+        for (i = nextStatement[i]; i != none; i = nextStatement[i]) h = mergeHex(h, hexes[i]);
         if (h.country && h.country->is<model::CountryAssign::Clear>()) h.country.reset();
-        merged.push_back(std::move(h));
     }
     return merged;
 }
@@ -206,7 +210,8 @@ std::pair<HexcrawlMap, std::vector<LayerTriple>> prepareLayers(const HexcrawlMap
         if (const auto it = opacities.find(name); it != opacities.end() && it->second < 1.0) separate.push_back(name);
         else rest.insert(name);
     }
-    if (separate.empty()) return {normalizeMap(map, visibleLayers), {}};
+    // The empty list is named so the pair moves the map in: a bare {} would pick the copying constructor.
+    if (separate.empty()) return {normalizeMap(map, visibleLayers), std::vector<LayerTriple>{}};
     return {normalizeMap(map, rest), layerMaps(map, opacities, separate)};
 }
 

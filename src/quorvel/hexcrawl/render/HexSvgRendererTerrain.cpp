@@ -2,6 +2,7 @@
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
 #include "quorvel/support/Numbers.hpp"
@@ -85,28 +86,13 @@ std::string darken(std::string_view colour, double factor) {
     return out;
 }
 
-std::string pointText(Vec2 p) { return support::LocaleFree::formatOneDecimal(p.x) + "," + support::LocaleFree::formatOneDecimal(p.y); }
+std::string pointText(Vec2 p) { return LoopPath::pointText(p); }
 
-std::string polygonPath(const TerrainBleed::Loop& loop) {
-    std::string out;
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-        out += i == 0 ? 'M' : 'L';
-        out += pointText(loop[i]);
-    }
-    out += 'Z';
-    return out;
-}
+std::string polygonPath(const TerrainBleed::Loop& loop) { return LoopPath::polygon(loop); }
 
-std::vector<TerrainBleed::Loop> loopsOf(const Region& region) {
-    return TerrainBleed::traceLoops(TerrainBleed::boundaryEdges(
-        region.cells(), [&](std::int32_t q, std::int32_t r) { return region.contains(q, r); }));
-}
+const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region) { return region.loops(); }
 
-std::string regionLoops(const Region& region) {
-    std::vector<std::string> parts;
-    for (const auto& loop : loopsOf(region)) parts.push_back(polygonPath(loop));
-    return joinPaths(parts);
-}
+const std::string& regionLoops(const Region& region) { return region.path(); }
 
 std::string sharpRegion(const Region& region) {
     const std::string fill(terrainColor(region.terrain()));
@@ -177,16 +163,12 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix) {
                 tile += 'M' + pointText(TerrainBleed::hexCorner(q, r, 5));
                 for (int c : {0, 1, 2}) tile += 'L' + pointText(TerrainBleed::hexCorner(q, r, c));
             }
-    std::vector<std::string> outline;
-    for (const auto& loop : TerrainBleed::traceLoops(TerrainBleed::boundaryEdges(
-             grid.cells(), [&](std::int32_t q, std::int32_t r) { return grid.contains(q, r); })))
-        outline.push_back(polygonPath(loop));
     const std::string id = "hexGridTile" + idSuffix;
     // The width is written in full: rounded to one decimal the tile would drift off the hexes by
     // 0.04 px per column.
     return "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + support::shortestDouble(k::hexWidth) +
            "\" height=\"" + support::LocaleFree::formatOneDecimal(k::gridTileHeight) + "\"><path d=\"" + tile + "\" fill=\"none\" " +
-           stroke() + "/></pattern>\n<path class=\"hex-grid\" d=\"" + joinPaths(outline) + "\" fill=\"url(#" + id +
+           stroke() + "/></pattern>\n<path class=\"hex-grid\" d=\"" + grid.outlinePath() + "\" fill=\"url(#" + id +
            ")\" fill-rule=\"evenodd\" " + stroke() + "/>";
 }
 

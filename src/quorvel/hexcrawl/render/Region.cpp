@@ -1,5 +1,7 @@
 #include "quorvel/hexcrawl/render/Region.hpp"
 
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
+
 namespace quorvel::hexcrawl {
 
 Region::Region(model::Terrain terrain, std::int32_t number, std::vector<std::int32_t> qs, std::vector<std::int32_t> rs,
@@ -10,6 +12,22 @@ Region::Region(model::Terrain terrain, std::int32_t number, std::vector<std::int
 bool Region::contains(std::int32_t q, std::int32_t r) const {
     const std::int32_t j = membership_->index->lookup(q, r);
     return j >= 0 && membership_->comp[static_cast<std::size_t>(j)] == number_;
+}
+
+std::vector<TerrainBleed::Loop> Region::trace() const {
+    return TerrainBleed::traceLoops(
+        TerrainBleed::boundaryEdges(key_, [&](std::int32_t q, std::int32_t r) { return contains(q, r); }));
+}
+
+const std::vector<TerrainBleed::Loop>& Region::loops() const {
+    if (!loops_) loops_ = trace();
+    return *loops_;
+}
+
+const std::string& Region::path() const {
+    // A sharp map needs only the text, so the loops are not kept unless something asked for them.
+    if (!path_) path_ = loops_ ? LoopPath::polygons(*loops_) : LoopPath::polygons(trace());
+    return *path_;
 }
 
 } // namespace quorvel::hexcrawl

@@ -2,10 +2,13 @@
 // One connected set of hexes sharing one terrain, found by a flood fill over the six neighbours.
 #include "quorvel/model/HexcrawlMap.hpp"
 #include "quorvel/hexcrawl/render/CoordIndex.hpp"
+#include "quorvel/hexcrawl/render/TerrainBleed.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quorvel::hexcrawl {
@@ -33,6 +36,12 @@ public:
     std::size_t size() const { return qs_.size(); }
     // A hex of the grid stands at (q, r) and belongs to this region.
     bool contains(std::int32_t q, std::int32_t r) const;
+    // The closed contours around the region, traced on first use: the fill, its outline and the
+    // decoration tiles all draw the same loops, so they are traced once.
+    const std::vector<TerrainBleed::Loop>& loops() const;
+    // The loops as path data (LoopPath::polygons), written on first use: a sharp fill and the
+    // decoration tiles draw the same outline.
+    const std::string& path() const;
 
 private:
     model::Terrain terrain_;
@@ -41,6 +50,10 @@ private:
     std::vector<std::int32_t> rs_;
     Coords key_;
     std::shared_ptr<const RegionMembership> membership_;
+    mutable std::optional<std::vector<TerrainBleed::Loop>> loops_;
+    mutable std::optional<std::string> path_;
+
+    std::vector<TerrainBleed::Loop> trace() const;
 };
 
 } // namespace quorvel::hexcrawl

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
-#include <unordered_set>
+#include <tuple>
+#include <utility>
 
 namespace quorvel::hexcrawl::TerrainBleed {
 namespace {
@@ -40,30 +40,9 @@ const Constants& constants() {
 struct PointKey {
     std::int64_t x;
     std::int64_t y;
-    bool operator==(const PointKey&) const = default;
+    auto operator<=>(const PointKey&) const = default;
 };
-struct EdgeKey {
-    PointKey a;
-    PointKey b;
-    bool operator==(const EdgeKey&) const = default;
-};
-
-std::size_t mix(std::uint64_t h, std::uint64_t v) {
-    return static_cast<std::size_t>((h ^ v) * 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-}
-struct PointKeyHash {
-    std::size_t operator()(const PointKey& k) const {
-        return mix(static_cast<std::uint64_t>(k.x), static_cast<std::uint64_t>(k.y) * 0xff51afd7ed558ccdULL);
-    }
-};
-struct EdgeKeyHash {
-    std::size_t operator()(const EdgeKey& k) const {
-        return mix(PointKeyHash{}(k.a), PointKeyHash{}(k.b) * 0xc4ceb9fe1a85ec53ULL);
-    }
-};
-
 PointKey pointKey(Vec2 p) { return {support::roundHalfUp(10.0 * p.x), support::roundHalfUp(10.0 * p.y)}; }
-EdgeKey edgeKey(const Edge& e) { return {pointKey(e.start), pointKey(e.end)}; }
 
 // fmod(fmod(t, 1) + 1, 1), bit for bit: t - trunc(t) is the exact remainder, and the outer
 // remainder of a value in [0, 2) is the value less 1 where it reaches 1. Below 2^52 the
@@ -157,44 +136,76 @@ std::vector<Edge> boundaryEdges(const Coords& cells, const InsideTest& inside) {
 }
 
 std::vector<Loop> traceLoops(const std::vector<Edge>& edges) {
-    // Looked up only; the loops come out in edge-list order.
-    std::unordered_map<PointKey, std::vector<std::size_t>, PointKeyHash> byStart;
-    byStart.reserve(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i) byStart[pointKey(edges[i].start)].push_back(i);
-    std::unordered_set<EdgeKey, EdgeKeyHash> visited;
-    visited.reserve(edges.size());
+    const std::size_t n = edges.size();
+    // Each end point rounded to a tenth once: points meet where their keys do.
+    std::vector<PointKey> from(n), to(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        from[i] = pointKey(edges[i].start);
+        to[i] = pointKey(edges[i].end);
+    }
+    // The edges sorted by (start, end, position): the ways on from a point are one run of this
+    // array, and edges with equal keys sit side by side and count as one edge.
+    std::vector<std::size_t> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(from[a], to[a], a) < std::tie(from[b], to[b], b);
+    });
+    std::vector<std::size_t> keyClass(n);
+    std::size_t classes = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t e = sorted[j];
+        if (j > 0 && from[e] == from[sorted[j - 1]] && to[e] == to[sorted[j - 1]]) keyClass[e] = keyClass[sorted[j - 1]];
+        else keyClass[e] = classes++;
+    }
+    std::vector<bool> visited(classes, false);
+    const auto waysFrom = [&](const PointKey& key) {
+        const auto lo = std::partition_point(sorted.begin(), sorted.end(), [&](std::size_t e) { return from[e] < key; });
+        const auto hi = std::partition_point(lo, sorted.end(), [&](std::size_t e) { return from[e] == key; });
+        return std::pair(lo, hi);
+    };
 
     std::vector<Loop> loops;
-    for (const Edge& first : edges) {
-        if (!visited.insert(edgeKey(first)).second) continue;
-        const PointKey startKey = pointKey(first.start);
+    std::vector<std::size_t> open;  // the unvisited ways on from the current point
+    for (std::size_t f = 0; f < n; ++f) {
+        if (visited[keyClass[f]]) continue;
+        visited[keyClass[f]] = true;
+        const Edge& first = edges[f];
+        const PointKey startKey = from[f];
         Loop loop{first.start};
         Vec2 prev = first.start;
         Vec2 cur = first.end;
+        PointKey curKey = to[f];
         // Each step marks one more edge visited, so the walk ends within the edge count.
-        while (true) {
-            const PointKey curKey = pointKey(cur);
-            if (curKey == startKey) break;
+        while (curKey != startKey) {
             loop.push_back(cur);
-            const auto it = byStart.find(curKey);
-            if (it == byStart.end()) break;
-            std::optional<std::size_t> chosen;
-            double best = 0.0;
-            const double back = std::atan2(prev.y - cur.y, prev.x - cur.x);
-            for (std::size_t e : it->second) {
-                if (visited.contains(edgeKey(edges[e]))) continue;
-                double turn = std::atan2(edges[e].end.y - cur.y, edges[e].end.x - cur.x) - back;
-                turn = std::fmod(turn, 2.0 * std::numbers::pi);
-                if (turn < 0) turn += 2.0 * std::numbers::pi;
-                if (!chosen || turn < best) {
-                    chosen = e;
-                    best = turn;
+            const auto [lo, hi] = waysFrom(curKey);
+            open.clear();
+            for (auto it = lo; it != hi; ++it)
+                if (!visited[keyClass[*it]]) open.push_back(*it);
+            if (open.empty()) break;
+            std::size_t chosen = open.front();
+            if (open.size() > 1) {
+                // A real choice: the way on at the smallest angle from the way back (from 0 to 2 pi),
+                // the first listed among equals.
+                std::sort(open.begin(), open.end());
+                chosen = open.front();
+                double best = 0.0;
+                const double back = std::atan2(prev.y - cur.y, prev.x - cur.x);
+                for (std::size_t k = 0; k < open.size(); ++k) {
+                    const Edge& e = edges[open[k]];
+                    double turn = std::atan2(e.end.y - cur.y, e.end.x - cur.x) - back;
+                    turn = std::fmod(turn, 2.0 * std::numbers::pi);
+                    if (turn < 0) turn += 2.0 * std::numbers::pi;
+                    if (k == 0 || turn < best) {
+                        chosen = open[k];
+                        best = turn;
+                    }
                 }
             }
-            if (!chosen) break;
-            visited.insert(edgeKey(edges[*chosen]));
+            visited[keyClass[chosen]] = true;
             prev = cur;
-            cur = edges[*chosen].end;
+            cur = edges[chosen].end;
+            curKey = to[chosen];
         }
         if (loop.size() > 2) loops.push_back(std::move(loop));
     }
