@@ -56,10 +56,13 @@ std::string wallLine(double from, double to, double at, bool horizontal) {
 template <typename Emit>
 void visitWalls(const std::vector<CorridorRect>& all, const PieceIndex& index, std::size_t piece, Emit emit) {
     const CorridorRect& r = all[piece];
+    // The lists are kept from wall to wall: most walls have only a few neighbours.
+    std::vector<std::size_t> candidates;
     std::vector<const CorridorRect*> others;
     auto wall = [&](double lo, double hi, double c, bool horizontal) {
+        index.near(lo, hi, c, horizontal, candidates);
         others.clear();
-        for (std::size_t i : index.near(lo, hi, c, horizontal)) {
+        for (std::size_t i : candidates) {
             if (!(all[i] == r)) others.push_back(&all[i]);
         }
         for (const auto& [a, b] : openIntervals(lo, hi, c, horizontal, others)) emit(a, b, c, horizontal);
@@ -122,15 +125,15 @@ PieceIndex::PieceIndex(const std::vector<CorridorRect>& pieces) : pieces_(pieces
     }
 }
 
-std::vector<std::size_t> PieceIndex::near(double lo, double hi, double c, bool horizontal) const {
-    std::vector<std::size_t> out(unbucketed_);
+void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vector<std::size_t>& out) const {
+    out.assign(unbucketed_.begin(), unbucketed_.end());
     const bool finite = std::isfinite(lo) && std::isfinite(hi) && std::isfinite(c);
     const std::int64_t a = finite ? bucketOf(std::min(lo, hi), bucket_) : 0;
     const std::int64_t b = finite ? bucketOf(std::max(lo, hi), bucket_) : 0;
     if (!finite || static_cast<double>(b) - a + 1 > maxBucketsPerPiece) {
         out.resize(pieces_.size());
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
-        return out;
+        return;
     }
     const std::int64_t across = bucketOf(c, bucket_);
     for (std::int64_t k = a; k <= b; ++k) {
@@ -139,7 +142,6 @@ std::vector<std::size_t> PieceIndex::near(double lo, double hi, double c, bool h
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 std::string corridorFloor(const CorridorRect& p) {

@@ -169,7 +169,8 @@ class PieceIndex {
 public:
     explicit PieceIndex(const std::vector<dungeon::CorridorRect>& pieces);
     // Indices of the pieces whose box may meet the line from lo to hi at c, in piece order.
-    std::vector<std::size_t> near(double lo, double hi, double c, bool horizontal) const;
+    // They are written into `out`, whose earlier contents are dropped, so one list serves many queries.
+    void near(double lo, double hi, double c, bool horizontal, std::vector<std::size_t>& out) const;
 
 private:
     const std::vector<dungeon::CorridorRect>& pieces_;
