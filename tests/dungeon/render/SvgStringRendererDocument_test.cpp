@@ -226,6 +226,36 @@ TEST(SvgDocument, ChosenLayersDrawTheFilteredMap) {
     EXPECT_TRUE(S::hasLayeredElements(m));
 }
 
+// A layer group is built without copying the map's lists first: it must still carry every setting
+// of the map, as a copy of the map with its lists emptied would.
+TEST(SvgDocument, LayerGroupsCarryTheMapSettings) {
+    auto m = emptyMap(500, 250);
+    m.x = -30, m.y = 15;
+    m.mapType = model::MapType::Building;
+    m.labelStyle = model::LabelStyle::Hidden;
+    m.background = model::BackgroundStyle::ShadowEdge;
+    m.compass = model::Compass{model::Corner::BottomLeft, 45};
+    m.scale = model::MapScale{10, "ft", model::Corner::TopRight};
+    m.coords = true;
+    m.rooms.push_back(room("plain", 0, 0, 60, 60));
+    auto a = room("a", 90, 0, 60, 60);
+    a.layer = "A";
+    m.rooms.push_back(a);
+    m.notes.push_back(dungeon::RenderedNote{a, model::WallSide::South, "a note"});
+    m.layers = {"A"};
+    m.layerOpacity = {{"A", 0.5}};
+
+    auto settingsOf = [](dungeon::RenderedMap map) {
+        map.rooms.clear(), map.corridors.clear(), map.doors.clear(), map.walls.clear();
+        map.stairways.clear(), map.freeCorridors.clear(), map.notes.clear(), map.layers.clear();
+        map.layerOpacity.clear(), map.passages.clear();
+        return map;
+    };
+    const auto groups = S::layerList(m);
+    ASSERT_EQ(groups.size(), 2u);
+    for (const auto& group : groups) EXPECT_EQ(settingsOf(group.second), settingsOf(m)) << group.first.value_or("-");
+}
+
 TEST(SvgDocument, NoGroupWithoutLayeredElements) {
     auto m = emptyMap();
     m.rooms.push_back(room("a", 0, 0, 60, 60));
