@@ -265,6 +265,7 @@ struct NoteBox {
 model::LabelStyle effectiveLabelStyle(const dungeon::RenderedMap& map, const dungeon::RenderedRoom& room);
 std::vector<const dungeon::RenderedRoom*> legendRooms(const dungeon::RenderedMap& map);
 std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend);
+void roomLabels(std::string& out, const dungeon::RenderedMap& map, const LegendNumbering& legend);
 std::string roomLabel(const dungeon::RenderedRoom& box, std::int32_t number, model::LabelStyle style);
 std::string wrappedLabel(const dungeon::RenderedRoom& box, std::int32_t cx, double available);
 std::vector<std::string> wrapLabel(double available, const dungeon::RenderedRoom& box, double size);

@@ -334,7 +334,7 @@ void drawContent(std::string& out, const dungeon::RenderedMap& s, const dungeon:
     leftOutWhenEmpty([&](std::string& o) { o += climbsStep(s); });
     steps.next() += roomFeatures(s, ctx.icons);
     doorsStep(steps.next(), s.doors, ctx.annotate);
-    steps.next() += roomLabels(s, ctx.legend);
+    roomLabels(steps.next(), s, ctx.legend);
 }
 
 std::vector<std::int32_t> cellRange(double start, double length) {
