@@ -68,8 +68,12 @@ void BM_RenderDungeon(benchmark::State& state) {
         benchmark::DoNotOptimize(svg);
     }
     state.counters["svg_bytes"] = static_cast<double>(bytes);
+    // Time per room, to compare sizes: the renderer's work should grow no faster than the map.
+    state.counters["per_room"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RenderDungeon)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDungeon)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Every room on a layer of its own: the layer groups must not copy the whole map each.
 void BM_RenderManyLayers(benchmark::State& state) {

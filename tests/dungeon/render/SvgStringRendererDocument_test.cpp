@@ -1,4 +1,5 @@
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
+#include "quorvel/dungeon/layout/LayerSelection.hpp"
 #include "quorvel/furniture/SvgText.hpp"
 
 #include "dungeon/render/SvgTestSupport.hpp"
@@ -6,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -135,6 +138,122 @@ TEST(SvgDocument, LayerNamesAreEscapedAndUndeclaredComeLast) {
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].first, "B");
     EXPECT_THAT(S::render(m, icons::IconFetcher::none()), HasSubstr("data-layer=\"x&amp;&lt;&quot;&gt;\""));
+}
+
+// The pieces a PieceWriter is given, each either always kept or left out when empty, must come out
+// as a join of the kept ones: the drawing steps write through it where they used to be joined.
+TEST(SvgDocument, PieceWriterWritesWhatAJoinOfTheKeptPiecesGives) {
+    struct Piece {
+        std::string text;
+        bool leftOutWhenEmpty;
+    };
+    const std::vector<std::vector<Piece>> cases = {
+        {},
+        {{"", false}},
+        {{"", true}},
+        {{"a", false}},
+        {{"", false}, {"b", false}},
+        {{"", true}, {"b", false}},
+        {{"a", false}, {"", true}, {"c", false}},
+        {{"a", false}, {"", false}, {"c", false}},
+        {{"", true}, {"", true}, {"c", true}},
+        {{"a", true}, {"", true}},
+        {{"a", false}, {"b", true}, {"", true}, {"", false}},
+    };
+    for (const std::string& before : {std::string(), std::string("earlier text")}) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            std::vector<std::string> kept;
+            std::string out = before;
+            S::PieceWriter writer(out, "\r\n");
+            for (const Piece& piece : cases[i]) {
+                writer.next() += piece.text;
+                if (piece.leftOutWhenEmpty) writer.dropIfEmpty();
+                if (!piece.leftOutWhenEmpty || !piece.text.empty()) kept.push_back(piece.text);
+            }
+            EXPECT_EQ(out, before + S::join(kept, "\r\n")) << "case " << i << " after '" << before << "'";
+        }
+    }
+}
+
+TEST(SvgDocument, NestedPieceWritersSeparateOnlyTheirOwnPieces) {
+    std::string out;
+    S::PieceWriter outer(out);
+    outer.next() += "head";
+    {
+        S::PieceWriter inner(outer.next(), ",");
+        inner.next() += "a";
+        inner.next() += "";
+        inner.dropIfEmpty();
+        inner.next() += "b";
+    }
+    outer.next() += "tail";
+    EXPECT_EQ(out, "head\na,b\ntail");
+}
+
+// Grid lines appended after other text start without a line break of their own, exactly as the
+// grid's own text.
+TEST(SvgDocument, AppendedBoxGridIsTheGridText) {
+    const std::vector<std::array<double, 4>> boxes = {
+        {0, 0, 60, 60}, {0, 0, 30, 30}, {0, 0, 10, 10}, {-45, 15, 120, 31}, {7.5, 3, 90, 0}, {0, 0, NAN, 30}};
+    for (const auto& [x, y, w, h] : boxes) {
+        std::string out = "<g>";
+        S::boxGrid(out, x, y, w, h);
+        EXPECT_EQ(out, "<g>" + S::boxGrid(x, y, w, h)) << x << " " << y << " " << w << " " << h;
+    }
+    EXPECT_EQ(countOf(S::boxGrid(0, 0, 90, 60), "\n"), 2u);  // three lines: two upright, one across
+}
+
+// Drawing a choice of layers is drawing the map cut down to them, the layer groups of what is left
+// included; a map with nothing on a layer is drawn in no group.
+TEST(SvgDocument, ChosenLayersDrawTheFilteredMap) {
+    auto m = emptyMap(600, 300);
+    m.rooms.push_back(room("plain", 0, 0, 60, 60));
+    auto a = room("a", 90, 0, 60, 60);
+    a.layer = "A";
+    auto b = room("b", 180, 0, 90, 60);
+    b.layer = "B";
+    m.rooms.push_back(a);
+    m.rooms.push_back(b);
+    m.layers = {"A", "B"};
+    m.layerOpacity = {{"B", 0.4}};
+    for (const S::LayerSet& chosen : {S::LayerSet{}, S::LayerSet{"A"}, S::LayerSet{"B"}, S::LayerSet{"A", "B"}}) {
+        for (bool annotate : {false, true}) {
+            EXPECT_EQ(S::render(m, icons::IconFetcher::none(), chosen, annotate),
+                      S::render(filterLayers(m, chosen), icons::IconFetcher::none(), std::nullopt, annotate));
+        }
+    }
+    EXPECT_FALSE(S::hasLayeredElements(filterLayers(m, {})));
+    EXPECT_TRUE(S::hasLayeredElements(m));
+}
+
+// A layer group is built without copying the map's lists first: it must still carry every setting
+// of the map, as a copy of the map with its lists emptied would.
+TEST(SvgDocument, LayerGroupsCarryTheMapSettings) {
+    auto m = emptyMap(500, 250);
+    m.x = -30, m.y = 15;
+    m.mapType = model::MapType::Building;
+    m.labelStyle = model::LabelStyle::Hidden;
+    m.background = model::BackgroundStyle::ShadowEdge;
+    m.compass = model::Compass{model::Corner::BottomLeft, 45};
+    m.scale = model::MapScale{10, "ft", model::Corner::TopRight};
+    m.coords = true;
+    m.rooms.push_back(room("plain", 0, 0, 60, 60));
+    auto a = room("a", 90, 0, 60, 60);
+    a.layer = "A";
+    m.rooms.push_back(a);
+    m.notes.push_back(dungeon::RenderedNote{a, model::WallSide::South, "a note"});
+    m.layers = {"A"};
+    m.layerOpacity = {{"A", 0.5}};
+
+    auto settingsOf = [](dungeon::RenderedMap map) {
+        map.rooms.clear(), map.corridors.clear(), map.doors.clear(), map.walls.clear();
+        map.stairways.clear(), map.freeCorridors.clear(), map.notes.clear(), map.layers.clear();
+        map.layerOpacity.clear(), map.passages.clear();
+        return map;
+    };
+    const auto groups = S::layerList(m);
+    ASSERT_EQ(groups.size(), 2u);
+    for (const auto& group : groups) EXPECT_EQ(settingsOf(group.second), settingsOf(m)) << group.first.value_or("-");
 }
 
 TEST(SvgDocument, NoGroupWithoutLayeredElements) {

@@ -374,7 +374,11 @@ std::optional<RenderedMap> layout(const model::DungeonMap& map, DrawnExtent& ext
     // withGeneratedRooms) gets the same rooms here, but its extras are laid out against the map as
     // given: the generated rooms come from no room statement, so no free wall counts them among the
     // rooms declared after it, and no wall cuts them.
-    const model::DungeonMapSource::Manual manual = dungeon::DungeonGenerator::roomsAndConnections(map.source);
+    // Rooms the description lists are read where they are; only a request is expanded into a copy.
+    std::optional<model::DungeonMapSource::Manual> generated;
+    const auto* listed = map.source.getIf<model::DungeonMapSource::Manual>();
+    if (!listed) generated = dungeon::DungeonGenerator::roomsAndConnections(map.source);
+    const model::DungeonMapSource::Manual& manual = listed ? *listed : *generated;
     std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
                                                       map.meta.labels, map.meta.background, map.notes, extent);
     if (!placed) return std::nullopt;

@@ -18,16 +18,70 @@ constexpr std::int64_t maxBucketsPerPiece = 4096;
 
 std::int64_t bucketOf(double v, double size) { return support::saturateToInt64(std::floor(v / size)); }
 
-// A wall line from `from` to `to` along its axis, at `at` across it.
-std::string wallLine(double from, double to, double at, bool horizontal) {
-    const std::string tail =
+// Appends a wall line from `from` to `to` along its axis, at `at` across it.
+void wallLine(std::string& out, double from, double to, double at, bool horizontal) {
+    // Every wall line ends the same way: its text is written once.
+    static const std::string tail =
         "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
+    const std::string atText = intText(at);
+    out += "<line x1=\"";
     if (horizontal) {
-        return "<line x1=\"" + intText(from) + "\" y1=\"" + intText(at) + "\" x2=\"" + intText(to) + "\" y2=\"" +
-               intText(at) + tail;
+        out += intText(from);
+        out += "\" y1=\"";
+        out += atText;
+        out += "\" x2=\"";
+        out += intText(to);
+        out += "\" y2=\"";
+        out += atText;
+    } else {
+        out += atText;
+        out += "\" y1=\"";
+        out += intText(from);
+        out += "\" x2=\"";
+        out += atText;
+        out += "\" y2=\"";
+        out += intText(to);
     }
-    return "<line x1=\"" + intText(at) + "\" y1=\"" + intText(from) + "\" x2=\"" + intText(at) + "\" y2=\"" +
-           intText(to) + tail;
+    out += tail;
+}
+
+std::string wallLine(double from, double to, double at, bool horizontal) {
+    std::string out;
+    wallLine(out, from, to, at, horizontal);
+    return out;
+}
+
+// Calls `emit(from, to, at, horizontal)` for each open stretch of the piece's walls, in drawing order:
+// the long sides, then the ends of a jog.
+template <typename Emit>
+void visitWalls(const std::vector<CorridorRect>& all, const PieceIndex& index, std::size_t piece, Emit emit) {
+    const CorridorRect& r = all[piece];
+    // The lists are kept from wall to wall: most walls have only a few neighbours.
+    std::vector<std::size_t> candidates;
+    std::vector<const CorridorRect*> others;
+    auto wall = [&](double lo, double hi, double c, bool horizontal) {
+        index.near(lo, hi, c, horizontal, candidates);
+        others.clear();
+        for (std::size_t i : candidates) {
+            if (!(all[i] == r)) others.push_back(&all[i]);
+        }
+        for (const auto& [a, b] : openIntervals(lo, hi, c, horizontal, others)) emit(a, b, c, horizontal);
+    };
+    if (r.horizontal) {
+        wall(r.x, r.x + r.w, r.y, true);
+        wall(r.x, r.x + r.w, r.y + r.h, true);
+        if (r.jog) {
+            wall(r.y, r.y + r.h, r.x, false);
+            wall(r.y, r.y + r.h, r.x + r.w, false);
+        }
+    } else {
+        wall(r.y, r.y + r.h, r.x, false);
+        wall(r.y, r.y + r.h, r.x + r.w, false);
+        if (r.jog) {
+            wall(r.x, r.x + r.w, r.y, true);
+            wall(r.x, r.x + r.w, r.y + r.h, true);
+        }
+    }
 }
 
 std::string gridUnits(std::int64_t v) { return std::to_string(v * cell); }
@@ -71,15 +125,15 @@ PieceIndex::PieceIndex(const std::vector<CorridorRect>& pieces) : pieces_(pieces
     }
 }
 
-std::vector<std::size_t> PieceIndex::near(double lo, double hi, double c, bool horizontal) const {
-    std::vector<std::size_t> out(unbucketed_);
+void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vector<std::size_t>& out) const {
+    out.assign(unbucketed_.begin(), unbucketed_.end());
     const bool finite = std::isfinite(lo) && std::isfinite(hi) && std::isfinite(c);
     const std::int64_t a = finite ? bucketOf(std::min(lo, hi), bucket_) : 0;
     const std::int64_t b = finite ? bucketOf(std::max(lo, hi), bucket_) : 0;
     if (!finite || static_cast<double>(b) - a + 1 > maxBucketsPerPiece) {
         out.resize(pieces_.size());
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
-        return out;
+        return;
     }
     const std::int64_t across = bucketOf(c, bucket_);
     for (std::int64_t k = a; k <= b; ++k) {
@@ -88,7 +142,6 @@ std::vector<std::size_t> PieceIndex::near(double lo, double hi, double c, bool h
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 std::string corridorFloor(const CorridorRect& p) {
@@ -127,30 +180,9 @@ std::vector<std::pair<double, double>> openIntervals(double lo, double hi, doubl
 
 std::vector<std::string> corridorWalls(const std::vector<CorridorRect>& all, const PieceIndex& index,
                                        std::size_t piece) {
-    const CorridorRect& r = all[piece];
     std::vector<std::string> lines;
-    auto wall = [&](double lo, double hi, double c, bool horizontal) {
-        std::vector<const CorridorRect*> others;
-        for (std::size_t i : index.near(lo, hi, c, horizontal)) {
-            if (!(all[i] == r)) others.push_back(&all[i]);
-        }
-        for (const auto& [a, b] : openIntervals(lo, hi, c, horizontal, others)) lines.push_back(wallLine(a, b, c, horizontal));
-    };
-    if (r.horizontal) {
-        wall(r.x, r.x + r.w, r.y, true);
-        wall(r.x, r.x + r.w, r.y + r.h, true);
-        if (r.jog) {
-            wall(r.y, r.y + r.h, r.x, false);
-            wall(r.y, r.y + r.h, r.x + r.w, false);
-        }
-    } else {
-        wall(r.y, r.y + r.h, r.x, false);
-        wall(r.y, r.y + r.h, r.x + r.w, false);
-        if (r.jog) {
-            wall(r.x, r.x + r.w, r.y, true);
-            wall(r.x, r.x + r.w, r.y + r.h, true);
-        }
-    }
+    visitWalls(all, index, piece,
+               [&](double a, double b, double c, bool horizontal) { lines.push_back(wallLine(a, b, c, horizontal)); });
     return lines;
 }
 
@@ -162,32 +194,51 @@ std::vector<std::string> corridorGrid(const CorridorRect& p) {
 }
 
 std::string corridorFloors(const dungeon::RenderedMap& map) {
-    std::vector<std::string> parts;
+    std::string out;
+    corridorFloors(out, map);
+    return out;
+}
+
+void corridorFloors(std::string& out, const dungeon::RenderedMap& map) {
+    PieceWriter pieces(out);
     for (const auto& c : map.corridors) {
-        for (const auto& p : c.rects) parts.push_back(corridorFloor(p));
+        for (const auto& p : c.rects) pieces.next() += corridorFloor(p);
     }
-    return join(parts, "\n");
 }
 
 std::string corridorWallsStep(const dungeon::RenderedMap& map) {
+    std::string out;
+    corridorWallsStep(out, map);
+    return out;
+}
+
+void corridorWallsStep(std::string& out, const dungeon::RenderedMap& map) {
     std::vector<CorridorRect> all;
     for (const auto& c : map.corridors) all.insert(all.end(), c.rects.begin(), c.rects.end());
     const PieceIndex index(all);
-    std::vector<std::string> parts;
+    PieceWriter lines(out);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        for (std::string& line : corridorWalls(all, index, i)) parts.push_back(std::move(line));
+        visitWalls(all, index, i,
+                   [&](double a, double b, double c, bool horizontal) { wallLine(lines.next(), a, b, c, horizontal); });
     }
-    return join(parts, "\n");
 }
 
 std::string corridorGridStep(const dungeon::RenderedMap& map) {
-    std::vector<std::string> parts;
+    std::string out;
+    corridorGridStep(out, map);
+    return out;
+}
+
+void corridorGridStep(std::string& out, const dungeon::RenderedMap& map) {
+    // A piece too small for a grid line adds nothing, not even a line break (as corridorGrid gives it
+    // no text).
+    PieceWriter grids(out);
     for (const auto& c : map.corridors) {
         for (const auto& p : c.rects) {
-            for (std::string& g : corridorGrid(p)) parts.push_back(std::move(g));
+            boxGrid(grids.next(), p.x, p.y, p.w, p.h);
+            grids.dropIfEmpty();
         }
     }
-    return join(parts, "\n");
 }
 
 std::string freeCorridorFloor(const dungeon::Passages::Network& network) {

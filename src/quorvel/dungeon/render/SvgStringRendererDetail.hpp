@@ -69,6 +69,27 @@ private:
 };
 bool isXmlName(std::string_view id);
 
+// Writes the texts of drawing steps one after another into one buffer, with a separator between each
+// two, as joining the steps' texts would: the document is built in place instead of from pieces that
+// are copied into ever larger strings.
+class PieceWriter {
+public:
+    explicit PieceWriter(std::string& out, std::string_view separator = "\n") : out_(out), separator_(separator) {}
+    // The buffer to write the next piece into; the separator is already there when a piece came before.
+    std::string& next();
+    // Takes back the piece just started when nothing was written into it, separator included: for
+    // steps that are left out of the picture when they draw nothing.
+    void dropIfEmpty();
+
+private:
+    std::string& out_;
+    std::string_view separator_;
+    bool first_ = true;
+    bool pieceWasFirst_ = true;
+    std::size_t pieceMark_ = 0;   // the buffer's size before the piece's separator
+    std::size_t pieceStart_ = 0;  // where the piece's own text starts
+};
+
 // Everything a drawing of one map's content shares.
 struct DrawContext {
     icons::IconFetcher& icons;
@@ -80,8 +101,8 @@ struct DrawContext {
 // ── The content of one layer group ──
 // Draws the elements of the group in paint order, with the passage network the layout settled for
 // that group's layer.
-std::string drawContent(const dungeon::RenderedMap& subset, const dungeon::Passages::Network& passages,
-                        DrawContext& ctx);
+void drawContent(std::string& out, const dungeon::RenderedMap& subset, const dungeon::Passages::Network& passages,
+                 DrawContext& ctx);
 std::string freeCorridorFloor(const dungeon::Passages::Network& network);
 std::string freeCorridorWalls(const dungeon::Passages::Network& network);
 
@@ -92,16 +113,20 @@ ViewBox fitNoteBoxes(const dungeon::RenderedMap& map, const ViewBox& box);
 const std::string& defs();
 std::string background(const ViewBox& box, model::BackgroundStyle style);
 std::string body(const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box, bool annotate);
+void body(std::string& out, const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box,
+          bool annotate);
+// Whether any drawn element names a layer; a map without one is drawn whole, in no group.
+bool hasLayeredElements(const dungeon::RenderedMap& map);
 std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerList(const dungeon::RenderedMap& map);
-std::string layerGroup(const dungeon::RenderedMap& whole, DrawContext& ctx,
-                       const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group);
+void layerGroup(std::string& out, const dungeon::RenderedMap& whole, DrawContext& ctx,
+                const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group);
 std::string gridCoordinates(const dungeon::RenderedMap& map, const ViewBox& box);
 std::string scaleBar(const dungeon::RenderedMap& map, const ViewBox& box);
 std::string compass(const dungeon::RenderedMap& map, const ViewBox& box);
 std::vector<std::int32_t> cellRange(double start, double length);
 // Puts the attribute after the element name of the fragment's first tag, only in annotate mode.
 template <typename Attribute>
-std::string withDataAttribute(const std::string& fragment, bool annotate, Attribute attribute);
+std::string withDataAttribute(std::string fragment, bool annotate, Attribute attribute);
 std::string insertAttribute(const std::string& fragment, const std::string& attribute);
 std::string roomAttribute(const dungeon::RenderedRoom& room);
 std::string doorKey(const dungeon::RenderedDoor& door, bool earlierSameConnection);
@@ -109,8 +134,8 @@ std::string doorAttribute(const dungeon::RenderedDoor& door, bool earlierSameCon
 LegendNumbering legendNumbering(const dungeon::RenderedMap& map);
 
 template <typename Attribute>
-std::string withDataAttribute(const std::string& fragment, bool annotate, Attribute attribute) {
-    if (!annotate) return fragment;
+std::string withDataAttribute(std::string fragment, bool annotate, Attribute attribute) {
+    if (!annotate) return fragment;  // handed on as it is, not copied
     return insertAttribute(fragment, attribute());
 }
 
@@ -118,6 +143,7 @@ std::string withDataAttribute(const std::string& fragment, bool annotate, Attrib
 std::string roomFill(const dungeon::RenderedRoom& room);
 std::string roomOutline(const dungeon::RenderedRoom& room);
 std::string roomGrid(const dungeon::RenderedRoom& room, DocumentIds& ids);
+void roomGrid(std::string& out, const dungeon::RenderedRoom& room, DocumentIds& ids);
 std::string shadowEdges(const dungeon::RenderedMap& map);
 std::string discRoomsAgain(const dungeon::RenderedMap& map);
 std::string doorGaps(const dungeon::RenderedMap& map);
@@ -129,6 +155,8 @@ std::string customPath(const dungeon::RenderedRoom& room);
 std::string outlineStrokePath(const std::vector<support::Vec2>& points);
 std::string polygonPath(const std::vector<support::Vec2>& points);
 std::string boxGrid(double x, double y, double width, double height);
+// Appends the grid lines of the box, one per line, with no line break before the first or after the last.
+void boxGrid(std::string& out, double x, double y, double width, double height);
 // Whether the room's grid is drawn inside a clip path of its own.
 bool hasClippedGrid(const dungeon::RenderedRoom& room);
 std::string roomClipId(const dungeon::RenderedRoom& room);
@@ -141,7 +169,8 @@ class PieceIndex {
 public:
     explicit PieceIndex(const std::vector<dungeon::CorridorRect>& pieces);
     // Indices of the pieces whose box may meet the line from lo to hi at c, in piece order.
-    std::vector<std::size_t> near(double lo, double hi, double c, bool horizontal) const;
+    // They are written into `out`, whose earlier contents are dropped, so one list serves many queries.
+    void near(double lo, double hi, double c, bool horizontal, std::vector<std::size_t>& out) const;
 
 private:
     const std::vector<dungeon::CorridorRect>& pieces_;
@@ -157,8 +186,11 @@ std::vector<std::pair<double, double>> openIntervals(double lo, double hi, doubl
                                                      const std::vector<const dungeon::CorridorRect*>& others);
 std::vector<std::string> corridorGrid(const dungeon::CorridorRect& piece);
 std::string corridorFloors(const dungeon::RenderedMap& map);
+void corridorFloors(std::string& out, const dungeon::RenderedMap& map);
 std::string corridorWallsStep(const dungeon::RenderedMap& map);
+void corridorWallsStep(std::string& out, const dungeon::RenderedMap& map);
 std::string corridorGridStep(const dungeon::RenderedMap& map);
+void corridorGridStep(std::string& out, const dungeon::RenderedMap& map);
 std::string thickWalls(const dungeon::RenderedMap& map, DocumentIds& ids);
 std::string thickWall(const dungeon::RenderedWall& wall);
 
@@ -177,6 +209,7 @@ struct SwingGeometry {
     static SwingGeometry leaf(bool vertical, double sideSign, support::Vec2 hinge, support::Vec2 closedEnd);
 };
 std::string doorsStep(const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
+void doorsStep(std::string& out, const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
 std::string door(const dungeon::RenderedDoor& door);
 std::string symbolDoor(const dungeon::RenderedDoor& door);
 std::string slidingDoor(const dungeon::RenderedDoor& door);
@@ -232,6 +265,7 @@ struct NoteBox {
 model::LabelStyle effectiveLabelStyle(const dungeon::RenderedMap& map, const dungeon::RenderedRoom& room);
 std::vector<const dungeon::RenderedRoom*> legendRooms(const dungeon::RenderedMap& map);
 std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend);
+void roomLabels(std::string& out, const dungeon::RenderedMap& map, const LegendNumbering& legend);
 std::string roomLabel(const dungeon::RenderedRoom& box, std::int32_t number, model::LabelStyle style);
 std::string wrappedLabel(const dungeon::RenderedRoom& box, std::int32_t cx, double available);
 std::vector<std::string> wrapLabel(double available, const dungeon::RenderedRoom& box, double size);

@@ -73,7 +73,32 @@ bool hasElements(const dungeon::RenderedMap& m) {
            !m.stairways.empty() || !m.freeCorridors.empty();
 }
 
+// The map's settings without any of its lists: the start of one layer group. Built field by field, as
+// copying the map and clearing the lists would copy every element first.
+dungeon::RenderedMap withoutElements(const dungeon::RenderedMap& m) {
+    dungeon::RenderedMap shell;
+    shell.x = m.x, shell.y = m.y, shell.width = m.width, shell.height = m.height;
+    shell.mapType = m.mapType, shell.labelStyle = m.labelStyle, shell.background = m.background;
+    shell.compass = m.compass, shell.scale = m.scale, shell.coords = m.coords;
+    return shell;
+}
+
 } // namespace
+
+std::string& PieceWriter::next() {
+    pieceMark_ = out_.size();
+    pieceWasFirst_ = first_;
+    if (!first_) out_ += separator_;
+    first_ = false;
+    pieceStart_ = out_.size();
+    return out_;
+}
+
+void PieceWriter::dropIfEmpty() {
+    if (out_.size() != pieceStart_) return;
+    out_.resize(pieceMark_);
+    first_ = pieceWasFirst_;
+}
 
 const furniture::MapFurniture::Style& furnitureStyle() {
     static const furniture::MapFurniture::Style style{ink, paper, textColor, sansFont, serifFont, fontSize};
@@ -82,7 +107,10 @@ const furniture::MapFurniture::Style& furnitureStyle() {
 
 std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& layers,
                    bool annotate) {
-    const dungeon::RenderedMap m = dungeon::restrictToLayers(map, layers);
+    // Only a choice of layers makes a map of its own; otherwise the given map is drawn as it is.
+    std::optional<dungeon::RenderedMap> chosen;
+    if (layers) chosen = dungeon::filterLayers(map, *layers);
+    const dungeon::RenderedMap& m = chosen ? *chosen : map;
     const ViewBox box = viewBox(m);
     const std::string w = std::to_string(box.width), h = std::to_string(box.height);
     // The frame's margins are stripped before anything drawn is put in, so no drawn fragment
@@ -96,15 +124,12 @@ std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons, c
         "        |");
     // Icons drawn into this picture get ids of their own and share the picture's icon budget.
     icons::PictureIconFetcher pictureIcons(icons);
-    const std::string content = body(m, pictureIcons, box, annotate);
-    std::string out;
-    out.reserve(header.size() + defs().size() + content.size() + 256);
-    out += header;
+    std::string out = header;
     out += defs();
     out += "\r\n";
     out += background(box, m.background);
     out += "\r\n";
-    out += content;
+    body(out, m, pictureIcons, box, annotate);
     out += "\r\n</svg>";
     return out;
 }
@@ -156,6 +181,13 @@ LegendNumbering legendNumbering(const dungeon::RenderedMap& map) {
 }
 
 std::string body(const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box, bool annotate) {
+    std::string out;
+    body(out, m, icons, box, annotate);
+    return out;
+}
+
+void body(std::string& out, const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box,
+          bool annotate) {
     const LegendNumbering numbering = legendNumbering(m);
     DocumentIds ids;
     for (const auto& room : m.rooms) {
@@ -164,25 +196,30 @@ std::string body(const dungeon::RenderedMap& m, icons::IconFetcher& icons, const
     for (const auto& s : m.stairways) ids.reserve(stairwayClipId(s));
     DrawContext ctx{icons, numbering, annotate, ids};
 
-    const auto groups = layerList(m);
-    std::string content;
-    if (groups.size() == 1 && !groups.front().first) {
-        content = drawContent(m, m.passagesOf(std::nullopt), ctx);
+    PieceWriter parts(out);
+    if (!hasLayeredElements(m)) {
+        drawContent(parts.next(), m, m.passagesOf(std::nullopt), ctx);
     } else {
-        std::vector<std::string> parts;
-        parts.reserve(groups.size());
-        for (const auto& g : groups) parts.push_back(layerGroup(m, ctx, g));
-        content = join(parts, "\n");
+        // The groups follow one another in the content's piece.
+        PieceWriter groups(parts.next());
+        for (const auto& g : layerList(m)) layerGroup(groups.next(), m, ctx, g);
     }
-
-    std::vector<std::string> notes;
-    for (const NoteBox& b : noteBoxes(m)) notes.push_back(noteBox(b));
-
-    std::vector<std::string> parts{std::move(content), legend(m), join(notes, "\n")};
+    parts.next() += legend(m);
+    {
+        PieceWriter notes(parts.next());
+        for (const NoteBox& b : noteBoxes(m)) notes.next() += noteBox(b);
+    }
     for (std::string piece : {gridCoordinates(m, box), scaleBar(m, box), compass(m, box)}) {
-        if (!piece.empty()) parts.push_back(std::move(piece));
+        if (!piece.empty()) parts.next() += piece;
     }
-    return join(parts, "\n");
+}
+
+bool hasLayeredElements(const dungeon::RenderedMap& m) {
+    auto layered = [](const auto& elements) {
+        return std::any_of(elements.begin(), elements.end(), [](const auto& e) { return e.layer.has_value(); });
+    };
+    return layered(m.rooms) || layered(m.corridors) || layered(m.doors) || layered(m.walls) ||
+           layered(m.stairways) || layered(m.freeCorridors);
 }
 
 std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerList(const dungeon::RenderedMap& m) {
@@ -211,10 +248,7 @@ std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerLi
     // One pass over the elements fills every group, so many layers cost no more than one. The
     // drawing reads only the element lists of a group (notes, the legend and the layer opacities
     // come from the whole map), so the groups carry no copies of the other lists.
-    dungeon::RenderedMap shell = m;
-    shell.rooms.clear(), shell.corridors.clear(), shell.doors.clear(), shell.walls.clear();
-    shell.stairways.clear(), shell.freeCorridors.clear(), shell.notes.clear(), shell.layers.clear();
-    shell.layerOpacity.clear(), shell.passages.clear();
+    const dungeon::RenderedMap shell = withoutElements(m);
     std::unordered_map<std::string, std::size_t> slot;
     std::vector<dungeon::RenderedMap> subsets;
     for (const auto& name : names) {
@@ -248,60 +282,59 @@ std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerLi
     return out;
 }
 
-std::string layerGroup(const dungeon::RenderedMap& whole, DrawContext& ctx,
-                       const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group) {
-    std::string content = drawContent(group.second, whole.passagesOf(group.first), ctx);
-    if (!group.first) return content;
+void layerGroup(std::string& out, const dungeon::RenderedMap& whole, DrawContext& ctx,
+                const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group) {
+    if (!group.first) return drawContent(out, group.second, whole.passagesOf(group.first), ctx);
     const std::string& name = *group.first;
     double layerOpacity = 1.0;
     if (auto it = whole.layerOpacity.find(name); it != whole.layerOpacity.end()) layerOpacity = it->second;
-    const std::string opacity = layerOpacity < 1 ? " opacity=\"" + f2(layerOpacity) + "\"" : "";
-    return "<g class=\"map-layer\" data-layer=\"" + esc(name) + "\"" + opacity + ">\n" + content + "\n</g>";
+    out += "<g class=\"map-layer\" data-layer=\"";
+    out += esc(name);
+    out += "\"";
+    if (layerOpacity < 1) out += " opacity=\"" + f2(layerOpacity) + "\"";
+    out += ">\n";
+    drawContent(out, group.second, whole.passagesOf(group.first), ctx);
+    out += "\n</g>";
 }
 
-std::string drawContent(const dungeon::RenderedMap& s, const dungeon::Passages::Network& network, DrawContext& ctx) {
-    std::vector<std::string> parts;
-    parts.reserve(17);
-    auto always = [&](std::string text) { parts.push_back(std::move(text)); };
-    auto whenNotEmpty = [&](std::string text) {
-        if (!text.empty()) parts.push_back(std::move(text));
+void drawContent(std::string& out, const dungeon::RenderedMap& s, const dungeon::Passages::Network& network,
+                 DrawContext& ctx) {
+    // The steps in paint order, one piece each; a step marked "left out when empty" adds no line
+    // break when it draws nothing.
+    PieceWriter steps(out);
+    auto leftOutWhenEmpty = [&](auto draw) {
+        draw(steps.next());
+        steps.dropIfEmpty();
     };
 
-    always(shadowEdges(s));
-    always(corridorFloors(s));
+    steps.next() += shadowEdges(s);
+    corridorFloors(steps.next(), s);
     {
-        std::vector<std::string> fills;
-        fills.reserve(s.rooms.size());
-        for (const auto& room : s.rooms) fills.push_back(roomFill(room));
-        always(join(fills, "\n"));
+        PieceWriter fills(steps.next());
+        for (const auto& room : s.rooms) fills.next() += roomFill(room);
     }
-    always(freeCorridorFloor(network));
-    always(corridorWallsStep(s));
-    whenNotEmpty(discRoomsAgain(s));
+    steps.next() += freeCorridorFloor(network);
+    corridorWallsStep(steps.next(), s);
+    leftOutWhenEmpty([&](std::string& o) { o += discRoomsAgain(s); });
     {
-        std::vector<std::string> outlines;
-        outlines.reserve(s.rooms.size());
+        PieceWriter outlines(steps.next());
         for (const auto& room : s.rooms) {
-            outlines.push_back(withDataAttribute(roomOutline(room), ctx.annotate, [&] { return roomAttribute(room); }));
+            outlines.next() += withDataAttribute(roomOutline(room), ctx.annotate, [&] { return roomAttribute(room); });
         }
-        always(join(outlines, "\n"));
     }
-    always(freeCorridorWalls(network));
-    whenNotEmpty(doorGaps(s));
-    {
-        std::vector<std::string> grids;
-        grids.reserve(s.rooms.size());
-        for (const auto& room : s.rooms) grids.push_back(roomGrid(room, ctx.ids));
-        whenNotEmpty(join(grids, "\n"));
-    }
-    whenNotEmpty(corridorGridStep(s));
-    whenNotEmpty(thickWalls(s, ctx.ids));
-    whenNotEmpty(stairwaysStep(s, ctx.ids));
-    whenNotEmpty(climbsStep(s));
-    always(roomFeatures(s, ctx.icons));
-    always(doorsStep(s.doors, ctx.annotate));
-    always(roomLabels(s, ctx.legend));
-    return join(parts, "\n");
+    steps.next() += freeCorridorWalls(network);
+    leftOutWhenEmpty([&](std::string& o) { o += doorGaps(s); });
+    leftOutWhenEmpty([&](std::string& o) {
+        PieceWriter grids(o);
+        for (const auto& room : s.rooms) roomGrid(grids.next(), room, ctx.ids);
+    });
+    leftOutWhenEmpty([&](std::string& o) { corridorGridStep(o, s); });
+    leftOutWhenEmpty([&](std::string& o) { o += thickWalls(s, ctx.ids); });
+    leftOutWhenEmpty([&](std::string& o) { o += stairwaysStep(s, ctx.ids); });
+    leftOutWhenEmpty([&](std::string& o) { o += climbsStep(s); });
+    steps.next() += roomFeatures(s, ctx.icons);
+    doorsStep(steps.next(), s.doors, ctx.annotate);
+    roomLabels(steps.next(), s, ctx.legend);
 }
 
 std::vector<std::int32_t> cellRange(double start, double length) {

@@ -274,15 +274,19 @@ std::string door(const RenderedDoor& d) {
 }
 
 std::string doorsStep(const std::vector<RenderedDoor>& doors, bool annotate) {
-    std::vector<std::string> parts;
-    parts.reserve(doors.size());
+    std::string out;
+    doorsStep(out, doors, annotate);
+    return out;
+}
+
+void doorsStep(std::string& out, const std::vector<RenderedDoor>& doors, bool annotate) {
+    PieceWriter parts(out);
     std::unordered_set<int> seen;
     for (const auto& d : doors) {
         const bool earlier = seen.contains(d.connectionIndex);
-        parts.push_back(withDataAttribute(door(d), annotate, [&] { return doorAttribute(d, earlier); }));
+        parts.next() += withDataAttribute(door(d), annotate, [&] { return doorAttribute(d, earlier); });
         seen.insert(d.connectionIndex);
     }
-    return join(parts, "\n");
 }
 
 } // namespace quorvel::dungeon::SvgStringRenderer

@@ -44,8 +44,11 @@ RenderedRoom labelBox(const RenderedRoom& room) {
     return box;
 }
 
-std::string textStart() {
-    return std::string("text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"") + textColor + "\" " + labelHalo;
+// The same for every label: written once.
+const std::string& textStart() {
+    static const std::string text =
+        std::string("text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"") + textColor + "\" " + labelHalo;
+    return text;
 }
 
 } // namespace
@@ -63,15 +66,21 @@ std::vector<const RenderedRoom*> legendRooms(const dungeon::RenderedMap& map) {
 }
 
 std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend) {
-    std::vector<std::string> parts;
+    std::string out;
+    roomLabels(out, map, legend);
+    return out;
+}
+
+void roomLabels(std::string& out, const dungeon::RenderedMap& map, const LegendNumbering& legend) {
+    PieceWriter parts(out);
     for (const auto& room : map.rooms) {
         const model::LabelStyle style = effectiveLabelStyle(map, room);
         if (style == model::LabelStyle::Hidden) continue;
         const auto it = legend.find(room.name);
         const std::int32_t n = (it == legend.end() ? 0 : it->second) + 1;
-        parts.push_back(roomLabel(labelBox(room), n, style));
+        // Only a room whose label has a place of its own is copied to centre the label there.
+        parts.next() += room.labelArea ? roomLabel(labelBox(room), n, style) : roomLabel(room, n, style);
     }
-    return join(parts, "\n");
 }
 
 std::string roomLabel(const RenderedRoom& b, std::int32_t number, model::LabelStyle style) {

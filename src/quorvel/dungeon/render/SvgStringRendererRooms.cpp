@@ -175,21 +175,44 @@ std::string roomFill(const RenderedRoom& r) {
 }
 
 std::string roomOutline(const RenderedRoom& r) {
+    // The stroke is the same for every room: its text is written once.
+    static const std::string stroke =
+        "\" fill=\"none\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke);
     const Kind kind = kindOf(r);
     const bool round = kind == Kind::Outline || kind == Kind::Disc;
-    return elementStart(r, kind, true) + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" +
-           support::shortestDouble(wallStroke) + (round ? "\" stroke-linejoin=\"round\"/>" : "\"/>");
+    std::string out = elementStart(r, kind, true);
+    out += stroke;
+    out += round ? "\" stroke-linejoin=\"round\"/>" : "\"/>";
+    return out;
 }
 
 std::string boxGrid(double x, double y, double w, double h) {
     std::string out;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return out;
+    boxGrid(out, x, y, w, h);
+    return out;
+}
+
+void boxGrid(std::string& out, double x, double y, double w, double h) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+    // Large rooms have hundreds of lines: each is written straight into the buffer, and the texts
+    // of the box's sides are written once.
     const std::string top = intText(y), bottom = intText(y + h);
     const std::string left = intText(x), right = intText(x + w);
+    bool first = true;
     auto line = [&](const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
-        if (!out.empty()) out += '\n';
-        out += "<line x1=\"" + x1 + "\" y1=\"" + y1 + "\" x2=\"" + x2 + "\" y2=\"" + y2 + "\" stroke=\"" +
-               gridColor + "\" stroke-width=\"0.5\"/>";
+        if (!first) out += '\n';
+        first = false;
+        out += "<line x1=\"";
+        out += x1;
+        out += "\" y1=\"";
+        out += y1;
+        out += "\" x2=\"";
+        out += x2;
+        out += "\" y2=\"";
+        out += y2;
+        out += "\" stroke=\"";
+        out += gridColor;
+        out += "\" stroke-width=\"0.5\"/>";
     };
     for (std::int64_t k = 1; k <= maxLoopSteps && x + CellSize * k < x + w; ++k) {
         const std::string g = intText(x + CellSize * k);
@@ -199,7 +222,6 @@ std::string boxGrid(double x, double y, double w, double h) {
         const std::string g = intText(y + CellSize * k);
         line(left, g, right, g);
     }
-    return out;
 }
 
 bool hasClippedGrid(const RenderedRoom& r) {
@@ -210,20 +232,28 @@ bool hasClippedGrid(const RenderedRoom& r) {
 std::string roomClipId(const RenderedRoom& r) { return "clip-room-" + r.name; }
 
 std::string roomGrid(const RenderedRoom& r, DocumentIds& ids) {
+    std::string out;
+    roomGrid(out, r, ids);
+    return out;
+}
+
+void roomGrid(std::string& out, const RenderedRoom& r, DocumentIds& ids) {
     const Kind kind = kindOf(r);
     switch (kind) {
         case Kind::Circular:
-        case Kind::Cave: return "";
+        case Kind::Cave: return;
         case Kind::Box:
-        case Kind::Contour: return boxGrid(r.x, r.y, r.width, r.height);
+        case Kind::Contour: return boxGrid(out, r.x, r.y, r.width, r.height);
         case Kind::Disc:
         case Kind::Outline: break;
     }
     const std::string id = esc(ids.claim(roomClipId(r)));
     const std::string d = kind == Kind::Disc ? discPath(r) : customPath(r);
     const std::string rule = kind == Kind::Disc ? "" : " clip-rule=\"evenodd\"";
-    return "<clipPath id=\"" + id + "\"><path d=\"" + d + "\"" + rule + "/></clipPath>\r\n<g clip-path=\"url(#" + id +
-           ")\">" + boxGrid(r.x, r.y, r.width, r.height) + "</g>";
+    out += "<clipPath id=\"" + id + "\"><path d=\"" + d + "\"" + rule + "/></clipPath>\r\n<g clip-path=\"url(#" + id +
+           ")\">";
+    boxGrid(out, r.x, r.y, r.width, r.height);
+    out += "</g>";
 }
 
 std::string shadowEdges(const dungeon::RenderedMap& map) {
