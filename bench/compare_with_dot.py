@@ -52,9 +52,12 @@ def write_workload(workloads, rooms, folder):
 def hyperfine_round(commands, runs, folder):
     """One hyperfine call over both commands: their median times in seconds."""
     report = os.path.join(folder, "round.json")
-    subprocess.run(["hyperfine", "--style", "none", "-N", "--warmup", "2", "--runs", str(runs),
-                    "--export-json", report] + [" ".join(c) for c in commands],
-                   check=True, stdout=subprocess.DEVNULL)
+    # hyperfine's notes on outliers go to standard error; they are shown only when it fails.
+    done = subprocess.run(["hyperfine", "--style", "none", "-N", "--warmup", "2", "--runs", str(runs),
+                           "--export-json", report] + [" ".join(c) for c in commands],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        sys.exit("compare_with_dot: hyperfine failed:\n" + done.stderr)
     with open(report) as f:
         return [result["median"] for result in json.load(f)["results"]]
 
