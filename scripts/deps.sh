@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs. Usage: scripts/deps.sh draw|test|pictures
 #   draw      build quorvel and draw maps (SVG, PNG through rsvg-convert, icons through curl)
-#   test      everything "draw" needs, and the test and benchmark tools
+#   test      everything "draw" needs, and the test and benchmark tools (Graphviz and hyperfine for
+#             bench/compare_with_dot.py)
 #   pictures  everything "draw" needs, and pngquant to keep the guide's pictures small
 # As root it installs what is missing; otherwise it prints the apt-get line to run.
 set -euo pipefail
 task=${1:-}
-draw=(g++ cmake make pkg-config libre2-dev libicu-dev libxml2-dev curl ca-certificates librsvg2-bin)
+# The -dev packages ship the static archives the quorvel program links (libre2.a, libicu*.a, libxml2.a);
+# zlib1g-dev and liblzma-dev the archives libxml2.a needs.
+draw=(g++ cmake make pkg-config libre2-dev libicu-dev libxml2-dev zlib1g-dev liblzma-dev curl ca-certificates
+      librsvg2-bin)
 case "$task" in
   draw) packages=("${draw[@]}") ;;
   # inkscape: one test converts to PNG with the real Inkscape.
-  test) packages=("${draw[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 inkscape) ;;
+  test) packages=("${draw[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 inkscape graphviz hyperfine) ;;
   pictures) packages=("${draw[@]}" pngquant) ;;
   *) echo "usage: $0 draw|test|pictures" >&2; exit 2 ;;
 esac

@@ -13,6 +13,13 @@ const support::Regex& pattern() {
     return re;
 }
 
+// The pattern starts with the keyword: every description's lines are checked for imports, and only a
+// line that begins with "import" needs the pattern (so only such a description compiles it).
+std::optional<support::Match> importMatch(std::string_view trimmed) {
+    if (!trimmed.starts_with("import")) return std::nullopt;
+    return pattern().fullMatch(trimmed);
+}
+
 template <class Line>
 Extracted extractLines(std::span<const Line> lines) {
     Extracted out;
@@ -33,7 +40,10 @@ std::vector<ParseError> errorsOf(std::span<const Line> lines) {
 
 } // namespace
 
-bool isImport(std::string_view line) { return pattern().matches(support::trim(line)); }
+bool isImport(std::string_view line) {
+    const std::string_view t = support::trim(line);
+    return t.starts_with("import") && pattern().matches(t);
+}
 
 std::string iconSetOf(std::string_view path) {
     const std::size_t end = path.find_last_not_of('/');
@@ -44,7 +54,7 @@ std::string iconSetOf(std::string_view path) {
 }
 
 std::optional<Import> parseImport(std::string_view line) {
-    const auto m = pattern().fullMatch(support::trim(line));
+    const auto m = importMatch(support::trim(line));
     if (!m) return std::nullopt;
     return Import{m->str(2), iconSetOf(m->view(1))};
 }

@@ -10,16 +10,30 @@
 namespace quorvel::run {
 
 
-void writeStdout(std::string_view text) {
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    // Flushing here makes a full disk or a closed pipe show up now, not silently at exit.
+namespace {
+
+bool putStdout(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+// Flushing here makes a full disk or a closed pipe show up now, not silently at exit.
+void flushStdout(bool written) {
     if (!written || std::fflush(stdout) != 0) {
         const int error = errno;
         std::clearerr(stdout);
         throw RunFailure(error != 0 ? withErrno("Cannot write to standard output", error)
                                     : "Cannot write to standard output");
     }
+}
+
+} // namespace
+
+void writeStdout(std::string_view text) {
+    errno = 0;
+    flushStdout(putStdout(text));
+}
+
+void writeStdoutLine(std::string_view text) {
+    errno = 0;
+    flushStdout(putStdout(text) && putStdout(platform::lineSeparator()));
 }
 
 void writeStderr(std::string_view text) {

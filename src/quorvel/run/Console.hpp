@@ -7,6 +7,9 @@ namespace quorvel::run {
 
 // Writes and flushes; throws RunFailure when the text did not reach standard output.
 void writeStdout(std::string_view text);
+// The text and then the platform's line separator, written one after the other and flushed once: a
+// whole document is not copied only to end it with a line break.
+void writeStdoutLine(std::string_view text);
 // Best effort: nothing can be reported when standard error itself fails.
 void writeStderr(std::string_view text);
 // A message on standard error: the text, its control characters made visible (visibleText), and the

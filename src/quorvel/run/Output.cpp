@@ -16,9 +16,7 @@ void Cli::refuseOutputOverInput(const std::optional<std::string>& input, const s
 
 void Cli::writeOutput(const std::string& svg, const std::optional<std::string>& path) {
     if (!path) {
-        std::string text = svg;
-        text += platform::lineSeparator();
-        writeStdout(text);
+        writeStdoutLine(svg);
         return;
     }
     if (cli::CliArgs::isPng(*path)) {

@@ -8,17 +8,47 @@
 #include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
+#include <initializer_list>
+#include <optional>
+
 namespace quorvel::dungeon::DslParser {
 
 
 // ---- classification ----
 
-std::expected<LineKind, std::string> classifyLine(std::string_view line) {
-    static const support::Regex notePattern(R"(^note\s+(\S+)\s+of\s+(\S+)\s*:\s*(.*)$)");
-    static const support::Regex roomOutlinePattern(R"(^room\s+(\S+)\s+outline:\s*(.*?)\s*(?:#.*)?$)");
-    static const support::Regex shapePattern(R"(^(wall|stairs|door):\s*(.*?)\s*(?:#.*)?$)");
-    static const support::Regex layerPattern(R"(^layer(?:\s*:\s*|\s+)(.+?)\s*(?:#.*)?$)");
+namespace {
 
+// Each declaration pattern below starts with its keyword (and the outline pattern holds "outline:"),
+// so a line without them cannot match it. Checking the text first means a pattern is compiled (a
+// tenth of a millisecond each) only for a description that has such a line, not for every one.
+std::optional<support::Match> matchDeclaration(std::string_view line, std::initializer_list<std::string_view> keywords,
+                                               const support::Regex& (*pattern)(), std::string_view alsoHolds = {}) {
+    if (!alsoHolds.empty() && line.find(alsoHolds) == std::string_view::npos) return std::nullopt;
+    for (std::string_view keyword : keywords)
+        if (line.starts_with(keyword)) return pattern().fullMatch(line);
+    return std::nullopt;
+}
+
+const support::Regex& notePattern() {
+    static const support::Regex re(R"(^note\s+(\S+)\s+of\s+(\S+)\s*:\s*(.*)$)");
+    return re;
+}
+const support::Regex& roomOutlinePattern() {
+    static const support::Regex re(R"(^room\s+(\S+)\s+outline:\s*(.*?)\s*(?:#.*)?$)");
+    return re;
+}
+const support::Regex& shapePattern() {
+    static const support::Regex re(R"(^(wall|stairs|door):\s*(.*?)\s*(?:#.*)?$)");
+    return re;
+}
+const support::Regex& layerPattern() {
+    static const support::Regex re(R"(^layer(?:\s*:\s*|\s+)(.+?)\s*(?:#.*)?$)");
+    return re;
+}
+
+} // namespace
+
+std::expected<LineKind, std::string> classifyLine(std::string_view line) {
     std::string_view p = stripTrailing(line);
     std::string_view trimmed = support::trim(p);
     if (trimmed.empty() || trimmed.front() == '#') return Line::Blank{};
@@ -28,18 +58,18 @@ std::expected<LineKind, std::string> classifyLine(std::string_view line) {
         return Line::Prop{std::string(support::trim(trimmed.substr(0, colon))),
                           std::string(unquoteValue(trimmed.substr(colon + 1)))};
     }
-    if (auto m = notePattern.fullMatch(p)) {
+    if (auto m = matchDeclaration(p, {"note"}, notePattern)) {
         auto side = DslWords::direction(m->view(1));
         if (!side) return std::unexpected("Unknown note side: " + m->str(1));
         return Line::NoteDecl{*side, m->str(2), std::string(support::trim(m->view(3)))};
     }
-    if (auto m = roomOutlinePattern.fullMatch(p)) {
+    if (auto m = matchDeclaration(p, {"room"}, roomOutlinePattern, "outline:")) {
         auto decl = parseOutlineLine(m->str(1), m->view(2));
         if (!decl) return std::unexpected(decl.error());
         return *decl;
     }
-    if (auto m = shapePattern.fullMatch(p)) return Line::ShapeDecl{m->str(1), m->str(2)};
-    if (auto m = layerPattern.fullMatch(p)) return Line::LayerDecl{std::string(unquoteValue(m->view(1)))};
+    if (auto m = matchDeclaration(p, {"wall", "stairs", "door"}, shapePattern)) return Line::ShapeDecl{m->str(1), m->str(2)};
+    if (auto m = matchDeclaration(p, {"layer"}, layerPattern)) return Line::LayerDecl{std::string(unquoteValue(m->view(1)))};
     return classifyDeclaration(p);
 }
 
