@@ -1,6 +1,9 @@
-// The whole run from description text to SVG text, in process and as a fresh process.
+// The whole run from description text to SVG text, in process and as a fresh process. Each reports its
+// time per room (or per hex), so sizes compare. (Peak memory is draw_memory_bench's: a spawned child's
+// resident peak also counts the parent's pages it starts from, so it says nothing of the program.)
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/run/DrawMap.hpp"
+#include "BenchMaps.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -17,31 +20,16 @@ extern char** environ;
 
 namespace {
 
-// N rooms on a grid, each joined to its east and south neighbours, with labels, features and doors.
-std::string dungeonOf(int rooms) {
-    const int perRow = 10;
-    std::string text = "map dungeon \"Bench " + std::to_string(rooms) + "\"\n  compass: tr\n  scale: 5 ft br\n\n";
-    for (int i = 0; i < rooms; ++i) {
-        const int col = i % perRow, row = i / perRow;
-        text += "room r" + std::to_string(i) + " 4x3 pos: " + std::to_string(col * 7) + "," + std::to_string(row * 6) + "\n";
-        text += "  label: Room " + std::to_string(i) + "\n";
-        if (i % 3 == 0) text += "  stairs: down east\n";
-        if (i % 4 == 1) text += "  window: n\n";
-        text += "\n";
-    }
-    for (int i = 0; i < rooms; ++i) {
-        const int col = i % perRow;
-        for (int next : {col + 1 < perRow ? i + 1 : -1, i + perRow}) {
-            if (next < 0 || next >= rooms) continue;
-            text += "connect:\n  from: r" + std::to_string(i) + "\n    door:\n      type: " +
-                    (next % 2 == 0 ? "closed" : "open") + "\n  to: r" + std::to_string(next) + "\n\n";
-        }
-    }
-    return text;
+using quorvel::bench::dungeonOf;
+using quorvel::bench::hexcrawlOf;
+
+// Time per unit of the map (a room or a hex), so the figures of two sizes compare: the run's work should
+// grow no faster than the map.
+benchmark::Counter perUnit(double units) {
+    return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void textToSvg(benchmark::State& state) {
-    const std::string text = dungeonOf(static_cast<int>(state.range(0)));
+void drawInProcess(benchmark::State& state, const std::string& text, double units, const char* unitName) {
     for (auto _ : state) {
         auto svg = quorvel::run::drawMap(text, quorvel::icons::IconFetcher::none());
         if (!svg) {
@@ -51,15 +39,27 @@ void textToSvg(benchmark::State& state) {
         benchmark::DoNotOptimize(svg->data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters[unitName] = perUnit(units);
+}
+
+void textToSvg(benchmark::State& state) {
+    drawInProcess(state, dungeonOf(static_cast<int>(state.range(0))), static_cast<double>(state.range(0)), "per_room");
 }
 BENCHMARK(textToSvg)->Arg(30)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// The built program next to this benchmark, started as a user would start it (process start included).
-void processRun(benchmark::State& state) {
+void hexcrawlToSvg(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    drawInProcess(state, hexcrawlOf(side), static_cast<double>(side) * side, "per_hex");
+}
+BENCHMARK(hexcrawlToSvg)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The built program next to this benchmark, started as a user would start it (process start included),
+// on a description written to a temporary file. Wall time, as the child's work is not this thread's.
+void spawnRuns(benchmark::State& state, const std::string& description, double units, const char* unitName) {
     const auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string binary = (dir / "quorvel").string();
     const auto input = std::filesystem::temp_directory_path() / ("quorvel-bench-" + std::to_string(::getpid()) + ".txt");
-    std::ofstream(input) << dungeonOf(static_cast<int>(state.range(0)));
+    std::ofstream(input) << description;
     if (!std::filesystem::exists(binary)) state.SkipWithError("quorvel binary not built");
     for (auto _ : state) {
         posix_spawn_file_actions_t actions;
@@ -78,7 +78,18 @@ void processRun(benchmark::State& state) {
         }
     }
     std::filesystem::remove(input);
+    state.counters[unitName] = perUnit(units);
 }
-BENCHMARK(processRun)->Arg(30)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void processRun(benchmark::State& state) {
+    spawnRuns(state, dungeonOf(static_cast<int>(state.range(0))), static_cast<double>(state.range(0)), "per_room");
+}
+BENCHMARK(processRun)->Arg(30)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void hexcrawlProcessRun(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    spawnRuns(state, hexcrawlOf(side), static_cast<double>(side) * side, "per_hex");
+}
+BENCHMARK(hexcrawlProcessRun)->Arg(30)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
