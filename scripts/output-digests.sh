@@ -11,7 +11,7 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 for file in examples/*.txt docs/examples/*.txt tests/data/cli/*.txt tests/data/hexparse/*.txt \
             tests/data/parser/*.map tests/data/fuzz/description/* fuzz/corpus/run_fuzz/* \
-            fuzz/corpus/dungeon_parser_fuzz/* fuzz/corpus/hex_parser_fuzz/*; do
+            fuzz/corpus/dungeon_parser_fuzz/* fuzz/corpus/hex_parser_fuzz/* tests/data/workloads/*.txt; do
   status=0
   digest=$(HOME=$home PATH=/nonexistent "$binary" "$file" 2>/dev/null | sha256sum | cut -d' ' -f1) || true
   HOME=$home PATH=/nonexistent "$binary" "$file" >/dev/null 2>&1 || status=$?

@@ -1,4 +1,5 @@
-// Every bundled example and description fixture still draws the very bytes it drew before: the
+// Every bundled example and description fixture still draws the very bytes it drew before (the
+// workloads are mid-sized copies of the maps speed is measured on, so the fast paths are held too): the
 // digests in tests/data/output-digests.tsv (made by scripts/output-digests.sh) are the pictures as
 // they must stay, and a change that alters one must mean to.
 #include "RunQuorvel.hpp"
@@ -51,7 +52,8 @@ std::vector<std::string> fixtures() {
     const std::vector<std::pair<std::string, std::string>> folders = {
         {"examples", ".txt"},        {"docs/examples", ".txt"},           {"tests/data/cli", ".txt"},
         {"tests/data/hexparse", ".txt"}, {"tests/data/parser", ".map"},   {"tests/data/fuzz/description", ""},
-        {"fuzz/corpus/run_fuzz", ""}, {"fuzz/corpus/dungeon_parser_fuzz", ""}, {"fuzz/corpus/hex_parser_fuzz", ""}};
+        {"fuzz/corpus/run_fuzz", ""}, {"fuzz/corpus/dungeon_parser_fuzz", ""}, {"fuzz/corpus/hex_parser_fuzz", ""},
+        {"tests/data/workloads", ".txt"}};
     std::vector<std::string> found;
     for (const auto& [folder, extension] : folders)
         for (const auto& entry : fs::directory_iterator(source / folder))
