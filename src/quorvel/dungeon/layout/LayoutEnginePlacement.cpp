@@ -21,8 +21,7 @@ RenderedRoom roomRect(const model::Room& room, Vec2 centre) {
     RenderedRoom r;
     r.name = room.id;
     r.label = room.label.value_or(room.id);
-    r.x = centre.x - w * HalfCell;
-    r.y = centre.y - h * HalfCell;
+    moveRoomRect(r, room, centre);
     r.width = w * CellSize;
     r.height = h * CellSize;
     r.shape = room.shape;
@@ -33,6 +32,11 @@ RenderedRoom roomRect(const model::Room& room, Vec2 centre) {
     r.outline.reserve(room.outline.size());
     for (const model::GridPoint& p : room.outline) r.outline.push_back(Vec2{p.x * CellSize, p.y * CellSize});
     return r;
+}
+
+void moveRoomRect(RenderedRoom& rect, const model::Room& room, Vec2 centre) {
+    rect.x = centre.x - static_cast<double>(room.size.width) * HalfCell;
+    rect.y = centre.y - static_cast<double>(room.size.height) * HalfCell;
 }
 
 const model::Room& startRoom(const std::vector<model::Room>& rooms) {
@@ -178,21 +182,39 @@ private:
 
     Vec2 resolveCollision(const std::string& n, const model::Connection* connection, const model::Room& room,
                           Vec2 candidate, double angle, double gap) {
-        const Accept accept = [&](Vec2 c) { return isFree(n, connection, room, c); };
+        const CandidateCheck check = candidateCheck(n, connection, room);
+        const auto accept = [&](Vec2 c) { return isFree(check, room, c); };
         return LayoutEngine::resolveCollision(connection, room, candidate, angle, gap, rects_, accept);
     }
 
-    bool isFree(const std::string& n, const model::Connection* connection, const model::Room& room, Vec2 c) const {
-        const RenderedRoom r = roomRect(room, c);
+    // What every candidate of one search is checked with, looked up once: the room's rectangle
+    // (moved to each candidate in turn) and the two ends of the corridor to the placed neighbour.
+    struct CandidateCheck {
+        const model::Connection* connection = nullptr;
+        const RenderedRoom* from = nullptr;
+        const RenderedRoom* to = nullptr;
+    };
+
+    CandidateCheck candidateCheck(const std::string& n, const model::Connection* connection, const model::Room& room) {
+        candidate_ = roomRect(room, Vec2::zero);
+        if (connection == nullptr) return CandidateCheck{};
+        const RenderedRoom* from = connection->from == n ? &candidate_ : &rects_.at(connection->from);
+        const RenderedRoom* to = connection->to == n ? &candidate_ : &rects_.at(connection->to);
+        return CandidateCheck{connection, from, to};
+    }
+
+    // No corridor within 10 px of the room there, and the room's own corridor cuts no room.
+    bool isFree(const CandidateCheck& check, const model::Room& room, Vec2 c) {
+        moveRoomRect(candidate_, room, c);
+        const RenderedRoom& r = candidate_;
         const SpatialIndex::Box near{r.x - 10, r.y - 10, r.x + r.width + 10, r.y + r.height + 10};
         const bool close = corridorIndex_.any(near, [&](std::size_t i) {
             const CorridorRect& p = corridorRects_[i];
             return p.x < r.x + r.width + 10 && p.x + p.w > r.x - 10 && p.y < r.y + r.height + 10 && p.y + p.h > r.y - 10;
         });
         if (close) return false;
-        const std::span<const model::Connection> connections =
-            connection != nullptr ? std::span<const model::Connection>(connection, 1) : std::span<const model::Connection>();
-        return !corridorBlocked(n, r, connections, rects_, rects_);
+        return check.connection == nullptr ||
+               !corridorHitsAny(*check.connection, *check.from, *check.to, rects_, pieces_);
     }
 
     void seedNextComponent() {
@@ -234,6 +256,9 @@ private:
     RoomTable rects_;
     std::vector<CorridorRect> corridorRects_;
     SpatialIndex corridorIndex_;
+    // Scratch space of the candidate checks, reused from candidate to candidate.
+    RenderedRoom candidate_;
+    std::vector<CorridorRect> pieces_;
     double right_ = 0.0;
     double top_ = 0.0;
     std::size_t nextUnplaced_ = 0;
