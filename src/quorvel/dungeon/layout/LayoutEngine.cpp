@@ -169,10 +169,10 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<model::Room>& givenRo
     }
 
     if (!pinnedWithin(rooms, kept, extent)) return std::nullopt;
-    const std::map<std::string, Vec2> centres = placeRooms(rooms, kept);
+    const std::vector<Vec2> centres = placeRoomCentres(rooms, kept);
     std::vector<RenderedRoom> rendered;
     rendered.reserve(rooms.size());
-    for (const model::Room& r : rooms) rendered.push_back(roomRect(r, centres.at(r.id)));
+    for (std::size_t i = 0; i < rooms.size(); ++i) rendered.push_back(roomRect(rooms[i], centres[i]));
     // The map's final bounds hold those of its rooms, so these count no more than the whole map will.
     const Bounds bounds = roomBounds(rendered);
     extent.add(bounds.width, bounds.height);

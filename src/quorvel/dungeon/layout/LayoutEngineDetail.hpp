@@ -108,6 +108,9 @@ std::array<Vec2, 2> doorEnds(const RenderedDoor& door);
 // existing rooms.
 std::map<std::string, Vec2> placeRooms(const std::vector<model::Room>& rooms,
                                        const std::vector<model::Connection>& connections);
+// The same centres in the order of the rooms (rooms of one id share a centre).
+std::vector<Vec2> placeRoomCentres(const std::vector<model::Room>& rooms,
+                                   const std::vector<model::Connection>& connections);
 RenderedRoom roomRect(const model::Room& room, Vec2 centre);
 // Moves a rectangle made by roomRect for the room so that its centre is there (the same numbers
 // roomRect gives), without copying the room's names and features again.
@@ -116,6 +119,9 @@ void moveRoomRect(RenderedRoom& rect, const model::Room& room, Vec2 centre);
 const model::Room& startRoom(const std::vector<model::Room>& rooms);
 // Each room's distinct neighbours, the latest first mention first.
 std::map<std::string, std::vector<std::string>> adjacency(const std::vector<model::Connection>& connections);
+// The same over rooms numbered 0 .. count-1 joined by the links (pairs of room numbers).
+std::vector<std::vector<std::size_t>> adjacency(std::size_t count,
+                                                std::span<const std::pair<std::size_t, std::size_t>> links);
 
 // ---- Placement search and grid snapping ----
 
