@@ -22,7 +22,9 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -92,7 +94,7 @@ RenderedMap fitBounds(RenderedMap map);
 // The free elements of the source laid out and numbered, the layers and their opacities, the header's
 // furniture, the passage-end doors and each layer's passages added; the bounds grown over the extras.
 RenderedMap addExtras(RenderedMap map, const model::DungeonMap& source);
-bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const model::Connection& connection);
+bool isValidConnection(const std::unordered_set<std::string_view>& roomIds, const model::Connection& connection);
 // The note beside its room; none when the room is not laid out.
 std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const model::Note& note);
 // The wall in pixels, with the ids of the rooms declared after it.
