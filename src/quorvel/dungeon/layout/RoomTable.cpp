@@ -11,6 +11,7 @@ RoomTable::RoomTable(const std::vector<RenderedRoom>& rooms) {
 RoomTable::RoomTable(const std::vector<RenderedRoom>& rooms, Borrowed) {
     rooms_.reserve(rooms.size());
     live_.reserve(rooms.size());
+    byName_.reserve(rooms.size());
     for (const RenderedRoom& r : rooms) add(r);
 }
 
