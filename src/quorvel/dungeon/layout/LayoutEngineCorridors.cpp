@@ -283,6 +283,24 @@ ConnectionRoute routeConnection(const model::Connection& connection, const Rende
     return ConnectionRoute{shapeRects(connection, a, b, shape), straightDoors(connection, a, b, shape)};
 }
 
+std::vector<CorridorRect> connectionPieces(const model::Connection& connection, const RoomsById& roomsById,
+                                           const FixedIds& fixedIds) {
+    const RenderedRoom& a = roomsById.at(connection.from);
+    const RenderedRoom& b = roomsById.at(connection.to);
+    std::vector<CorridorRect> pieces;
+    if (!connection.path.empty()) {
+        pieces = pathRects(connection, a, b);
+    } else {
+        std::optional<CorridorChoice> choice = chooseCorridor(connection, a, b, roomsById, fixedIds);
+        if (choice && std::holds_alternative<LRoute>(*choice))
+            pieces = std::move(std::get<LRoute>(*choice).rects);
+        else
+            pieces = shapeRects(connection, a, b, choice ? std::get<Shape>(*choice) : straightShape(a, b, widthPx(connection)));
+    }
+    const std::array<const RenderedRoom*, 2> ends{&a, &b};
+    return trimAtDiscs(std::move(pieces), ends);
+}
+
 LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,
                                    const FixedIds& fixedIds) {
     const RenderedRoom& a = roomsById.at(connection.from);

@@ -207,6 +207,9 @@ struct LaidOutConnection {
 // route, else straight), its pieces trimmed and its doors set onto curved walls.
 LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,
                                    const FixedIds& fixedIds);
+// The corridor pieces of layOutConnection alone, without its doors.
+std::vector<CorridorRect> connectionPieces(const model::Connection& connection, const RoomsById& roomsById,
+                                           const FixedIds& fixedIds);
 // The route before curved walls are taken into account.
 ConnectionRoute routeConnection(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                 const RoomsById& roomsById, const FixedIds& fixedIds);

@@ -180,7 +180,7 @@ private:
     }
 
     void layCorridor(const model::Connection& c) {
-        for (const CorridorRect& p : layOutConnection(c, -1, rects_, fixedIds_).corridor.rects) {
+        for (const CorridorRect& p : connectionPieces(c, rects_, fixedIds_)) {
             corridorIndex_.insert(corridorRects_.size(), SpatialIndex::Box{p.x, p.y, p.x + p.w, p.y + p.h});
             corridorRects_.push_back(p);
         }
