@@ -101,6 +101,10 @@ struct PairHash {
     }
 };
 
+// Buckets of the index of laid corridors: a corridor piece lies in a short row of them and the test
+// around a candidate room looks at a few. Only speed depends on it.
+constexpr double CorridorBucketSize = 256.0;
+
 // The state of one placement run. Rooms are known by number: the number of the room an id names
 // (the later room when an id repeats), so the hot loop neither hashes nor compares ids.
 class BfsPlacement {
@@ -314,7 +318,7 @@ private:
     std::deque<std::pair<std::size_t, Vec2>> queue_;
     RoomTable rects_;
     std::vector<CorridorRect> corridorRects_;
-    SpatialIndex corridorIndex_;
+    SpatialIndex corridorIndex_{CorridorBucketSize};
     // Scratch space of the candidate checks, reused from candidate to candidate.
     RenderedRoom candidate_;
     std::vector<CorridorRect> pieces_;

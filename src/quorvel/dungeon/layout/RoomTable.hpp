@@ -42,6 +42,11 @@ public:
     std::vector<const RenderedRoom*> near(SpatialIndex::Box box) const;
 
 private:
+    // Rooms of the usual 2 to 6 squares, grown by half, cover one to three buckets this size, and a
+    // placement query around a candidate a few: fewer buckets to look up per query than with smaller
+    // ones, and still few rooms in each. Only speed depends on it.
+    static constexpr double BucketSize = 256.0;
+
     struct Borrowed {};
     RoomTable(const std::vector<RenderedRoom>& rooms, Borrowed);
     // Indexes a room that stays where it is.
@@ -55,7 +60,7 @@ private:
     std::vector<const RenderedRoom*> rooms_;  // by id: owned or borrowed
     std::vector<bool> live_;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
-    SpatialIndex index_;
+    SpatialIndex index_{BucketSize};
 };
 
 } // namespace quorvel::dungeon
