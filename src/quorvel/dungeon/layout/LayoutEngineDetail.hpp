@@ -59,7 +59,7 @@ class CandidateTest {
 public:
     template <class F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, CandidateTest> && std::is_invocable_r_v<bool, F&, Vec2>)
-    CandidateTest(F&& test)  // NOLINT: converts from any test, as std::function would
+    CandidateTest(F&& test)  // implicit on purpose: any callable test converts, as to std::function
         : test_(const_cast<void*>(static_cast<const void*>(std::addressof(test)))),
           call_([](void* t, Vec2 v) -> bool { return (*static_cast<std::remove_reference_t<F>*>(t))(v); }) {}
 

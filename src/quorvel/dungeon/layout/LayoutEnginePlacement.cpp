@@ -8,7 +8,6 @@
 #include <deque>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quorvel::dungeon::LayoutEngine {
 
