@@ -22,7 +22,11 @@ RenderedCorridor route(const model::Connection& c, const std::vector<RenderedRoo
     LE::FixedIds ids;
     if (fixed)
         for (const RenderedRoom& r : rooms) ids.insert(r.name);
-    return LE::layOutConnection(c, -1, RoomTable(rooms), ids).corridor;
+    const RoomTable table(rooms);
+    RenderedCorridor corridor = LE::layOutConnection(c, -1, table, ids).corridor;
+    // Placement asks for the pieces alone: they are the laid-out corridor's.
+    EXPECT_EQ(LE::connectionPieces(c, table, ids), corridor.rects);
+    return corridor;
 }
 
 TEST(Corridors, SnapCentreLine) {
@@ -228,6 +232,39 @@ TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
     // Its own rooms may be entered by the 3 px inset, not run through.
     EXPECT_FALSE(LE::corridorHitsRoom(c, {{87, 30, 216, 30, true, false}}, a));
     EXPECT_TRUE(LE::corridorHitsRoom(c, {{70, 30, 216, 30, true, false}}, a));
+}
+
+TEST(Corridors, PiecesAloneAreThoseOfTheLaidOutCorridor) {
+    model::Connection shifted = connect("a", "b");
+    shifted.fromDoor.position = 1;
+    shifted.toDoor = model::DoorSpec::defaultSpec;
+    model::Connection path = connect("a", "b", 2);
+    path.path = {seg(WallSide::East, 2), seg(WallSide::South, 3, 1)};
+    struct Case {
+        const char* name;
+        model::Connection connection;
+        std::vector<RenderedRoom> rooms;
+        bool fixed;
+    };
+    const std::vector<Case> cases{
+        {"straight", connect("a", "b"), {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)}, false},
+        {"z", shifted, {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 90)}, false},
+        {"l around a room",
+         connect("a", "b"),
+         {placed("a", 0, 0, 90, 90), placed("b", 150, 61, 90, 90), placed("c", 100, 20, 60, 40)},
+         true},
+        {"path", path, {placed("a", 0, 0, 90, 90), placed("b", 150, 150, 90, 90)}, false},
+        {"disc", connect("a", "b"),
+         {placed("a", 0, 0, 90, 90), placed("b", 150, 0, 90, 150, RoomShape::HalfDisc{WallSide::West})},
+         false},
+        {"circles pinned", connect("a", "b", 2),
+         {placed("a", 0, 0, 120, 120, RoomShape::Circular{}), placed("b", 300, 200, 90, 90, RoomShape::Circular{})},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(route(c.connection, c.rooms, c.fixed).rects.empty());  // route compares the two
+    }
 }
 
 TEST(Corridors, TheLaidOutCorridorCarriesTheConnection) {

@@ -247,5 +247,85 @@ TEST(Placement, EveryRoomGetsACentre) {
     }
 }
 
+// Placements whose every position is pinned: repeated ids, a repeated entrance, groups never reached
+// with and without pinned rooms, a crowded hub whose later neighbours spiral, lengths, directions,
+// corridors that push candidates on.
+struct PlacementCase {
+    const char* name;
+    std::vector<model::Room> rooms;
+    std::vector<model::Connection> connections;
+};
+
+model::Connection with(model::Connection c, std::optional<int> length, std::optional<model::WallSide> direction) {
+    c.length = length;
+    c.direction = direction;
+    return c;
+}
+
+std::vector<PlacementCase> placementCases() {
+    using model::WallSide;
+    std::vector<PlacementCase> cases;
+    cases.push_back({"repeated ids", {room("a", 2, 2, GridPos{0, 0}), room("b", 2, 2), room("b", 3, 3), room("c", 1, 1)},
+                     {connect("a", "b"), connect("b", "c")}});
+    cases.push_back({"repeated entrance",
+                     {room("x", 2, 2), room("entrance", 2, 2), room("entrance", 3, 2), room("y", 1, 1), room("z", 2, 2)},
+                     {connect("x", "entrance"), connect("y", "z")}});
+    cases.push_back({"pinned and unreached",
+                     {room("a", 3, 3, GridPos{0, 0}), room("b", 2, 2), room("entrance", 2, 2), room("c", 2, 3),
+                      room("d", 4, 1, GridPos{-6, 2})},
+                     {connect("a", "b"), connect("entrance", "c"), connect("a", "d")}});
+    PlacementCase hub{"crowded hub", {room("h", 3, 3)}, {}};
+    for (int i = 1; i <= 20; ++i) {
+        const std::string id = "n" + std::to_string(i);
+        hub.rooms.push_back(room(id, 1 + i % 3, 1 + (i / 2) % 3));
+        hub.connections.push_back(with(connect(i % 5 == 0 ? id : "h", i % 5 == 0 ? "h" : id),
+                                       i % 4 == 0 ? std::optional<int>(i % 3) : std::nullopt,
+                                       i % 7 == 0 ? std::optional(WallSide::West) : std::nullopt));
+    }
+    hub.connections.push_back(connect("n3", "n9"));
+    cases.push_back(hub);
+    PlacementCase walls{"corridors in the way",
+                        {room("a", 3, 3, GridPos{0, 0}), room("z", 3, 1, GridPos{6, 0}), room("w", 1, 4, GridPos{3, 4}),
+                         room("b", 3, 3), room("c", 2, 2), room("d", 2, 2)},
+                        {connect("a", "z"), connect("a", "w"), connect("a", "b"), connect("a", "c", 2),
+                         with(connect("c", "d"), 1, WallSide::South)}};
+    cases.push_back(walls);
+    return cases;
+}
+
+TEST(Placement, PinnedPlacementsAndTheListOfCentres) {
+    const std::map<std::string, std::map<std::string, Vec2>> expected{
+        {"repeated ids", {{"a", {30, 30}}, {"b", {105, 15}}, {"c", {165, 15}}, }},
+        {"repeated entrance", {{"entrance", {0, 0}}, {"x", {75, 0}}, {"y", {275, 0}}, {"z", {475, 0}}, }},
+        {"pinned and unreached", {{"a", {45, 45}}, {"b", {120, 60}}, {"c", {300, 15}}, {"d", {-120, 75}}, {"entrance", {240, 30}}, }},
+        {"crowded hub", {{"h", {15, 15}}, {"n1", {-1260, 15}}, {"n10", {30, -1275}}, {"n11", {15, 1305}}, {"n12", {1275, 15}}, {"n13", {90, -45}}, {"n14", {-75, 30}}, {"n15", {-105, 150}}, {"n16", {120, 135}}, {"n17", {-75, 15}}, {"n18", {15, -45}}, {"n19", {30, 75}}, {"n2", {15, -1260}}, {"n20", {165, 30}}, {"n3", {15, 1290}}, {"n4", {1320, 15}}, {"n5", {225, -165}}, {"n6", {-75, -75}}, {"n7", {-60, 15}}, {"n8", {405, 390}}, {"n9", {-1245, 30}}, }},
+        {"corridors in the way", {{"a", {45, 45}}, {"b", {45, 285}}, {"c", {1320, 60}}, {"d", {1320, 150}}, {"w", {105, 180}}, {"z", {225, 15}}, }},
+    };
+    for (const PlacementCase& c : placementCases()) {
+        SCOPED_TRACE(c.name);
+        const auto p = place(c.rooms, c.connections);
+        EXPECT_EQ(p, expected.at(c.name));
+        // The list gives each room the centre of its id, in the order of the rooms.
+        const std::vector<Vec2> centres = LE::placeRoomCentres(c.rooms, c.connections);
+        ASSERT_EQ(centres.size(), c.rooms.size());
+        for (std::size_t i = 0; i < c.rooms.size(); ++i) EXPECT_EQ(centres[i], p.at(c.rooms[i].id)) << i;
+    }
+}
+
+TEST(Placement, AdjacencyByNumber) {
+    struct Case {
+        std::size_t count;
+        std::vector<std::pair<std::size_t, std::size_t>> links;
+        std::vector<std::vector<std::size_t>> expected;
+    };
+    const std::vector<Case> cases{
+        {3, {}, {{}, {}, {}}},
+        // Latest first mention first; repeats in either direction count once.
+        {4, {{0, 1}, {0, 2}, {1, 0}, {3, 0}, {2, 0}}, {{3, 2, 1}, {0}, {0}, {0}}},
+        {5, {{4, 3}, {3, 2}, {2, 4}, {1, 4}}, {{}, {4}, {4, 3}, {2, 4}, {1, 2, 3}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LE::adjacency(c.count, c.links), c.expected);
+}
+
 } // namespace
 } // namespace quorvel::dungeon

@@ -49,7 +49,7 @@ void addLayer(std::vector<std::string>& out, std::unordered_set<std::string>& se
 
 } // namespace
 
-bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const model::Connection& connection) {
+bool isValidConnection(const std::unordered_set<std::string_view>& roomIds, const model::Connection& connection) {
     return roomIds.contains(connection.from) && roomIds.contains(connection.to) && connection.from != connection.to;
 }
 
@@ -156,7 +156,8 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<model::Room>& givenRo
     std::vector<model::Room> rooms;
     rooms.reserve(givenRooms.size());
     for (const model::Room& r : givenRooms) rooms.push_back(sanitised(r));
-    std::set<std::string, std::less<>> roomIds;
+    std::unordered_set<std::string_view> roomIds;
+    roomIds.reserve(rooms.size());
     for (const model::Room& r : rooms) roomIds.insert(r.id);
 
     // A skipped connection still uses up its number.
@@ -169,10 +170,10 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<model::Room>& givenRo
     }
 
     if (!pinnedWithin(rooms, kept, extent)) return std::nullopt;
-    const std::map<std::string, Vec2> centres = placeRooms(rooms, kept);
+    const std::vector<Vec2> centres = placeRoomCentres(rooms, kept);
     std::vector<RenderedRoom> rendered;
     rendered.reserve(rooms.size());
-    for (const model::Room& r : rooms) rendered.push_back(roomRect(r, centres.at(r.id)));
+    for (std::size_t i = 0; i < rooms.size(); ++i) rendered.push_back(roomRect(rooms[i], centres[i]));
     // The map's final bounds hold those of its rooms, so these count no more than the whole map will.
     const Bounds bounds = roomBounds(rendered);
     extent.add(bounds.width, bounds.height);
@@ -181,7 +182,8 @@ std::optional<RenderedMap> placeAndRoute(const std::vector<model::Room>& givenRo
     // Where each drawn label goes is settled with its room; a hidden label needs no place.
     for (RenderedRoom& r : rendered)
         if (r.labelStyle.value_or(base.labelStyle) != model::LabelStyle::Hidden) r.labelArea = labelArea(r);
-    const RoomsById roomsByName(rendered);
+    // Over the rooms where they are: they stay in place until the map takes them below.
+    const RoomsById roomsByName = RoomTable::over(rendered);
     FixedIds fixedIds;
     for (const model::Room& r : rooms)
         if (r.position) fixedIds.insert(r.id);

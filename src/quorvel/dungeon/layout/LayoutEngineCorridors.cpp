@@ -69,6 +69,19 @@ std::vector<CorridorRect> corridorPieces(const model::Connection& connection, co
     return shapeRects(connection, a, b, straightShape(a, b, widthPx(connection)));
 }
 
+// corridorPieces into a buffer the caller reuses.
+void corridorPiecesInto(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
+                        const RenderedRoom& b) {
+    out.clear();
+    if (!connection.path.empty()) {
+        out = pathRects(connection, a, b);
+        return;
+    }
+    const Shape shape = straightShape(a, b, widthPx(connection));
+    if (const auto* h = shape.getIf<Shape::Horizontal>()) return appendRectsAlong(out, connection, a, b, h->y, Axis::X);
+    appendRectsAlong(out, connection, a, b, shape.get<Shape::Vertical>().x, Axis::Y);
+}
+
 } // namespace
 
 double snapCentreLine(double desired, double lo, double hi, double w) {
@@ -121,19 +134,29 @@ double doorShift(const model::Connection& connection, bool fromEnd, const RoomSh
     return spec.position * CellSize;
 }
 
-std::vector<CorridorRect> corridorPiece(Axis along, double start, double across, double length, double w, bool jog) {
-    if (length > 1.0) return {AxisGeometry{along}.rect(start, across, length, w, jog)};
-    return {};
-}
-
 namespace {
-void append(std::vector<CorridorRect>& out, std::vector<CorridorRect> more) {
-    out.insert(out.end(), more.begin(), more.end());
+// corridorPiece appended to out.
+void appendPiece(std::vector<CorridorRect>& out, Axis along, double start, double across, double length, double w,
+                 bool jog) {
+    if (length > 1.0) out.push_back(AxisGeometry{along}.rect(start, across, length, w, jog));
 }
 } // namespace
 
+std::vector<CorridorRect> corridorPiece(Axis along, double start, double across, double length, double w, bool jog) {
+    std::vector<CorridorRect> out;
+    appendPiece(out, along, start, across, length, w, jog);
+    return out;
+}
+
 std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                      double centreLine, Axis along) {
+    std::vector<CorridorRect> out;
+    appendRectsAlong(out, connection, a, b, centreLine, along);
+    return out;
+}
+
+void appendRectsAlong(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
+                      const RenderedRoom& b, double centreLine, Axis along) {
     const AxisGeometry axis{along};
     const double w = widthPx(connection);
     // Each end reaches CorridorInset into its room through the wall that faces the other room.
@@ -150,18 +173,16 @@ std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const 
     const double acrossA = shiftedEnd(a, crossIsX, centreLine, doorShift(connection, true, a.shape), w);
     const double acrossB = shiftedEnd(b, crossIsX, centreLine, doorShift(connection, false, b.shape), w);
     const double lo = std::min(endA, endB), hi = std::max(endA, endB);
-    if (std::abs(acrossA - acrossB) < 0.5) return corridorPiece(along, lo, acrossA - w / 2, hi - lo, w, false);
+    if (std::abs(acrossA - acrossB) < 0.5) return appendPiece(out, along, lo, acrossA - w / 2, hi - lo, w, false);
     // Ends apart: a Z, whose cross piece (the jog) sits on a grid line near the middle, 3 px clear of
     // both ends.
     const double jog = snapCentreLine((lo + hi) / 2, lo + 3, hi - 3, w);
     const double acrossLow = endA <= endB ? acrossA : acrossB;
     const double acrossHigh = endA <= endB ? acrossB : acrossA;
-    std::vector<CorridorRect> out;
-    append(out, corridorPiece(along, lo, acrossLow - w / 2, jog - lo, w, false));
-    append(out, corridorPiece(axis.other().axis, std::min(acrossA, acrossB) - w / 2, jog - w / 2,
-                              std::abs(acrossB - acrossA) + w, w, true));
-    append(out, corridorPiece(along, jog, acrossHigh - w / 2, hi - jog, w, false));
-    return out;
+    appendPiece(out, along, lo, acrossLow - w / 2, jog - lo, w, false);
+    appendPiece(out, axis.other().axis, std::min(acrossA, acrossB) - w / 2, jog - w / 2,
+                std::abs(acrossB - acrossA) + w, w, true);
+    appendPiece(out, along, jog, acrossHigh - w / 2, hi - jog, w, false);
 }
 
 std::vector<CorridorRect> shapeRects(const model::Connection& connection, const RenderedRoom& a,
@@ -262,6 +283,24 @@ ConnectionRoute routeConnection(const model::Connection& connection, const Rende
     return ConnectionRoute{shapeRects(connection, a, b, shape), straightDoors(connection, a, b, shape)};
 }
 
+std::vector<CorridorRect> connectionPieces(const model::Connection& connection, const RoomsById& roomsById,
+                                           const FixedIds& fixedIds) {
+    const RenderedRoom& a = roomsById.at(connection.from);
+    const RenderedRoom& b = roomsById.at(connection.to);
+    std::vector<CorridorRect> pieces;
+    if (!connection.path.empty()) {
+        pieces = pathRects(connection, a, b);
+    } else {
+        std::optional<CorridorChoice> choice = chooseCorridor(connection, a, b, roomsById, fixedIds);
+        if (choice && std::holds_alternative<LRoute>(*choice))
+            pieces = std::move(std::get<LRoute>(*choice).rects);
+        else
+            pieces = shapeRects(connection, a, b, choice ? std::get<Shape>(*choice) : straightShape(a, b, widthPx(connection)));
+    }
+    const std::array<const RenderedRoom*, 2> ends{&a, &b};
+    return trimAtDiscs(std::move(pieces), ends);
+}
+
 LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,
                                    const FixedIds& fixedIds) {
     const RenderedRoom& a = roomsById.at(connection.from);
@@ -310,12 +349,10 @@ int corridorHitCount(const model::Connection& connection, const RenderedRoom& a,
     return count;
 }
 
-namespace {
-// corridorHitCount(...) > 0, stopping at the first room hit.
-bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                     const RoomsById& others) {
-    const std::vector<CorridorRect> pieces = corridorPieces(connection, a, b);
-    if (corridorHitsRoom(connection, pieces, a) || corridorHitsRoom(connection, pieces, b)) return true;
+bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& from, const RenderedRoom& to,
+                     const RoomsById& others, std::vector<CorridorRect>& pieces) {
+    corridorPiecesInto(pieces, connection, from, to);
+    if (corridorHitsRoom(connection, pieces, from) || corridorHitsRoom(connection, pieces, to)) return true;
     for (const CorridorRect& p : pieces) {
         const bool hit = others.any(boxOf(normalised(p)), [&](const RenderedRoom& q) {
             return q.name != connection.from && q.name != connection.to && legOverlaps(p, q);
@@ -324,15 +361,15 @@ bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& a,
     }
     return false;
 }
-} // namespace
 
 bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
                      std::span<const model::Connection> connections, const RoomsById& placedById,
                      const RoomsById& others) {
+    std::vector<CorridorRect> pieces;
     for (const model::Connection& c : connections) {
         const RenderedRoom& from = c.from == candidateId ? candidate : placedById.at(c.from);
         const RenderedRoom& to = c.to == candidateId ? candidate : placedById.at(c.to);
-        if (corridorHitsAny(c, from, to, others)) return true;
+        if (corridorHitsAny(c, from, to, others, pieces)) return true;
     }
     return false;
 }

@@ -17,11 +17,14 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -48,7 +51,25 @@ inline const RenderedMap EmptyRenderedMap{};
 using RoomsById = RoomTable;
 // Ids of the rooms whose position the description gives.
 using FixedIds = std::set<std::string, std::less<>>;
-using Accept = std::function<bool(Vec2)>;
+
+// A borrowed test of a candidate position: the callable stays with the caller, which keeps it alive for
+// the call it is handed to. The searches ask it thousands of times per map, so it costs one indirect
+// call and never allocates.
+class CandidateTest {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, CandidateTest> && std::is_invocable_r_v<bool, F&, Vec2>)
+    CandidateTest(F&& test)  // implicit on purpose: any callable test converts, as to std::function
+        : test_(const_cast<void*>(static_cast<const void*>(std::addressof(test)))),
+          call_([](void* t, Vec2 v) -> bool { return (*static_cast<std::remove_reference_t<F>*>(t))(v); }) {}
+
+    bool operator()(Vec2 v) const { return call_(test_, v); }
+
+private:
+    void* test_;
+    bool (*call_)(void*, Vec2);
+};
+using Accept = CandidateTest;
 
 // ---- Driver and output assembly ----
 
@@ -73,7 +94,7 @@ RenderedMap fitBounds(RenderedMap map);
 // The free elements of the source laid out and numbered, the layers and their opacities, the header's
 // furniture, the passage-end doors and each layer's passages added; the bounds grown over the extras.
 RenderedMap addExtras(RenderedMap map, const model::DungeonMap& source);
-bool isValidConnection(const std::set<std::string, std::less<>>& roomIds, const model::Connection& connection);
+bool isValidConnection(const std::unordered_set<std::string_view>& roomIds, const model::Connection& connection);
 // The note beside its room; none when the room is not laid out.
 std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const model::Note& note);
 // The wall in pixels, with the ids of the rooms declared after it.
@@ -89,11 +110,20 @@ std::array<Vec2, 2> doorEnds(const RenderedDoor& door);
 // existing rooms.
 std::map<std::string, Vec2> placeRooms(const std::vector<model::Room>& rooms,
                                        const std::vector<model::Connection>& connections);
+// The same centres in the order of the rooms (rooms of one id share a centre).
+std::vector<Vec2> placeRoomCentres(const std::vector<model::Room>& rooms,
+                                   const std::vector<model::Connection>& connections);
 RenderedRoom roomRect(const model::Room& room, Vec2 centre);
+// Moves a rectangle made by roomRect for the room so that its centre is there (the same numbers
+// roomRect gives), without copying the room's names and features again.
+void moveRoomRect(RenderedRoom& rect, const model::Room& room, Vec2 centre);
 // The first room named exactly "entrance", else the first room. Needs a room.
 const model::Room& startRoom(const std::vector<model::Room>& rooms);
 // Each room's distinct neighbours, the latest first mention first.
 std::map<std::string, std::vector<std::string>> adjacency(const std::vector<model::Connection>& connections);
+// The same over rooms numbered 0 .. count-1 joined by the links (pairs of room numbers).
+std::vector<std::vector<std::size_t>> adjacency(std::size_t count,
+                                                std::span<const std::pair<std::size_t, std::size_t>> links);
 
 // ---- Placement search and grid snapping ----
 
@@ -107,19 +137,19 @@ Vec2 initialCandidate(const model::Connection* connection, const std::string& pl
                       const model::Room& placedRoom, const model::Room& room, double angle, double gap);
 bool overlapsRoom(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap);
 Vec2 slideAlong(Vec2 candidate, double angle, const model::Room& room, const RoomsById& placed,
-                std::optional<double> gap, const Accept& accept);
+                std::optional<double> gap, Accept accept);
 Vec2 spiralSearch(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap,
-                  const Accept& accept);
+                  Accept accept);
 // A path keeps its candidate; a cardinal direction slides, any other spirals. accept is the placement
 // run's test of corridors, asked only for candidates that overlap no placed room.
 Vec2 resolveCollision(const model::Connection* connection, const model::Room& room, Vec2 candidate, double angle,
-                      double gap, const RoomsById& placed, const Accept& accept);
+                      double gap, const RoomsById& placed, Accept accept);
 // The ring candidates in order (the centre, then rings 1 .. rings-1), offered to visit until it
 // gives true; that candidate is returned.
-std::optional<Vec2> ringCandidates(Vec2 centre, double step, int rings, const std::function<bool(Vec2)>& visit);
+std::optional<Vec2> ringCandidates(Vec2 centre, double step, int rings, CandidateTest visit);
 // The radial candidates in order (the centre, then steps 1 .. steps-1 along each angle).
 std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::span<const double> angles,
-                                     const std::function<bool(Vec2)>& visit);
+                                     CandidateTest visit);
 
 // ---- Corridor shapes and routing ----
 
@@ -177,6 +207,9 @@ struct LaidOutConnection {
 // route, else straight), its pieces trimmed and its doors set onto curved walls.
 LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,
                                    const FixedIds& fixedIds);
+// The corridor pieces of layOutConnection alone, without its doors.
+std::vector<CorridorRect> connectionPieces(const model::Connection& connection, const RoomsById& roomsById,
+                                           const FixedIds& fixedIds);
 // The route before curved walls are taken into account.
 ConnectionRoute routeConnection(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                 const RoomsById& roomsById, const FixedIds& fixedIds);
@@ -190,6 +223,9 @@ std::vector<CorridorRect> shapeRects(const model::Connection& connection, const 
 // door shifts move its two ends apart.
 std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                                      double centreLine, Axis along);
+// The same pieces appended to out.
+void appendRectsAlong(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
+                      const RenderedRoom& b, double centreLine, Axis along);
 // The L-shaped route whose first leg leaves a along the given axis.
 LRoute lRoute(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b, double w,
               Axis firstLeg);
@@ -210,6 +246,11 @@ CorridorRect trimRectAtDisc(const CorridorRect& rect, const RenderedRoom& room);
 bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
                      std::span<const model::Connection> connections, const RoomsById& placedById,
                      const RoomsById& others);
+// Whether the corridor of the connection between from and to (placed or candidate rooms) would cut
+// a room: one of its own by more than 8 px on both axes, any other by more than 1 px. pieces is
+// scratch space the caller reuses from check to check.
+bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& from, const RenderedRoom& to,
+                     const RoomsById& others, std::vector<CorridorRect>& pieces);
 int corridorHitCount(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
                      const RoomsById& others);
 bool corridorHitsRoom(const model::Connection& connection, const std::vector<CorridorRect>& rects,

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quorvel::dungeon::LayoutEngine {
 
@@ -21,8 +21,7 @@ RenderedRoom roomRect(const model::Room& room, Vec2 centre) {
     RenderedRoom r;
     r.name = room.id;
     r.label = room.label.value_or(room.id);
-    r.x = centre.x - w * HalfCell;
-    r.y = centre.y - h * HalfCell;
+    moveRoomRect(r, room, centre);
     r.width = w * CellSize;
     r.height = h * CellSize;
     r.shape = room.shape;
@@ -35,86 +34,146 @@ RenderedRoom roomRect(const model::Room& room, Vec2 centre) {
     return r;
 }
 
+void moveRoomRect(RenderedRoom& rect, const model::Room& room, Vec2 centre) {
+    rect.x = centre.x - static_cast<double>(room.size.width) * HalfCell;
+    rect.y = centre.y - static_cast<double>(room.size.height) * HalfCell;
+}
+
 const model::Room& startRoom(const std::vector<model::Room>& rooms) {
     for (const model::Room& r : rooms)
         if (r.id == "entrance") return r;
     return rooms.front();
 }
 
-std::map<std::string, std::vector<std::string>> adjacency(const std::vector<model::Connection>& connections) {
+std::vector<std::vector<std::size_t>> adjacency(std::size_t count,
+                                                std::span<const std::pair<std::size_t, std::size_t>> links) {
     // Putting each new neighbour in front and then reversing, dropping repeats and reversing again
     // is the same as: neighbours in order of first mention, reversed.
-    std::map<std::string, std::vector<std::string>> mentions;
-    for (const model::Connection& c : connections) {
-        mentions[c.from].push_back(c.to);
-        mentions[c.to].push_back(c.from);
+    std::vector<std::vector<std::size_t>> mentions(count);
+    for (const auto& [a, b] : links) {
+        mentions[a].push_back(b);
+        mentions[b].push_back(a);
     }
-    for (auto& [id, list] : mentions) {
-        std::vector<std::string> distinct;
-        std::unordered_set<std::string> seen;
-        for (std::string& n : list)
-            if (seen.insert(n).second) distinct.push_back(std::move(n));
-        std::reverse(distinct.begin(), distinct.end());
-        list = std::move(distinct);
+    // lastSeen[n] == i + 1: n is already among the neighbours of i.
+    std::vector<std::size_t> lastSeen(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<std::size_t>& list = mentions[i];
+        std::size_t kept = 0;
+        for (const std::size_t n : list) {
+            if (lastSeen[n] == i + 1) continue;
+            lastSeen[n] = i + 1;
+            list[kept++] = n;
+        }
+        list.resize(kept);
+        std::reverse(list.begin(), list.end());
     }
     return mentions;
 }
 
+std::map<std::string, std::vector<std::string>> adjacency(const std::vector<model::Connection>& connections) {
+    // The ids numbered in order of first mention.
+    std::vector<std::string_view> ids;
+    std::unordered_map<std::string_view, std::size_t> numbers;
+    const auto number = [&](const std::string& id) {
+        const auto [it, added] = numbers.try_emplace(id, ids.size());
+        if (added) ids.push_back(id);
+        return it->second;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> links;
+    for (const model::Connection& c : connections) links.emplace_back(number(c.from), number(c.to));
+    const std::vector<std::vector<std::size_t>> byNumber = adjacency(ids.size(), links);
+    std::map<std::string, std::vector<std::string>> out;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::vector<std::string>& list = out[std::string(ids[i])];
+        for (const std::size_t n : byNumber[i]) list.emplace_back(ids[n]);
+    }
+    return out;
+}
+
 namespace {
 
+// A pair of room numbers as one hash key.
 struct PairHash {
-    std::size_t operator()(const std::pair<std::string, std::string>& p) const noexcept {
-        const std::size_t a = std::hash<std::string>{}(p.first), b = std::hash<std::string>{}(p.second);
-        return a ^ (b + 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));
+    std::size_t operator()(const std::pair<std::size_t, std::size_t>& p) const noexcept {
+        const std::size_t a = p.first * 0x9E3779B97F4A7C15ULL, b = p.second;
+        return a ^ (b + 0x7F4A7C159E3779B9ULL + (a << 6) + (a >> 2));
     }
 };
 
-// The state of one placement run.
+// Buckets of the index of laid corridors: a corridor piece lies in a short row of them and the test
+// around a candidate room looks at a few. Only speed depends on it.
+constexpr double CorridorBucketSize = 256.0;
+
+// The state of one placement run. Rooms are known by number: the number of the room an id names
+// (the later room when an id repeats), so the hot loop neither hashes nor compares ids.
 class BfsPlacement {
 public:
     BfsPlacement(const std::vector<model::Room>& rooms, const std::vector<model::Connection>& connections)
-        : rooms_(rooms), connections_(connections), adjacency_(adjacency(connections)) {
-        for (const model::Room& r : rooms) {
+        : rooms_(rooms), connections_(connections), numberOf_(rooms.size()) {
+        std::unordered_map<std::string_view, std::size_t> byId;
+        byId.reserve(rooms.size());
+        for (std::size_t i = 0; i < rooms.size(); ++i) byId[rooms[i].id] = i;  // should an id repeat, the later room wins
+        for (std::size_t i = 0; i < rooms.size(); ++i) numberOf_[i] = byId.at(rooms[i].id);
+        idCount_ = byId.size();
+        if (const auto it = byId.find("entrance"); it != byId.end()) entrance_ = it->second;
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const model::Room& r = rooms[i];
             if (r.position) {
-                fixedRooms_.emplace_back(&r, *r.position);
+                fixedRooms_.emplace_back(i, *r.position);
                 fixedIds_.insert(r.id);
             }
-            roomsById_[r.id] = &r;  // ids are unique; should one repeat, the later room wins
         }
         hasFixed_ = !fixedRooms_.empty();
-        for (const model::Connection& c : connections) {
-            connectionByPair_.try_emplace({c.from, c.to}, &c);
-            connectionByPair_.try_emplace({c.to, c.from}, &c);
+        std::vector<std::pair<std::size_t, std::size_t>> links;
+        links.reserve(connections.size());
+        for (const model::Connection& c : connections) links.emplace_back(byId.at(c.from), byId.at(c.to));
+        adjacency_ = adjacency(rooms.size(), links);
+        connectionByPair_.reserve(2 * connections.size());
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            const auto [a, b] = links[i];
+            connectionByPair_.try_emplace({a, b}, &connections[i]);
+            connectionByPair_.try_emplace({b, a}, &connections[i]);
         }
+        positions_.resize(rooms.size());
     }
 
-    std::map<std::string, Vec2> run() {
+    // The centre of every room, in the order of the rooms.
+    std::vector<Vec2> run() {
         seed();
+        std::vector<std::size_t> unplaced;
         for (;;) {
             if (queue_.empty()) {
                 // Stops as soon as no room is left unplaced, even when ids repeat.
-                if (!hasFixed_ || positions_.size() == roomsById_.size()) break;
+                if (!hasFixed_ || placedCount_ == idCount_) break;
                 seedNextComponent();
             }
             const auto [id, centre] = queue_.front();
             queue_.pop_front();
-            std::vector<std::string> unplaced;
-            if (const auto it = adjacency_.find(id); it != adjacency_.end())
-                for (const std::string& n : it->second)
-                    if (!positions_.contains(n)) unplaced.push_back(n);
+            unplaced.clear();
+            for (const std::size_t n : adjacency_[id])
+                if (!positions_[n]) unplaced.push_back(n);
             for (std::size_t k = 0; k < unplaced.size(); ++k)
-                if (!positions_.contains(unplaced[k]))
-                    placeNeighbour(id, centre, unplaced[k], listNumber(k));
+                if (!positions_[unplaced[k]]) placeNeighbour(id, centre, unplaced[k], listNumber(k));
         }
         placeLeftovers();
-        return std::map<std::string, Vec2>(positions_.begin(), positions_.end());
+        std::vector<Vec2> centres;
+        centres.reserve(rooms_.size());
+        for (std::size_t i = 0; i < rooms_.size(); ++i) centres.push_back(*positions_[numberOf_[i]]);
+        return centres;
     }
 
 private:
-    void place(const model::Room& room, Vec2 centre) {
-        positions_[room.id] = centre;
-        putRect(roomRect(room, centre));
-        queue_.emplace_back(room.id, centre);
+    void setPosition(std::size_t n, Vec2 centre) {
+        if (!positions_[n]) ++placedCount_;
+        positions_[n] = centre;
+    }
+
+    // Places the room (the i-th in the list) at the centre.
+    void place(std::size_t i, Vec2 centre) {
+        const std::size_t n = numberOf_[i];
+        setPosition(n, centre);
+        putRect(roomRect(rooms_[i], centre));
+        queue_.emplace_back(n, centre);
     }
 
     void putRect(RenderedRoom r) {
@@ -124,7 +183,7 @@ private:
     }
 
     void layCorridor(const model::Connection& c) {
-        for (const CorridorRect& p : layOutConnection(c, -1, rects_, fixedIds_).corridor.rects) {
+        for (const CorridorRect& p : connectionPieces(c, rects_, fixedIds_)) {
             corridorIndex_.insert(corridorRects_.size(), SpatialIndex::Box{p.x, p.y, p.x + p.w, p.y + p.h});
             corridorRects_.push_back(p);
         }
@@ -133,107 +192,135 @@ private:
     void seed() {
         if (!hasFixed_) {
             const model::Room& start = startRoom(rooms_);
-            place(start, snapToGrid(start, Vec2::zero));
+            place(static_cast<std::size_t>(&start - rooms_.data()), snapToGrid(start, Vec2::zero));
             return;
         }
-        for (const auto& [room, pos] : fixedRooms_) place(*room, gridToCentre(*room, pos));
+        for (const auto& [i, pos] : fixedRooms_) place(i, gridToCentre(rooms_[i], pos));
         for (const model::Connection& c : connections_)
             if (fixedIds_.contains(c.from) && fixedIds_.contains(c.to)) layCorridor(c);
     }
 
-    const model::Connection* connectionBetween(const std::string& a, const std::string& b) const {
+    const model::Connection* connectionBetween(std::size_t a, std::size_t b) const {
         const auto it = connectionByPair_.find({a, b});
         return it == connectionByPair_.end() ? nullptr : it->second;
     }
 
-    void placeNeighbour(const std::string& placedId, Vec2 placedCentre, const std::string& n, int k) {
-        const model::Connection* connection = connectionBetween(placedId, n);
-        const model::Room& room = *roomsById_.at(n);
+    void placeNeighbour(std::size_t placed, Vec2 placedCentre, std::size_t n, int k) {
+        const model::Connection* connection = connectionBetween(placed, n);
+        const model::Room& room = rooms_[n];
+        const std::string& placedId = rooms_[placed].id;
         std::optional<Vec2> centre;
         if (connection != nullptr) {
-            const model::Room& from = *roomsById_.at(connection->from);
-            const model::Room& to = *roomsById_.at(connection->to);
+            const bool fromPlaced = connection->from == placedId;
+            const model::Room& from = fromPlaced ? rooms_[placed] : room;
+            const model::Room& to = fromPlaced ? room : rooms_[placed];
             if (const auto offset = snappedExplicitOffset(*connection, from, to)) {
-                centre = connection->from == placedId ? Vec2{placedCentre.x + offset->x, placedCentre.y + offset->y}
-                                                      : Vec2{placedCentre.x - offset->x, placedCentre.y - offset->y};
+                centre = fromPlaced ? Vec2{placedCentre.x + offset->x, placedCentre.y + offset->y}
+                                    : Vec2{placedCentre.x - offset->x, placedCentre.y - offset->y};
             }
         }
-        if (!centre) centre = searchPlacement(placedId, placedCentre, n, connection, room, k);
-        positions_[n] = *centre;
+        if (!centre) centre = searchPlacement(placed, placedCentre, n, connection, k);
+        setPosition(n, *centre);
         putRect(roomRect(room, *centre));
         if (connection != nullptr) layCorridor(*connection);
         queue_.emplace_back(n, *centre);
     }
 
-    Vec2 searchPlacement(const std::string& placedId, Vec2 placedCentre, const std::string& n,
-                         const model::Connection* connection, const model::Room& room, int k) {
-        const model::Room& placedRoom = *roomsById_.at(placedId);
+    Vec2 searchPlacement(std::size_t placed, Vec2 placedCentre, std::size_t n, const model::Connection* connection,
+                         int k) {
+        const model::Room& placedRoom = rooms_[placed];
+        const model::Room& room = rooms_[n];
+        const std::string& placedId = placedRoom.id;
         const double angle = placementAngle(connection, placedId, k);
         const double gap = connection != nullptr && connection->length ? *connection->length * CellSize : 0.0;
         const Vec2 candidate = initialCandidate(connection, placedId, placedCentre, placedRoom, room, angle, gap);
-        const Vec2 resolved = resolveCollision(n, connection, room, candidate, angle, gap);
+        const Vec2 resolved = resolveCollision(room.id, connection, room, candidate, angle, gap);
         const Vec2 offset = snapOffset(placedRoom, room, Vec2{resolved.x - placedCentre.x, resolved.y - placedCentre.y});
         return Vec2{placedCentre.x + offset.x, placedCentre.y + offset.y};
     }
 
     Vec2 resolveCollision(const std::string& n, const model::Connection* connection, const model::Room& room,
                           Vec2 candidate, double angle, double gap) {
-        const Accept accept = [&](Vec2 c) { return isFree(n, connection, room, c); };
+        const CandidateCheck check = candidateCheck(n, connection, room);
+        const auto accept = [&](Vec2 c) { return isFree(check, room, c); };
         return LayoutEngine::resolveCollision(connection, room, candidate, angle, gap, rects_, accept);
     }
 
-    bool isFree(const std::string& n, const model::Connection* connection, const model::Room& room, Vec2 c) const {
-        const RenderedRoom r = roomRect(room, c);
+    // What every candidate of one search is checked with, looked up once: the room's rectangle
+    // (moved to each candidate in turn) and the two ends of the corridor to the placed neighbour.
+    struct CandidateCheck {
+        const model::Connection* connection = nullptr;
+        const RenderedRoom* from = nullptr;
+        const RenderedRoom* to = nullptr;
+    };
+
+    CandidateCheck candidateCheck(const std::string& n, const model::Connection* connection, const model::Room& room) {
+        candidate_ = roomRect(room, Vec2::zero);
+        if (connection == nullptr) return CandidateCheck{};
+        const RenderedRoom* from = connection->from == n ? &candidate_ : &rects_.at(connection->from);
+        const RenderedRoom* to = connection->to == n ? &candidate_ : &rects_.at(connection->to);
+        return CandidateCheck{connection, from, to};
+    }
+
+    // No corridor within 10 px of the room there, and the room's own corridor cuts no room.
+    bool isFree(const CandidateCheck& check, const model::Room& room, Vec2 c) {
+        moveRoomRect(candidate_, room, c);
+        const RenderedRoom& r = candidate_;
         const SpatialIndex::Box near{r.x - 10, r.y - 10, r.x + r.width + 10, r.y + r.height + 10};
         const bool close = corridorIndex_.any(near, [&](std::size_t i) {
             const CorridorRect& p = corridorRects_[i];
             return p.x < r.x + r.width + 10 && p.x + p.w > r.x - 10 && p.y < r.y + r.height + 10 && p.y + p.h > r.y - 10;
         });
         if (close) return false;
-        const std::span<const model::Connection> connections =
-            connection != nullptr ? std::span<const model::Connection>(connection, 1) : std::span<const model::Connection>();
-        return !corridorBlocked(n, r, connections, rects_, rects_);
+        return check.connection == nullptr ||
+               !corridorHitsAny(*check.connection, *check.from, *check.to, rects_, pieces_);
     }
 
     void seedNextComponent() {
-        while (nextUnplaced_ < rooms_.size() && positions_.contains(rooms_[nextUnplaced_].id)) ++nextUnplaced_;
-        const model::Room* start = nullptr;
-        if (!positions_.contains("entrance"))
-            if (const auto it = roomsById_.find("entrance"); it != roomsById_.end()) start = it->second;
-        if (start == nullptr) start = &rooms_[nextUnplaced_];
+        while (nextUnplaced_ < rooms_.size() && positions_[numberOf_[nextUnplaced_]]) ++nextUnplaced_;
+        std::size_t start = nextUnplaced_;
+        if (entrance_ && !positions_[*entrance_]) start = *entrance_;
         const model::GridPos pos{support::saturateToInt32(std::ceil(right_ / CellSize - 1e-6) + 2),
                                support::saturateToInt32(std::floor(top_ / CellSize + 1e-6))};
-        place(*start, gridToCentre(*start, pos));
+        place(start, gridToCentre(rooms_[start], pos));
     }
 
     void placeLeftovers() {
         double maxX = 0.0;
         bool first = true;
-        for (const auto& [id, c] : positions_) {
-            maxX = first ? c.x : std::max(maxX, c.x);
+        for (const std::optional<Vec2>& c : positions_) {
+            if (!c) continue;
+            maxX = first ? c->x : std::max(maxX, c->x);
             first = false;
         }
         int i = 0;
-        for (const model::Room& r : rooms_) {
-            if (positions_.contains(r.id)) continue;
-            positions_[r.id] = Vec2{maxX + 200.0 * i + 200, 0.0};
+        for (std::size_t r = 0; r < rooms_.size(); ++r) {
+            const std::size_t n = numberOf_[r];
+            if (positions_[n]) continue;
+            setPosition(n, Vec2{maxX + 200.0 * i + 200, 0.0});
             ++i;
         }
     }
 
     const std::vector<model::Room>& rooms_;
     const std::vector<model::Connection>& connections_;
-    std::map<std::string, std::vector<std::string>> adjacency_;
-    std::vector<std::pair<const model::Room*, model::GridPos>> fixedRooms_;
+    std::vector<std::size_t> numberOf_;  // by position in the list: the number of the room its id names
+    std::size_t idCount_ = 0;            // distinct ids
+    std::optional<std::size_t> entrance_;  // the room named "entrance"
+    std::vector<std::vector<std::size_t>> adjacency_;
+    std::vector<std::pair<std::size_t, model::GridPos>> fixedRooms_;
     bool hasFixed_ = false;
     FixedIds fixedIds_;
-    std::unordered_map<std::string, const model::Room*> roomsById_;
-    std::unordered_map<std::pair<std::string, std::string>, const model::Connection*, PairHash> connectionByPair_;
-    std::unordered_map<std::string, Vec2> positions_;
-    std::deque<std::pair<std::string, Vec2>> queue_;
+    std::unordered_map<std::pair<std::size_t, std::size_t>, const model::Connection*, PairHash> connectionByPair_;
+    std::vector<std::optional<Vec2>> positions_;  // by room number
+    std::size_t placedCount_ = 0;
+    std::deque<std::pair<std::size_t, Vec2>> queue_;
     RoomTable rects_;
     std::vector<CorridorRect> corridorRects_;
-    SpatialIndex corridorIndex_;
+    SpatialIndex corridorIndex_{CorridorBucketSize};
+    // Scratch space of the candidate checks, reused from candidate to candidate.
+    RenderedRoom candidate_;
+    std::vector<CorridorRect> pieces_;
     double right_ = 0.0;
     double top_ = 0.0;
     std::size_t nextUnplaced_ = 0;
@@ -241,10 +328,18 @@ private:
 
 } // namespace
 
-std::map<std::string, Vec2> placeRooms(const std::vector<model::Room>& rooms,
-                                       const std::vector<model::Connection>& connections) {
+std::vector<Vec2> placeRoomCentres(const std::vector<model::Room>& rooms,
+                                   const std::vector<model::Connection>& connections) {
     if (rooms.empty()) return {};
     return BfsPlacement(rooms, connections).run();
+}
+
+std::map<std::string, Vec2> placeRooms(const std::vector<model::Room>& rooms,
+                                       const std::vector<model::Connection>& connections) {
+    const std::vector<Vec2> centres = placeRoomCentres(rooms, connections);
+    std::map<std::string, Vec2> byId;
+    for (std::size_t i = 0; i < rooms.size(); ++i) byId[rooms[i].id] = centres[i];
+    return byId;
 }
 
 } // namespace quorvel::dungeon::LayoutEngine

@@ -8,7 +8,19 @@ RoomTable::RoomTable(const std::vector<RenderedRoom>& rooms) {
     for (const RenderedRoom& r : rooms) put(r);
 }
 
+RoomTable::RoomTable(const std::vector<RenderedRoom>& rooms, Borrowed) {
+    rooms_.reserve(rooms.size());
+    live_.reserve(rooms.size());
+    byName_.reserve(rooms.size());
+    for (const RenderedRoom& r : rooms) add(r);
+}
+
 void RoomTable::put(RenderedRoom room) {
+    owned_.push_back(std::move(room));
+    add(owned_.back());
+}
+
+void RoomTable::add(const RenderedRoom& room) {
     const std::size_t id = rooms_.size();
     const auto it = byName_.find(std::string_view(room.name));
     if (it != byName_.end()) {
@@ -22,13 +34,13 @@ void RoomTable::put(RenderedRoom room) {
     const double hh = room.height < 0 ? -room.height : room.height;
     index_.insert(id, SpatialIndex::Box{room.x - hw / 2, room.y - hh / 2, room.x + room.width + hw / 2,
                                         room.y + room.height + hh / 2});
-    rooms_.push_back(std::move(room));
+    rooms_.push_back(&room);
     live_.push_back(true);
 }
 
 const RenderedRoom* RoomTable::find(std::string_view name) const {
     const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &rooms_[it->second];
+    return it == byName_.end() ? nullptr : rooms_[it->second];
 }
 
 const RenderedRoom& RoomTable::at(std::string_view name) const {
@@ -40,7 +52,7 @@ const RenderedRoom& RoomTable::at(std::string_view name) const {
 std::vector<const RenderedRoom*> RoomTable::near(SpatialIndex::Box box) const {
     std::vector<const RenderedRoom*> out;
     for (std::size_t id : index_.near(box))
-        if (live_[id]) out.push_back(&rooms_[id]);
+        if (live_[id]) out.push_back(rooms_[id]);
     return out;
 }
 

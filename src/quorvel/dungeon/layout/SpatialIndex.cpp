@@ -1,7 +1,5 @@
 #include "quorvel/dungeon/layout/SpatialIndex.hpp"
 
-#include "quorvel/support/Numbers.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,17 +7,35 @@ namespace quorvel::dungeon {
 
 namespace {
 constexpr std::size_t MaxLevels = 1100; // 2^1100 exceeds every finite double
+constexpr std::size_t FirstSlots = 16;
 }
 
-SpatialIndex::Box SpatialIndex::normalise(Box b) {
-    if (b.x1 < b.x0) std::swap(b.x0, b.x1);
-    if (b.y1 < b.y0) std::swap(b.y0, b.y1);
-    return b;
+void SpatialIndex::Buckets::append(Key k, std::size_t e, std::vector<Entry>& entries) {
+    if (slots_.empty() || 2 * (used_ + 1) > slots_.size()) grow();
+    for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[i];
+        if (s.head == NoEntry) {
+            s = Slot{k, e, e};
+            ++used_;
+            return;
+        }
+        if (s.key == k) {
+            entries[s.tail].next = e;
+            s.tail = e;
+            return;
+        }
+    }
 }
 
-SpatialIndex::Range SpatialIndex::range(const Box& b, double size) {
-    const auto cell = [size](double v) { return support::saturateToInt64(std::floor(v / size)); };
-    return Range{cell(b.x0), cell(b.y0), cell(b.x1), cell(b.y1)};
+void SpatialIndex::Buckets::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? FirstSlots : old.size() * 2, Slot{});
+    for (const Slot& s : old) {
+        if (s.head == NoEntry) continue;
+        std::size_t i = slotOf(s.key);
+        while (slots_[i].head != NoEntry) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+    }
 }
 
 void SpatialIndex::insert(std::size_t id, Box box) {
@@ -35,11 +51,7 @@ void SpatialIndex::insert(std::size_t id, Box box) {
     std::size_t l = 0;
     double size = baseSize_;
     while (l + 1 < MaxLevels) {
-        const Range r = range(box, size);
-        // Counted in doubles: saturated bucket numbers must not overflow.
-        const double buckets = (static_cast<double>(r.ix1) - static_cast<double>(r.ix0) + 1.0) *
-                               (static_cast<double>(r.iy1) - static_cast<double>(r.iy0) + 1.0);
-        if (buckets <= 16.0) break;
+        if (bucketCount(range(box, size)) <= 16.0) break;
         size *= 2.0;
         ++l;
     }
@@ -57,7 +69,8 @@ void SpatialIndex::insert(std::size_t id, Box box) {
     const Range r = range(box, level.size);
     for (std::int64_t ix = r.ix0;; ++ix) {
         for (std::int64_t iy = r.iy0;; ++iy) {
-            level.buckets[Key{ix, iy}].push_back(id);
+            entries_.push_back(Entry{id, NoEntry});
+            level.buckets.append(Key{ix, iy}, entries_.size() - 1, entries_);
             if (iy == r.iy1) break;
         }
         if (ix == r.ix1) break;
