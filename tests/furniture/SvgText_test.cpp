@@ -63,6 +63,29 @@ TEST(SvgTextBlockWriter, NumbersMatchTheStringForms) {
     EXPECT_TRUE(written == expected);
 }
 
+// Whole numbers through the short paths (below 10 000) and the long one, written directly and as a
+// text written once, against std::to_string.
+TEST(SvgTextBlockWriter, IntegersMatchToString) {
+    std::vector<std::int64_t> values;
+    for (std::int64_t v = -100000; v <= 100000; ++v) values.push_back(v);
+    for (std::int64_t p = 1; p <= std::numeric_limits<std::int64_t>::max() / 10; p *= 10) {
+        for (std::int64_t v : {p - 1, p, p + 1}) values.push_back(v), values.push_back(-v);
+    }
+    values.push_back(std::numeric_limits<std::int64_t>::max());
+    values.push_back(std::numeric_limits<std::int64_t>::min());
+    std::string written, expected;
+    {
+        BlockWriter out(written);
+        for (const std::int64_t v : values) {
+            const NumberText once(v);
+            out << Int{v} << ',' << once << ';';
+            expected += std::to_string(v) + ',' + std::to_string(v) + ';';
+            ASSERT_EQ(std::string_view(once), std::to_string(v));
+        }
+    }
+    EXPECT_TRUE(written == expected);
+}
+
 TEST(SvgTextBlockWriter, AppendedNumbersMatchTheStringForms) {
     for (const double v : tableOfDoubles()) {
         std::string a = "<", b = "<", c = "<";

@@ -50,6 +50,59 @@ std::string join(const Range& parts, std::string_view separator) {
     return out;
 }
 
+// "00" to "99": the decimal digits of whole numbers are written two at a time.
+inline constexpr char digitPairs[201] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of u at p (room for 20 characters) and returns the end. Coordinates
+// are nearly all below 10 000: those are written without a division loop.
+inline char* writeDigits(char* p, std::uint64_t u) {
+    auto pair = [&](std::uint64_t twoDigits) {
+        std::memcpy(p, digitPairs + 2 * twoDigits, 2);
+        p += 2;
+    };
+    if (u < 10) {
+        *p++ = static_cast<char>('0' + u);
+    } else if (u < 100) {
+        pair(u);
+    } else if (u < 1000) {
+        *p++ = static_cast<char>('0' + u / 100);
+        pair(u % 100);
+    } else if (u < 10000) {
+        pair(u / 100);
+        pair(u % 100);
+    } else {
+        p = std::to_chars(p, p + 20, u).ptr;
+    }
+    return p;
+}
+
+// Writes v in decimal at p (room for 20 characters: the sign and 19 digits) and returns the end.
+inline char* writeInteger(char* p, std::int64_t v) {
+    if (v >= 0) return writeDigits(p, static_cast<std::uint64_t>(v));
+    *p++ = '-';
+    return writeDigits(p, std::uint64_t{0} - static_cast<std::uint64_t>(v));
+}
+
+// An integer's text written once, for a number that many elements repeat (the sides of a box in each
+// of its grid lines): a BlockWriter copies it like any text.
+class NumberText {
+public:
+    // The longest text: a sign and 19 digits.
+    static constexpr std::size_t room = 20;
+    explicit NumberText(std::int64_t v) : size_(static_cast<std::size_t>(writeInteger(digits_, v) - digits_)) {}
+    operator std::string_view() const { return {digits_, size_}; }
+    // All `room` characters, of which the first size() are the text: copied whole, in one move of a
+    // fixed size.
+    const char* block() const { return digits_; }
+    std::size_t size() const { return size_; }
+
+private:
+    char digits_[room] = {};
+    std::size_t size_;
+};
+
 // Numbers handed to a BlockWriter, each written as the text function of the same meaning writes it.
 struct Int {  // an integer in decimal (std::to_string)
     std::int64_t value;
@@ -95,11 +148,17 @@ public:
         return *this;
     }
     BlockWriter& operator<<(Int n) {
-        if (capacity - used_ < integerRoom) flush();
-        used_ = static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + capacity, n.value).ptr - buffer_);
+        if (!(used_ <= capacity - integerRoom)) flush();
+        used_ = static_cast<std::size_t>(writeInteger(buffer_ + used_, n.value) - buffer_);
         return *this;
     }
     BlockWriter& operator<<(AsInt n) { return *this << Int{toInt(n.value)}; }
+    BlockWriter& operator<<(const NumberText& n) {
+        if (!(used_ <= capacity - NumberText::room)) flush();
+        std::memcpy(buffer_ + used_, n.block(), NumberText::room);
+        used_ += n.size();
+        return *this;
+    }
     BlockWriter& operator<<(OneDecimal n);
     BlockWriter& operator<<(TwoDecimals n);
     BlockWriter& operator<<(Shortest n);

@@ -23,7 +23,7 @@ void wallLine(BlockWriter& out, double from, double to, double at, bool horizont
     // Every wall line ends the same way: its text is written once.
     static const std::string tail =
         "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
-    const Int across{toInt(at)};
+    const NumberText across(toInt(at));
     out << "<line x1=\"";
     if (horizontal) {
         out << AsInt{from} << "\" y1=\"" << across << "\" x2=\"" << AsInt{to} << "\" y2=\"" << across;
@@ -142,14 +142,16 @@ void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vect
     }
     const std::int64_t across = bucketOf(c, bucket_);
     auto byKey = [](const std::pair<std::int64_t, std::size_t>& entry, std::int64_t k) { return entry.first < k; };
+    // Each list gathered is in piece order already: only several of them need sorting together.
+    std::size_t lists = out.empty() ? 0 : 1;
     for (std::int64_t k = a; k <= b; ++k) {
         const std::int64_t wanted = horizontal ? key(k, across) : key(across, k);
-        for (auto it = std::lower_bound(entries_.begin(), entries_.end(), wanted, byKey);
-             it != entries_.end() && it->first == wanted; ++it) {
-            out.push_back(it->second);
-        }
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), wanted, byKey);
+        if (it == entries_.end() || it->first != wanted) continue;
+        ++lists;
+        for (; it != entries_.end() && it->first == wanted; ++it) out.push_back(it->second);
     }
-    std::sort(out.begin(), out.end());
+    if (lists > 1) std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 

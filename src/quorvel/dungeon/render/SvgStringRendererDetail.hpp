@@ -88,7 +88,17 @@ class PieceWriter {
 public:
     explicit PieceWriter(BlockWriter& out, std::string_view separator = "\n") : out_(out), separator_(separator) {}
     // The buffer to write the next piece into; the separator is already there when a piece came before.
-    BlockWriter& next();
+    BlockWriter& next() {
+        pieceMark_ = out_.size();
+        pieceWasFirst_ = first_;
+        if (!first_) {
+            if (separator_.size() == 1) out_ << separator_[0];
+            else out_ << separator_;
+        }
+        first_ = false;
+        pieceStart_ = out_.size();
+        return out_;
+    }
     // Takes back the piece just started when nothing was written into it, separator included: for
     // steps that are left out of the picture when they draw nothing.
     void dropIfEmpty();

@@ -85,15 +85,6 @@ dungeon::RenderedMap withoutElements(const dungeon::RenderedMap& m) {
 
 } // namespace
 
-BlockWriter& PieceWriter::next() {
-    pieceMark_ = out_.size();
-    pieceWasFirst_ = first_;
-    if (!first_) out_ << separator_;
-    first_ = false;
-    pieceStart_ = out_.size();
-    return out_;
-}
-
 void PieceWriter::dropIfEmpty() {
     if (out_.size() != pieceStart_) return;
     out_.shrinkTo(pieceMark_);

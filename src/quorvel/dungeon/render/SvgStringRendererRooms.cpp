@@ -201,20 +201,21 @@ void boxGrid(std::string& out, double x, double y, double w, double h) {
 
 void boxGrid(BlockWriter& out, double x, double y, double w, double h) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
-    // Large rooms have hundreds of lines: the box's sides are converted once.
-    const Int top{toInt(y)}, bottom{toInt(y + h)};
-    const Int left{toInt(x)}, right{toInt(x + w)};
+    // Large rooms have hundreds of lines: the texts of the box's sides are written once, and each
+    // line's own coordinate once for its two ends.
+    const NumberText top(toInt(y)), bottom(toInt(y + h));
+    const NumberText left(toInt(x)), right(toInt(x + w));
     PieceWriter lines(out);
-    auto line = [&](Int x1, Int y1, Int x2, Int y2) {
+    auto line = [&](const NumberText& x1, const NumberText& y1, const NumberText& x2, const NumberText& y2) {
         lines.next() << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
                      << "\" stroke=\"" << gridColor << "\" stroke-width=\"0.5\"/>";
     };
     for (std::int64_t k = 1; k <= maxLoopSteps && x + CellSize * k < x + w; ++k) {
-        const Int g{toInt(x + CellSize * k)};
+        const NumberText g(toInt(x + CellSize * k));
         line(g, top, g, bottom);
     }
     for (std::int64_t k = 1; k <= maxLoopSteps && y + CellSize * k < y + h; ++k) {
-        const Int g{toInt(y + CellSize * k)};
+        const NumberText g(toInt(y + CellSize * k));
         line(left, g, right, g);
     }
 }
