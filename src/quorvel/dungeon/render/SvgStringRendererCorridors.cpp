@@ -128,6 +128,25 @@ PieceIndex::PieceIndex(const std::vector<CorridorRect>& pieces) : pieces_(pieces
         }
     }
     std::sort(entries_.begin(), entries_.end());
+    std::size_t buckets = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) buckets += i == 0 || entries_[i].first != entries_[i - 1].first;
+    std::size_t slots = 1;
+    while (slots < 2 * buckets) slots *= 2;
+    runs_.assign(slots, Run{});
+    for (std::size_t i = 0; i < entries_.size();) {
+        std::size_t end = i + 1;
+        while (end < entries_.size() && entries_[end].first == entries_[i].first) ++end;
+        std::size_t slot = slotOf(entries_[i].first);
+        while (runs_[slot].end != 0) slot = (slot + 1) & (runs_.size() - 1);
+        runs_[slot] = Run{entries_[i].first, i, end};
+        i = end;
+    }
+}
+
+std::size_t PieceIndex::slotOf(std::int64_t k) const {
+    // The high bits of a multiplicative hash: neighbouring buckets land far apart.
+    const std::uint64_t mixed = static_cast<std::uint64_t>(k) * 0xD6E8FEB86659FD93ull;
+    return static_cast<std::size_t>(mixed >> 32) & (runs_.size() - 1);
 }
 
 void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vector<std::size_t>& out) const {
@@ -141,15 +160,17 @@ void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vect
         return;
     }
     const std::int64_t across = bucketOf(c, bucket_);
-    auto byKey = [](const std::pair<std::int64_t, std::size_t>& entry, std::int64_t k) { return entry.first < k; };
     // Each list gathered is in piece order already: only several of them need sorting together.
     std::size_t lists = out.empty() ? 0 : 1;
     for (std::int64_t k = a; k <= b; ++k) {
         const std::int64_t wanted = horizontal ? key(k, across) : key(across, k);
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), wanted, byKey);
-        if (it == entries_.end() || it->first != wanted) continue;
-        ++lists;
-        for (; it != entries_.end() && it->first == wanted; ++it) out.push_back(it->second);
+        for (std::size_t slot = slotOf(wanted); runs_[slot].end != 0; slot = (slot + 1) & (runs_.size() - 1)) {
+            const Run& run = runs_[slot];
+            if (run.key != wanted) continue;
+            ++lists;
+            for (std::size_t e = run.begin; e < run.end; ++e) out.push_back(entries_[e].second);
+            break;
+        }
     }
     if (lists > 1) std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -208,8 +208,17 @@ private:
     // (bucket key, piece) for every bucket a piece lies in, sorted: one flat list rather than a list
     // per bucket.
     std::vector<std::pair<std::int64_t, std::size_t>> entries_;
+    // Where each bucket's run of entries lies, in an open-addressed table of a power-of-two size at
+    // least twice the buckets: a look-up is a probe or two rather than a search of the whole list.
+    struct Run {
+        std::int64_t key = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;  // 0: a free slot (a run is never empty)
+    };
+    std::vector<Run> runs_;
     std::vector<std::size_t> unbucketed_;
     static std::int64_t key(std::int64_t bx, std::int64_t by);
+    std::size_t slotOf(std::int64_t key) const;
 };
 std::string corridorFloor(const dungeon::CorridorRect& piece);
 std::vector<std::string> corridorWalls(const std::vector<dungeon::CorridorRect>& all, const PieceIndex& index,
