@@ -20,9 +20,9 @@ std::int64_t bucketOf(double v, double size) { return support::saturateToInt64(s
 
 // Appends a wall line from `from` to `to` along its axis, at `at` across it.
 void wallLine(BlockWriter& out, double from, double to, double at, bool horizontal) {
-    // Every wall line ends the same way: its text is written once.
-    static const std::string tail =
-        "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
+    // Every wall line ends the same way, in one piece: the ink and the wall stroke written out.
+    constexpr std::string_view tail = "\" stroke=\"#333\" stroke-width=\"1.5\"/>";
+    static_assert(tail.substr(10, 4) == std::string_view(ink) && wallStroke == 1.5, "the wall line's ink and stroke");
     const NumberText across(toInt(at));
     out << "<line x1=\"";
     if (horizontal) {

@@ -199,16 +199,21 @@ void boxGrid(std::string& out, double x, double y, double w, double h) {
     boxGrid(writer, x, y, w, h);
 }
 
+// The end of every grid line, written as one piece.
+constexpr std::string_view gridLineTail = "\" stroke=\"#d8d8d8\" stroke-width=\"0.5\"/>";
+static_assert(gridLineTail.substr(10, 7) == std::string_view(gridColor), "the grid line's colour is the grid colour");
+
 void boxGrid(BlockWriter& out, double x, double y, double w, double h) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
     // Large rooms have hundreds of lines: the texts of the box's sides are written once, and each
     // line's own coordinate once for its two ends.
     const NumberText top(toInt(y)), bottom(toInt(y + h));
     const NumberText left(toInt(x)), right(toInt(x + w));
-    PieceWriter lines(out);
+    bool first = true;
     auto line = [&](const NumberText& x1, const NumberText& y1, const NumberText& x2, const NumberText& y2) {
-        lines.next() << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
-                     << "\" stroke=\"" << gridColor << "\" stroke-width=\"0.5\"/>";
+        if (!first) out << '\n';
+        first = false;
+        out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << gridLineTail;
     };
     for (std::int64_t k = 1; k <= maxLoopSteps && x + CellSize * k < x + w; ++k) {
         const NumberText g(toInt(x + CellSize * k));
