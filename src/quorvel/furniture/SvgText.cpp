@@ -6,13 +6,77 @@
 
 namespace quorvel::furniture::SvgText {
 
-std::int32_t toInt(double v) { return support::saturateToInt32(v); }
+void appendInt(std::string& out, std::int64_t v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
+}
 
-std::string intText(double v) { return std::to_string(toInt(v)); }
+void appendIntText(std::string& out, double v) { appendInt(out, toInt(v)); }
+
+void appendF1(std::string& out, double v) { support::LocaleFree::appendDecimals(out, v, 1); }
+
+void appendF2(std::string& out, double v) { support::LocaleFree::appendDecimals(out, v, 2); }
+
+std::string intText(double v) {
+    std::string out;
+    appendIntText(out, v);
+    return out;
+}
 
 std::string f1(double v) { return support::LocaleFree::formatDecimals(v, 1); }
 
 std::string f2(double v) { return support::LocaleFree::formatDecimals(v, 2); }
+
+void BlockWriter::shrinkTo(std::size_t size) {
+    if (size >= out_.size()) {
+        used_ = size - out_.size();
+    } else {
+        out_.resize(size);
+        used_ = 0;
+    }
+}
+
+BlockWriter& BlockWriter::spill(std::string_view text) {
+    flush();
+    if (text.size() > capacity) {
+        out_.append(text);
+    } else {
+        std::memcpy(buffer_, text.data(), text.size());
+        used_ = text.size();
+    }
+    return *this;
+}
+
+template <typename Write>
+BlockWriter& BlockWriter::viaScratch(Write write) {
+    // Short texts (every coordinate of a real map) stay in a small string's own storage.
+    std::string scratch;
+    write(scratch);
+    return *this << std::string_view(scratch);
+}
+
+BlockWriter& BlockWriter::operator<<(OneDecimal n) {
+    return viaScratch([&](std::string& s) { appendF1(s, n.value); });
+}
+
+BlockWriter& BlockWriter::operator<<(TwoDecimals n) {
+    return viaScratch([&](std::string& s) { appendF2(s, n.value); });
+}
+
+BlockWriter& BlockWriter::operator<<(Shortest n) {
+    return viaScratch([&](std::string& s) { support::appendShortestDouble(s, n.value); });
+}
+
+BlockWriter& BlockWriter::operator<<(Escaped e) {
+    // Printable ASCII without the four marked characters is its own escaped form (most labels and
+    // names): written as it is, without the escaped copy.
+    for (const char c : e.text) {
+        const bool plain = c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+        if (!plain) return *this << std::string_view(esc(e.text));
+    }
+    return *this << e.text;
+}
 
 std::string esc(std::string_view text) {
     // Text reaches us decoded, but a stray malformed byte must not make the whole picture unreadable.

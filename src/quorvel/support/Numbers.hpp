@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace quorvel::support {
@@ -27,9 +28,19 @@ struct ShortestDigits {
 ShortestDigits shortestDigits(double nonNegativeFinite);
 
 // Double to integer as a truncating cast, but defined for every input: NaN gives 0, values beyond the
-// range give the nearest bound.
-std::int32_t saturateToInt32(double value);
-std::int64_t saturateToInt64(double value);
+// range give the nearest bound. Inline because every coordinate the renderers write passes here.
+inline std::int32_t saturateToInt32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+inline std::int64_t saturateToInt64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
 // 64-bit to 32-bit, clamped to the bounds.
 std::int32_t clampToInt32(std::int64_t value);
 // 64-bit to 32-bit keeping the low 32 bits (two's complement wrap-around). Only for formulas that

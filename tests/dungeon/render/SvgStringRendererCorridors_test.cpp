@@ -53,6 +53,40 @@ TEST(SvgCorridors, Slivers) {
     EXPECT_TRUE(S::openIntervals(0, 50, 5, true, {&q}).empty());
 }
 
+// The open stretches of a wall against a count of the whole units no other piece covers, for few and
+// for many crossing pieces (the stretches are sorted two ways, by the count of them), with the lists
+// of one call handed on to the next.
+TEST(SvgCorridors, OpenStretchesAreTheUncoveredUnits) {
+    std::mt19937 gen(15);
+    std::uniform_int_distribution<int> start(-10, 100), length(0, 30);
+    std::vector<std::pair<double, double>> covered, open;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = trial % 3 == 0 ? 60 : trial % 7;
+        std::vector<CorridorRect> pieces;
+        for (int i = 0; i < count; ++i) {
+            // Crossing the wall at y = 5, or passing beside it.
+            const double y = gen() % 4 == 0 ? 6.0 : 0.0;
+            pieces.push_back(CorridorRect{static_cast<double>(start(gen)), y, static_cast<double>(length(gen)), 10, true, false});
+        }
+        std::vector<const CorridorRect*> others;
+        for (const auto& p : pieces) others.push_back(&p);
+        std::vector<bool> free(100, true);
+        for (const auto& p : pieces) {
+            if (!(p.y < 5 && 5 < p.y + p.h)) continue;
+            for (int u = std::max(0, static_cast<int>(p.x)); u < std::min(100, static_cast<int>(p.x + p.w)); ++u) free[u] = false;
+        }
+        std::vector<std::pair<double, double>> expected;
+        for (int u = 0; u < 100; ++u) {
+            if (!free[u]) continue;
+            if (!expected.empty() && expected.back().second == u) expected.back().second = u + 1;
+            else expected.emplace_back(u, u + 1);
+        }
+        S::openIntervals(0, 100, 5, true, others, covered, open);
+        EXPECT_EQ(open, expected) << "trial " << trial;
+        EXPECT_EQ(S::openIntervals(0, 100, 5, true, others), expected) << "trial " << trial;
+    }
+}
+
 TEST(SvgCorridors, JogPieceGetsEndWallsExceptUnderNeighbours) {
     const std::string vline0 = "<line x1=\"0\" y1=\"30\" x2=\"0\" y2=\"60\" stroke=\"#333\" stroke-width=\"1.5\"/>";
     const std::string vline90 = "<line x1=\"90\" y1=\"30\" x2=\"90\" y2=\"60\" stroke=\"#333\" stroke-width=\"1.5\"/>";

@@ -164,11 +164,14 @@ TEST(SvgDocument, PieceWriterWritesWhatAJoinOfTheKeptPiecesGives) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             std::vector<std::string> kept;
             std::string out = before;
-            S::PieceWriter writer(out, "\r\n");
-            for (const Piece& piece : cases[i]) {
-                writer.next() += piece.text;
-                if (piece.leftOutWhenEmpty) writer.dropIfEmpty();
-                if (!piece.leftOutWhenEmpty || !piece.text.empty()) kept.push_back(piece.text);
+            {
+                S::BlockWriter block(out);
+                S::PieceWriter writer(block, "\r\n");
+                for (const Piece& piece : cases[i]) {
+                    writer.next() << piece.text;
+                    if (piece.leftOutWhenEmpty) writer.dropIfEmpty();
+                    if (!piece.leftOutWhenEmpty || !piece.text.empty()) kept.push_back(piece.text);
+                }
             }
             EXPECT_EQ(out, before + S::join(kept, "\r\n")) << "case " << i << " after '" << before << "'";
         }
@@ -177,16 +180,19 @@ TEST(SvgDocument, PieceWriterWritesWhatAJoinOfTheKeptPiecesGives) {
 
 TEST(SvgDocument, NestedPieceWritersSeparateOnlyTheirOwnPieces) {
     std::string out;
-    S::PieceWriter outer(out);
-    outer.next() += "head";
     {
-        S::PieceWriter inner(outer.next(), ",");
-        inner.next() += "a";
-        inner.next() += "";
-        inner.dropIfEmpty();
-        inner.next() += "b";
+        S::BlockWriter block(out);
+        S::PieceWriter outer(block);
+        outer.next() << "head";
+        {
+            S::PieceWriter inner(outer.next(), ",");
+            inner.next() << "a";
+            inner.next() << "";
+            inner.dropIfEmpty();
+            inner.next() << "b";
+        }
+        outer.next() << "tail";
     }
-    outer.next() += "tail";
     EXPECT_EQ(out, "head\na,b\ntail");
 }
 
@@ -254,6 +260,39 @@ TEST(SvgDocument, LayerGroupsCarryTheMapSettings) {
     const auto groups = S::layerList(m);
     ASSERT_EQ(groups.size(), 2u);
     for (const auto& group : groups) EXPECT_EQ(settingsOf(group.second), settingsOf(m)) << group.first.value_or("-");
+}
+
+// The document's buffer is sized from the map before drawing: a grid of rooms joined by corridors
+// and doors fits in it without being more than twice too large, and rooms or pieces of absurd sizes
+// ask for no more than a bounded buffer.
+TEST(SvgDocument, SizeEstimateHoldsOrdinaryMapsAndIsBounded) {
+    auto m = emptyMap(2000, 2000);
+    m.labelStyle = model::LabelStyle::Legend;
+    for (int i = 0; i < 100; ++i) {
+        const double x = (i % 10) * 180.0, y = (i / 10) * 180.0;
+        auto r = room("room" + std::to_string(i), x, y, 120, 90);
+        r.label = "Room " + std::to_string(i);
+        m.rooms.push_back(r);
+        dungeon::RenderedCorridor c;
+        c.rects = {dungeon::CorridorRect{x + 120, y + 30, 60, 30, true, false}};
+        m.corridors.push_back(c);
+        dungeon::RenderedDoor d;
+        d.at = {x + 120, y + 45};
+        d.angle = 90;
+        d.span = 30;
+        m.doors.push_back(d);
+    }
+    const std::size_t size = S::render(m, icons::IconFetcher::none()).size();
+    EXPECT_GE(S::estimatedSize(m), size);
+    EXPECT_LE(S::estimatedSize(m), 2 * size);
+    for (const double side : std::vector<double>{NAN, INFINITY, -INFINITY, 1e300, -90.0, 0.0}) {
+        auto odd = emptyMap();
+        odd.rooms.push_back(room("r", 0, 0, side, side));
+        dungeon::RenderedCorridor c;
+        c.rects = {dungeon::CorridorRect{0, 0, side, side, true, false}};
+        odd.corridors.push_back(c);
+        EXPECT_LE(S::estimatedSize(odd), std::size_t{64} << 20) << side;
+    }
 }
 
 TEST(SvgDocument, NoGroupWithoutLayeredElements) {

@@ -16,56 +16,46 @@ using dungeon::CorridorRect;
 // A piece spread over more buckets than this is checked against every query instead.
 constexpr std::int64_t maxBucketsPerPiece = 4096;
 
-std::int64_t bucketOf(double v, double size) { return support::saturateToInt64(std::floor(v / size)); }
+std::int64_t bucketOf(double v, double size) { return support::saturateToInt64(support::quickFloor(v / size)); }
 
 // Appends a wall line from `from` to `to` along its axis, at `at` across it.
-void wallLine(std::string& out, double from, double to, double at, bool horizontal) {
-    // Every wall line ends the same way: its text is written once.
-    static const std::string tail =
-        "\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke) + "\"/>";
-    const std::string atText = intText(at);
-    out += "<line x1=\"";
+void wallLine(BlockWriter& out, double from, double to, double at, bool horizontal) {
+    // Every wall line ends the same way, in one piece: the ink and the wall stroke written out.
+    constexpr std::string_view tail = "\" stroke=\"#333\" stroke-width=\"1.5\"/>";
+    static_assert(tail.substr(10, 4) == std::string_view(ink) && wallStroke == 1.5, "the wall line's ink and stroke");
+    const NumberText across(toInt(at));
+    out << "<line x1=\"";
     if (horizontal) {
-        out += intText(from);
-        out += "\" y1=\"";
-        out += atText;
-        out += "\" x2=\"";
-        out += intText(to);
-        out += "\" y2=\"";
-        out += atText;
+        out << AsInt{from} << "\" y1=\"" << across << "\" x2=\"" << AsInt{to} << "\" y2=\"" << across;
     } else {
-        out += atText;
-        out += "\" y1=\"";
-        out += intText(from);
-        out += "\" x2=\"";
-        out += atText;
-        out += "\" y2=\"";
-        out += intText(to);
+        out << across << "\" y1=\"" << AsInt{from} << "\" x2=\"" << across << "\" y2=\"" << AsInt{to};
     }
-    out += tail;
+    out << tail;
 }
 
-std::string wallLine(double from, double to, double at, bool horizontal) {
-    std::string out;
-    wallLine(out, from, to, at, horizontal);
-    return out;
-}
+// The lists one wall's look-up fills, kept from wall to wall and piece to piece: most walls have only
+// a few neighbours, and fresh lists for each would cost more than the look-up.
+struct WallScratch {
+    std::vector<std::size_t> candidates;
+    std::vector<const CorridorRect*> others;
+    std::vector<std::pair<double, double>> covered;
+    std::vector<std::pair<double, double>> open;
+};
 
 // Calls `emit(from, to, at, horizontal)` for each open stretch of the piece's walls, in drawing order:
 // the long sides, then the ends of a jog.
 template <typename Emit>
-void visitWalls(const std::vector<CorridorRect>& all, const PieceIndex& index, std::size_t piece, Emit emit) {
+void visitWalls(const std::vector<CorridorRect>& all, const PieceIndex& index, std::size_t piece, WallScratch& scratch,
+                Emit emit) {
     const CorridorRect& r = all[piece];
-    // The lists are kept from wall to wall: most walls have only a few neighbours.
-    std::vector<std::size_t> candidates;
-    std::vector<const CorridorRect*> others;
     auto wall = [&](double lo, double hi, double c, bool horizontal) {
-        index.near(lo, hi, c, horizontal, candidates);
-        others.clear();
-        for (std::size_t i : candidates) {
-            if (!(all[i] == r)) others.push_back(&all[i]);
+        index.near(lo, hi, c, horizontal, scratch.candidates);
+        scratch.others.clear();
+        for (std::size_t i : scratch.candidates) {
+            if (!(all[i] == r)) scratch.others.push_back(&all[i]);
         }
-        for (const auto& [a, b] : openIntervals(lo, hi, c, horizontal, others)) emit(a, b, c, horizontal);
+        openIntervals(lo, hi, c, horizontal, scratch.others, scratch.covered, scratch.open);
+        for (const auto& [a, b] : scratch.open) emit(a, b, c, horizontal);
     };
     if (r.horizontal) {
         wall(r.x, r.x + r.w, r.y, true);
@@ -85,6 +75,20 @@ void visitWalls(const std::vector<CorridorRect>& all, const PieceIndex& index, s
 }
 
 std::string gridUnits(std::int64_t v) { return std::to_string(v * cell); }
+
+// Sorts the stretches by their start, keeping the order of equal starts, as std::stable_sort does but
+// without the buffer it takes for every call: a wall meets only a few other pieces.
+void sortByStart(std::vector<std::pair<double, double>>& stretches) {
+    constexpr std::size_t fewStretches = 32;
+    auto byStart = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (stretches.size() > fewStretches) return std::stable_sort(stretches.begin(), stretches.end(), byStart);
+    for (std::size_t i = 1; i < stretches.size(); ++i) {
+        const auto item = stretches[i];
+        std::size_t j = i;
+        for (; j > 0 && byStart(item, stretches[j - 1]); --j) stretches[j] = stretches[j - 1];
+        stretches[j] = item;
+    }
+}
 
 } // namespace
 
@@ -120,9 +124,29 @@ PieceIndex::PieceIndex(const std::vector<CorridorRect>& pieces) : pieces_(pieces
             continue;
         }
         for (std::int64_t bx = x0; bx <= x1; ++bx) {
-            for (std::int64_t by = y0; by <= y1; ++by) buckets_[key(bx, by)].push_back(i);
+            for (std::int64_t by = y0; by <= y1; ++by) entries_.emplace_back(key(bx, by), i);
         }
     }
+    std::sort(entries_.begin(), entries_.end());
+    std::size_t buckets = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) buckets += i == 0 || entries_[i].first != entries_[i - 1].first;
+    std::size_t slots = 1;
+    while (slots < 2 * buckets) slots *= 2;
+    runs_.assign(slots, Run{});
+    for (std::size_t i = 0; i < entries_.size();) {
+        std::size_t end = i + 1;
+        while (end < entries_.size() && entries_[end].first == entries_[i].first) ++end;
+        std::size_t slot = slotOf(entries_[i].first);
+        while (runs_[slot].end != 0) slot = (slot + 1) & (runs_.size() - 1);
+        runs_[slot] = Run{entries_[i].first, i, end};
+        i = end;
+    }
+}
+
+std::size_t PieceIndex::slotOf(std::int64_t k) const {
+    // The high bits of a multiplicative hash: neighbouring buckets land far apart.
+    const std::uint64_t mixed = static_cast<std::uint64_t>(k) * 0xD6E8FEB86659FD93ull;
+    return static_cast<std::size_t>(mixed >> 32) & (runs_.size() - 1);
 }
 
 void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vector<std::size_t>& out) const {
@@ -136,22 +160,41 @@ void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vect
         return;
     }
     const std::int64_t across = bucketOf(c, bucket_);
+    // Each list gathered is in piece order already: only several of them need sorting together.
+    std::size_t lists = out.empty() ? 0 : 1;
     for (std::int64_t k = a; k <= b; ++k) {
-        const auto it = buckets_.find(horizontal ? key(k, across) : key(across, k));
-        if (it != buckets_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        const std::int64_t wanted = horizontal ? key(k, across) : key(across, k);
+        for (std::size_t slot = slotOf(wanted); runs_[slot].end != 0; slot = (slot + 1) & (runs_.size() - 1)) {
+            const Run& run = runs_[slot];
+            if (run.key != wanted) continue;
+            ++lists;
+            for (std::size_t e = run.begin; e < run.end; ++e) out.push_back(entries_[e].second);
+            break;
+        }
     }
-    std::sort(out.begin(), out.end());
+    if (lists > 1) std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 std::string corridorFloor(const CorridorRect& p) {
-    return "<rect x=\"" + intText(p.x) + "\" y=\"" + intText(p.y) + "\" width=\"" + intText(p.w) + "\" height=\"" +
-           intText(p.h) + "\" fill=\"white\"/>";
+    return written([&](BlockWriter& out) { corridorFloor(out, p); });
+}
+
+void corridorFloor(BlockWriter& out, const CorridorRect& p) {
+    out << "<rect x=\"" << AsInt{p.x} << "\" y=\"" << AsInt{p.y} << "\" width=\"" << AsInt{p.w} << "\" height=\""
+        << AsInt{p.h} << "\" fill=\"white\"/>";
 }
 
 std::vector<std::pair<double, double>> openIntervals(double lo, double hi, double c, bool horizontal,
                                                      const std::vector<const CorridorRect*>& others) {
-    std::vector<std::pair<double, double>> covered;
+    std::vector<std::pair<double, double>> covered, open;
+    openIntervals(lo, hi, c, horizontal, others, covered, open);
+    return open;
+}
+
+void openIntervals(double lo, double hi, double c, bool horizontal, const std::vector<const CorridorRect*>& others,
+                   std::vector<std::pair<double, double>>& covered, std::vector<std::pair<double, double>>& open) {
+    covered.clear();
     for (const CorridorRect* q : others) {
         double s, e;
         if (horizontal) {
@@ -163,26 +206,25 @@ std::vector<std::pair<double, double>> openIntervals(double lo, double hi, doubl
         }
         if (s < e) covered.emplace_back(s, e);
     }
-    std::stable_sort(covered.begin(), covered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<double, double>> open;
+    sortByStart(covered);
+    open.clear();
     double cursor = lo;
     for (const auto& [s, e] : covered) {
         if (s > cursor) open.emplace_back(cursor, std::min(s, hi));
         cursor = std::max(cursor, e);
     }
     if (hi > cursor) open.emplace_back(cursor, hi);
-    std::vector<std::pair<double, double>> kept;
-    for (const auto& iv : open) {
-        if (iv.second - iv.first > 0.5) kept.push_back(iv);
-    }
-    return kept;
+    // Slivers are not drawn.
+    std::erase_if(open, [](const auto& iv) { return !(iv.second - iv.first > 0.5); });
 }
 
 std::vector<std::string> corridorWalls(const std::vector<CorridorRect>& all, const PieceIndex& index,
                                        std::size_t piece) {
     std::vector<std::string> lines;
-    visitWalls(all, index, piece,
-               [&](double a, double b, double c, bool horizontal) { lines.push_back(wallLine(a, b, c, horizontal)); });
+    WallScratch scratch;
+    visitWalls(all, index, piece, scratch, [&](double a, double b, double c, bool horizontal) {
+        lines.push_back(written([&](BlockWriter& out) { wallLine(out, a, b, c, horizontal); }));
+    });
     return lines;
 }
 
@@ -194,42 +236,40 @@ std::vector<std::string> corridorGrid(const CorridorRect& p) {
 }
 
 std::string corridorFloors(const dungeon::RenderedMap& map) {
-    std::string out;
-    corridorFloors(out, map);
-    return out;
+    return written([&](BlockWriter& out) { corridorFloors(out, map); });
 }
 
-void corridorFloors(std::string& out, const dungeon::RenderedMap& map) {
+void corridorFloors(BlockWriter& out, const dungeon::RenderedMap& map) {
     PieceWriter pieces(out);
     for (const auto& c : map.corridors) {
-        for (const auto& p : c.rects) pieces.next() += corridorFloor(p);
+        for (const auto& p : c.rects) corridorFloor(pieces.next(), p);
     }
 }
 
 std::string corridorWallsStep(const dungeon::RenderedMap& map) {
-    std::string out;
-    corridorWallsStep(out, map);
-    return out;
+    return written([&](BlockWriter& out) { corridorWallsStep(out, map); });
 }
 
-void corridorWallsStep(std::string& out, const dungeon::RenderedMap& map) {
+void corridorWallsStep(BlockWriter& out, const dungeon::RenderedMap& map) {
     std::vector<CorridorRect> all;
+    std::size_t pieces = 0;
+    for (const auto& c : map.corridors) pieces += c.rects.size();
+    all.reserve(pieces);
     for (const auto& c : map.corridors) all.insert(all.end(), c.rects.begin(), c.rects.end());
     const PieceIndex index(all);
     PieceWriter lines(out);
+    WallScratch scratch;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        visitWalls(all, index, i,
+        visitWalls(all, index, i, scratch,
                    [&](double a, double b, double c, bool horizontal) { wallLine(lines.next(), a, b, c, horizontal); });
     }
 }
 
 std::string corridorGridStep(const dungeon::RenderedMap& map) {
-    std::string out;
-    corridorGridStep(out, map);
-    return out;
+    return written([&](BlockWriter& out) { corridorGridStep(out, map); });
 }
 
-void corridorGridStep(std::string& out, const dungeon::RenderedMap& map) {
+void corridorGridStep(BlockWriter& out, const dungeon::RenderedMap& map) {
     // A piece too small for a grid line adds nothing, not even a line break (as corridorGrid gives it
     // no text).
     PieceWriter grids(out);

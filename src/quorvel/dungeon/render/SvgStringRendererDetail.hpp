@@ -69,20 +69,42 @@ private:
 };
 bool isXmlName(std::string_view id);
 
+// The text a drawing writes into a BlockWriter, as a string: the step functions write into the one
+// document buffer, tests and the rarer shapes take their text as a value.
+template <typename Draw>
+std::string written(Draw draw) {
+    std::string out;
+    {
+        BlockWriter writer(out);
+        draw(writer);
+    }
+    return out;
+}
+
 // Writes the texts of drawing steps one after another into one buffer, with a separator between each
 // two, as joining the steps' texts would: the document is built in place instead of from pieces that
 // are copied into ever larger strings.
 class PieceWriter {
 public:
-    explicit PieceWriter(std::string& out, std::string_view separator = "\n") : out_(out), separator_(separator) {}
+    explicit PieceWriter(BlockWriter& out, std::string_view separator = "\n") : out_(out), separator_(separator) {}
     // The buffer to write the next piece into; the separator is already there when a piece came before.
-    std::string& next();
+    BlockWriter& next() {
+        pieceMark_ = out_.size();
+        pieceWasFirst_ = first_;
+        if (!first_) {
+            if (separator_.size() == 1) out_ << separator_[0];
+            else out_ << separator_;
+        }
+        first_ = false;
+        pieceStart_ = out_.size();
+        return out_;
+    }
     // Takes back the piece just started when nothing was written into it, separator included: for
     // steps that are left out of the picture when they draw nothing.
     void dropIfEmpty();
 
 private:
-    std::string& out_;
+    BlockWriter& out_;
     std::string_view separator_;
     bool first_ = true;
     bool pieceWasFirst_ = true;
@@ -101,24 +123,27 @@ struct DrawContext {
 // ── The content of one layer group ──
 // Draws the elements of the group in paint order, with the passage network the layout settled for
 // that group's layer.
-void drawContent(std::string& out, const dungeon::RenderedMap& subset, const dungeon::Passages::Network& passages,
+void drawContent(BlockWriter& out, const dungeon::RenderedMap& subset, const dungeon::Passages::Network& passages,
                  DrawContext& ctx);
 std::string freeCorridorFloor(const dungeon::Passages::Network& network);
 std::string freeCorridorWalls(const dungeon::Passages::Network& network);
 
 // ── Document (frame, layers, furniture) ──
 ViewBox viewBox(const dungeon::RenderedMap& map);
+// About the length of the map's document, a little over for most maps: the buffer it is written into
+// is made that large up front, so it is neither grown and copied on the way nor much too large.
+std::size_t estimatedSize(const dungeon::RenderedMap& map);
 double legendHeight(const dungeon::RenderedMap& map);
 ViewBox fitNoteBoxes(const dungeon::RenderedMap& map, const ViewBox& box);
 const std::string& defs();
 std::string background(const ViewBox& box, model::BackgroundStyle style);
 std::string body(const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box, bool annotate);
-void body(std::string& out, const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box,
+void body(BlockWriter& out, const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box,
           bool annotate);
 // Whether any drawn element names a layer; a map without one is drawn whole, in no group.
 bool hasLayeredElements(const dungeon::RenderedMap& map);
 std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerList(const dungeon::RenderedMap& map);
-void layerGroup(std::string& out, const dungeon::RenderedMap& whole, DrawContext& ctx,
+void layerGroup(BlockWriter& out, const dungeon::RenderedMap& whole, DrawContext& ctx,
                 const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group);
 std::string gridCoordinates(const dungeon::RenderedMap& map, const ViewBox& box);
 std::string scaleBar(const dungeon::RenderedMap& map, const ViewBox& box);
@@ -141,11 +166,15 @@ std::string withDataAttribute(std::string fragment, bool annotate, Attribute att
 
 // ── Rooms ──
 std::string roomFill(const dungeon::RenderedRoom& room);
+void roomFill(BlockWriter& out, const dungeon::RenderedRoom& room);
 std::string roomOutline(const dungeon::RenderedRoom& room);
+void roomOutline(BlockWriter& out, const dungeon::RenderedRoom& room);
 std::string roomGrid(const dungeon::RenderedRoom& room, DocumentIds& ids);
-void roomGrid(std::string& out, const dungeon::RenderedRoom& room, DocumentIds& ids);
+void roomGrid(BlockWriter& out, const dungeon::RenderedRoom& room, DocumentIds& ids);
 std::string shadowEdges(const dungeon::RenderedMap& map);
+void shadowEdges(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string discRoomsAgain(const dungeon::RenderedMap& map);
+void discRoomsAgain(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string doorGaps(const dungeon::RenderedMap& map);
 std::optional<std::string> doorGap(const dungeon::RenderedDoor& door, const dungeon::RenderedRoom& room);
 std::string redrawRoom(const dungeon::RenderedRoom& room, DocumentIds& ids);
@@ -157,6 +186,7 @@ std::string polygonPath(const std::vector<support::Vec2>& points);
 std::string boxGrid(double x, double y, double width, double height);
 // Appends the grid lines of the box, one per line, with no line break before the first or after the last.
 void boxGrid(std::string& out, double x, double y, double width, double height);
+void boxGrid(BlockWriter& out, double x, double y, double width, double height);
 // Whether the room's grid is drawn inside a clip path of its own.
 bool hasClippedGrid(const dungeon::RenderedRoom& room);
 std::string roomClipId(const dungeon::RenderedRoom& room);
@@ -175,22 +205,38 @@ public:
 private:
     const std::vector<dungeon::CorridorRect>& pieces_;
     double bucket_ = 120.0;
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> buckets_;
+    // (bucket key, piece) for every bucket a piece lies in, sorted: one flat list rather than a list
+    // per bucket.
+    std::vector<std::pair<std::int64_t, std::size_t>> entries_;
+    // Where each bucket's run of entries lies, in an open-addressed table of a power-of-two size at
+    // least twice the buckets: a look-up is a probe or two rather than a search of the whole list.
+    struct Run {
+        std::int64_t key = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;  // 0: a free slot (a run is never empty)
+    };
+    std::vector<Run> runs_;
     std::vector<std::size_t> unbucketed_;
     static std::int64_t key(std::int64_t bx, std::int64_t by);
+    std::size_t slotOf(std::int64_t key) const;
 };
 std::string corridorFloor(const dungeon::CorridorRect& piece);
 std::vector<std::string> corridorWalls(const std::vector<dungeon::CorridorRect>& all, const PieceIndex& index,
                                        std::size_t piece);
 std::vector<std::pair<double, double>> openIntervals(double lo, double hi, double c, bool horizontal,
                                                      const std::vector<const dungeon::CorridorRect*>& others);
+// The same into `open`, whose earlier contents are dropped; `covered` is scratch space. Both keep their
+// storage from call to call.
+void openIntervals(double lo, double hi, double c, bool horizontal, const std::vector<const dungeon::CorridorRect*>& others,
+                   std::vector<std::pair<double, double>>& covered, std::vector<std::pair<double, double>>& open);
 std::vector<std::string> corridorGrid(const dungeon::CorridorRect& piece);
+void corridorFloor(BlockWriter& out, const dungeon::CorridorRect& piece);
 std::string corridorFloors(const dungeon::RenderedMap& map);
-void corridorFloors(std::string& out, const dungeon::RenderedMap& map);
+void corridorFloors(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string corridorWallsStep(const dungeon::RenderedMap& map);
-void corridorWallsStep(std::string& out, const dungeon::RenderedMap& map);
+void corridorWallsStep(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string corridorGridStep(const dungeon::RenderedMap& map);
-void corridorGridStep(std::string& out, const dungeon::RenderedMap& map);
+void corridorGridStep(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string thickWalls(const dungeon::RenderedMap& map, DocumentIds& ids);
 std::string thickWall(const dungeon::RenderedWall& wall);
 
@@ -209,16 +255,20 @@ struct SwingGeometry {
     static SwingGeometry leaf(bool vertical, double sideSign, support::Vec2 hinge, support::Vec2 closedEnd);
 };
 std::string doorsStep(const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
-void doorsStep(std::string& out, const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
+void doorsStep(BlockWriter& out, const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
 std::string door(const dungeon::RenderedDoor& door);
+void door(BlockWriter& out, const dungeon::RenderedDoor& door);
 std::string symbolDoor(const dungeon::RenderedDoor& door);
+void symbolDoor(BlockWriter& out, const dungeon::RenderedDoor& door);
 std::string slidingDoor(const dungeon::RenderedDoor& door);
 std::string hingedDoor(const dungeon::RenderedDoor& door);
 std::string padlock(support::Vec2 at);
 std::string secretMark(const dungeon::RenderedDoor& door);
 std::string secretLine(const dungeon::RenderedDoor& door);
 std::string doorShapes(model::DoorType type, std::int32_t x, std::int32_t y, std::int32_t w);
+void doorShapes(BlockWriter& out, model::DoorType type, std::int32_t x, std::int32_t y, std::int32_t w);
 std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill);
+void intRect(BlockWriter& out, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill);
 
 // ── Room features ──
 std::string roomFeatures(const dungeon::RenderedMap& map, icons::IconFetcher& icons);
@@ -265,12 +315,14 @@ struct NoteBox {
 model::LabelStyle effectiveLabelStyle(const dungeon::RenderedMap& map, const dungeon::RenderedRoom& room);
 std::vector<const dungeon::RenderedRoom*> legendRooms(const dungeon::RenderedMap& map);
 std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend);
-void roomLabels(std::string& out, const dungeon::RenderedMap& map, const LegendNumbering& legend);
+void roomLabels(BlockWriter& out, const dungeon::RenderedMap& map, const LegendNumbering& legend);
 std::string roomLabel(const dungeon::RenderedRoom& box, std::int32_t number, model::LabelStyle style);
+void roomLabel(BlockWriter& out, const dungeon::RenderedRoom& box, std::int32_t number, model::LabelStyle style);
 std::string wrappedLabel(const dungeon::RenderedRoom& box, std::int32_t cx, double available);
 std::vector<std::string> wrapLabel(double available, const dungeon::RenderedRoom& box, double size);
 bool labelFits(double available, double availableHeight, const dungeon::RenderedRoom& box, double size);
 std::string legend(const dungeon::RenderedMap& map);
+void legend(BlockWriter& out, const dungeon::RenderedMap& map);
 std::vector<NoteBox> noteBoxes(const dungeon::RenderedMap& map);
 std::pair<NoteBox, double> noteBoxAt(const dungeon::RenderedRoom& room, const dungeon::RenderedNote& note, double offset);
 std::string noteBox(const NoteBox& box);

@@ -85,18 +85,9 @@ dungeon::RenderedMap withoutElements(const dungeon::RenderedMap& m) {
 
 } // namespace
 
-std::string& PieceWriter::next() {
-    pieceMark_ = out_.size();
-    pieceWasFirst_ = first_;
-    if (!first_) out_ += separator_;
-    first_ = false;
-    pieceStart_ = out_.size();
-    return out_;
-}
-
 void PieceWriter::dropIfEmpty() {
     if (out_.size() != pieceStart_) return;
-    out_.resize(pieceMark_);
+    out_.shrinkTo(pieceMark_);
     first_ = pieceWasFirst_;
 }
 
@@ -124,14 +115,83 @@ std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons, c
         "        |");
     // Icons drawn into this picture get ids of their own and share the picture's icon budget.
     icons::PictureIconFetcher pictureIcons(icons);
-    std::string out = header;
-    out += defs();
-    out += "\r\n";
-    out += background(box, m.background);
-    out += "\r\n";
-    body(out, m, pictureIcons, box, annotate);
-    out += "\r\n</svg>";
+    std::string out;
+    out.reserve(estimatedSize(m));
+    {
+        BlockWriter w(out);
+        w << header << defs() << "\r\n" << background(box, m.background) << "\r\n";
+        body(w, m, pictureIcons, box, annotate);
+        w << "\r\n</svg>";
+    }
     return out;
+}
+
+namespace {
+
+// Bytes of the parts of a document, rounded up from their usual forms (four-digit coordinates,
+// short labels): enough that most maps are written without growing their buffer, and not so much
+// over that it is mostly empty. A map beyond the estimate costs one more growth of the buffer.
+constexpr std::size_t documentFrameBytes = 6000;  // header, defs, background, closing tag
+constexpr std::size_t gridLineBytes = 82;         // one grid line of a room or corridor
+constexpr std::size_t roomBytes = 450;            // fill, outline, label (without its text), legend line
+constexpr std::size_t shapedRoomBytes = 1000;     // the paths of a room that is not a box, its clip path
+constexpr std::size_t pieceBytes = 420;           // a corridor piece's floor and four walls
+constexpr std::size_t shadowBytes = 110;          // the shadow band of a room or piece
+constexpr std::size_t symbolDoorBytes = 200;
+constexpr std::size_t doorMarkBytes = 450;        // the padlock of a locked door, the mark of a secret one
+constexpr std::size_t drawnDoorBytes = 900;       // a sliding door, or each leaf of a hinged one
+constexpr std::size_t featureBytes = 600;
+constexpr std::size_t noteBytes = 800;
+constexpr std::size_t pointBytes = 40;            // each point of a wall or stairway outline
+constexpr std::size_t otherElementBytes = 1500;   // each wall, stairway or free corridor besides its points
+// Beyond this the buffer grows as it is written, rather than a doubtful estimate being taken up front.
+constexpr std::size_t maxEstimate = std::size_t{64} << 20;
+
+// Grid lines across a box of the given sides: one per cell boundary inside it.
+std::size_t gridLines(double width, double height) {
+    auto across = [](double side) -> std::size_t {
+        const double cells = side / CellSize;
+        if (!(cells > 0)) return 0;
+        return cells >= static_cast<double>(maxLoopSteps) ? static_cast<std::size_t>(maxLoopSteps)
+                                                          : static_cast<std::size_t>(cells);
+    };
+    return across(width) + across(height);
+}
+
+std::size_t doorBytes(const dungeon::RenderedDoor& d) {
+    const bool marked = d.doorType == model::DoorType::Locked || d.doorType == model::DoorType::Secret;
+    const std::size_t mark = marked ? doorMarkBytes : 0;
+    switch (d.swing) {
+        case model::DoorSwing::Default: return symbolDoorBytes + mark;
+        case model::DoorSwing::SlideLeft:
+        case model::DoorSwing::SlideRight: return drawnDoorBytes + mark;
+        case model::DoorSwing::Inside:
+        case model::DoorSwing::Outside: return drawnDoorBytes * (d.doubleLeaf ? 2 : 1) + mark;
+    }
+    return drawnDoorBytes + mark;
+}
+
+} // namespace
+
+std::size_t estimatedSize(const dungeon::RenderedMap& m) {
+    const std::size_t shadow = m.background == model::BackgroundStyle::ShadowEdge ? shadowBytes : 0;
+    std::size_t bytes = documentFrameBytes;
+    for (const auto& room : m.rooms) {
+        bytes += roomBytes + shadow + 2 * room.label.size() + gridLines(room.width, room.height) * gridLineBytes;
+        if (!room.shape.is<model::RoomShape::Rectangular>()) bytes += shapedRoomBytes + room.outline.size() * pointBytes;
+        bytes += room.features.size() * featureBytes;
+        if (bytes > maxEstimate) return maxEstimate;
+    }
+    for (const auto& corridor : m.corridors) {
+        for (const auto& piece : corridor.rects) bytes += pieceBytes + shadow + gridLines(piece.w, piece.h) * gridLineBytes;
+        if (bytes > maxEstimate) return maxEstimate;
+    }
+    for (const auto& d : m.doors) bytes += doorBytes(d);
+    for (const auto& note : m.notes) bytes += noteBytes + 2 * note.text.size();
+    for (const auto& wall : m.walls) bytes += otherElementBytes + wall.points.size() * pointBytes;
+    for (const auto& stairway : m.stairways) bytes += otherElementBytes + stairway.points.size() * pointBytes;
+    bytes += m.freeCorridors.size() * otherElementBytes;
+    return std::min(bytes, maxEstimate);
 }
 
 double legendHeight(const dungeon::RenderedMap& map) {
@@ -181,12 +241,10 @@ LegendNumbering legendNumbering(const dungeon::RenderedMap& map) {
 }
 
 std::string body(const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box, bool annotate) {
-    std::string out;
-    body(out, m, icons, box, annotate);
-    return out;
+    return written([&](BlockWriter& w) { body(w, m, icons, box, annotate); });
 }
 
-void body(std::string& out, const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box,
+void body(BlockWriter& out, const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box,
           bool annotate) {
     const LegendNumbering numbering = legendNumbering(m);
     DocumentIds ids;
@@ -204,13 +262,13 @@ void body(std::string& out, const dungeon::RenderedMap& m, icons::IconFetcher& i
         PieceWriter groups(parts.next());
         for (const auto& g : layerList(m)) layerGroup(groups.next(), m, ctx, g);
     }
-    parts.next() += legend(m);
+    legend(parts.next(), m);
     {
         PieceWriter notes(parts.next());
-        for (const NoteBox& b : noteBoxes(m)) notes.next() += noteBox(b);
+        for (const NoteBox& b : noteBoxes(m)) notes.next() << noteBox(b);
     }
-    for (std::string piece : {gridCoordinates(m, box), scaleBar(m, box), compass(m, box)}) {
-        if (!piece.empty()) parts.next() += piece;
+    for (const std::string& piece : {gridCoordinates(m, box), scaleBar(m, box), compass(m, box)}) {
+        if (!piece.empty()) parts.next() << piece;
     }
 }
 
@@ -282,22 +340,20 @@ std::vector<std::pair<std::optional<std::string>, dungeon::RenderedMap>> layerLi
     return out;
 }
 
-void layerGroup(std::string& out, const dungeon::RenderedMap& whole, DrawContext& ctx,
+void layerGroup(BlockWriter& out, const dungeon::RenderedMap& whole, DrawContext& ctx,
                 const std::pair<std::optional<std::string>, dungeon::RenderedMap>& group) {
     if (!group.first) return drawContent(out, group.second, whole.passagesOf(group.first), ctx);
     const std::string& name = *group.first;
     double layerOpacity = 1.0;
     if (auto it = whole.layerOpacity.find(name); it != whole.layerOpacity.end()) layerOpacity = it->second;
-    out += "<g class=\"map-layer\" data-layer=\"";
-    out += esc(name);
-    out += "\"";
-    if (layerOpacity < 1) out += " opacity=\"" + f2(layerOpacity) + "\"";
-    out += ">\n";
+    out << "<g class=\"map-layer\" data-layer=\"" << esc(name) << "\"";
+    if (layerOpacity < 1) out << " opacity=\"" << TwoDecimals{layerOpacity} << "\"";
+    out << ">\n";
     drawContent(out, group.second, whole.passagesOf(group.first), ctx);
-    out += "\n</g>";
+    out << "\n</g>";
 }
 
-void drawContent(std::string& out, const dungeon::RenderedMap& s, const dungeon::Passages::Network& network,
+void drawContent(BlockWriter& out, const dungeon::RenderedMap& s, const dungeon::Passages::Network& network,
                  DrawContext& ctx) {
     // The steps in paint order, one piece each; a step marked "left out when empty" adds no line
     // break when it draws nothing.
@@ -307,32 +363,33 @@ void drawContent(std::string& out, const dungeon::RenderedMap& s, const dungeon:
         steps.dropIfEmpty();
     };
 
-    steps.next() += shadowEdges(s);
+    shadowEdges(steps.next(), s);
     corridorFloors(steps.next(), s);
     {
         PieceWriter fills(steps.next());
-        for (const auto& room : s.rooms) fills.next() += roomFill(room);
+        for (const auto& room : s.rooms) roomFill(fills.next(), room);
     }
-    steps.next() += freeCorridorFloor(network);
+    steps.next() << freeCorridorFloor(network);
     corridorWallsStep(steps.next(), s);
-    leftOutWhenEmpty([&](std::string& o) { o += discRoomsAgain(s); });
+    leftOutWhenEmpty([&](BlockWriter& o) { discRoomsAgain(o, s); });
     {
         PieceWriter outlines(steps.next());
         for (const auto& room : s.rooms) {
-            outlines.next() += withDataAttribute(roomOutline(room), ctx.annotate, [&] { return roomAttribute(room); });
+            if (ctx.annotate) outlines.next() << insertAttribute(roomOutline(room), roomAttribute(room));
+            else roomOutline(outlines.next(), room);
         }
     }
-    steps.next() += freeCorridorWalls(network);
-    leftOutWhenEmpty([&](std::string& o) { o += doorGaps(s); });
-    leftOutWhenEmpty([&](std::string& o) {
+    steps.next() << freeCorridorWalls(network);
+    leftOutWhenEmpty([&](BlockWriter& o) { o << doorGaps(s); });
+    leftOutWhenEmpty([&](BlockWriter& o) {
         PieceWriter grids(o);
         for (const auto& room : s.rooms) roomGrid(grids.next(), room, ctx.ids);
     });
-    leftOutWhenEmpty([&](std::string& o) { corridorGridStep(o, s); });
-    leftOutWhenEmpty([&](std::string& o) { o += thickWalls(s, ctx.ids); });
-    leftOutWhenEmpty([&](std::string& o) { o += stairwaysStep(s, ctx.ids); });
-    leftOutWhenEmpty([&](std::string& o) { o += climbsStep(s); });
-    steps.next() += roomFeatures(s, ctx.icons);
+    leftOutWhenEmpty([&](BlockWriter& o) { corridorGridStep(o, s); });
+    leftOutWhenEmpty([&](BlockWriter& o) { o << thickWalls(s, ctx.ids); });
+    leftOutWhenEmpty([&](BlockWriter& o) { o << stairwaysStep(s, ctx.ids); });
+    leftOutWhenEmpty([&](BlockWriter& o) { o << climbsStep(s); });
+    steps.next() << roomFeatures(s, ctx.icons);
     doorsStep(steps.next(), s.doors, ctx.annotate);
     roomLabels(steps.next(), s, ctx.legend);
 }

@@ -101,24 +101,37 @@ std::string secretLeaf(const SwingGeometry& g) {
 } // namespace
 
 std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill) {
-    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\" fill=\"" + std::string(fill) + "\"/>";
+    return written([&](BlockWriter& out) { intRect(out, x, y, w, h, fill); });
 }
 
-std::string doorShapes(DoorType type, std::int32_t x32, std::int32_t y32, std::int32_t w32) {
+void intRect(BlockWriter& out, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill) {
+    out << "<rect x=\"" << Int{x} << "\" y=\"" << Int{y} << "\" width=\"" << Int{w} << "\" height=\"" << Int{h}
+        << "\" fill=\"" << fill << "\"/>";
+}
+
+std::string doorShapes(DoorType type, std::int32_t x, std::int32_t y, std::int32_t w) {
+    return written([&](BlockWriter& out) { doorShapes(out, type, x, y, w); });
+}
+
+void doorShapes(BlockWriter& out, DoorType type, std::int32_t x32, std::int32_t y32, std::int32_t w32) {
     // 64-bit so the offsets cannot overflow at the clamped bounds.
     const std::int64_t x = x32, y = y32, w = w32;
     switch (type) {
         case DoorType::Open:
-            return intRect(x, y + 12, w, 6, "white") + intRect(x, y + 11, 4, 8, ink) + intRect(x + w - 4, y + 11, 4, 8, ink);
+            intRect(out, x, y + 12, w, 6, "white");
+            intRect(out, x, y + 11, 4, 8, ink);
+            intRect(out, x + w - 4, y + 11, 4, 8, ink);
+            return;
         case DoorType::Closed:
-        case DoorType::Locked: return intRect(x, y + 12, w, 6, "white") + intRect(x + 2, y + 13, w - 4, 4, ink);
+        case DoorType::Locked:
+            intRect(out, x, y + 12, w, 6, "white");
+            intRect(out, x + 2, y + 13, w - 4, 4, ink);
+            return;
         case DoorType::Secret:
-            return "<line x1=\"" + std::to_string(x) + "\" y1=\"" + std::to_string(y + 15) + "\" x2=\"" +
-                   std::to_string(x + w) + "\" y2=\"" + std::to_string(y + 15) +
-                   "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"6,6\"/>";
+            out << "<line x1=\"" << Int{x} << "\" y1=\"" << Int{y + 15} << "\" x2=\"" << Int{x + w} << "\" y2=\""
+                << Int{y + 15} << "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"6,6\"/>";
+            return;
     }
-    return "";
 }
 
 std::string padlock(Vec2 p) {
@@ -147,31 +160,38 @@ std::string secretLine(const RenderedDoor& d) {
 }
 
 std::string symbolDoor(const RenderedDoor& d) {
-    const char* id = "door-open";
+    return written([&](BlockWriter& out) { symbolDoor(out, d); });
+}
+
+void symbolDoor(BlockWriter& out, const RenderedDoor& d) {
+    std::string_view id = "door-open";
     switch (d.doorType) {
         case DoorType::Open: id = "door-open"; break;
         case DoorType::Closed: id = "door-closed"; break;
         case DoorType::Locked: id = "door-locked"; break;
         case DoorType::Secret: id = "door-secret"; break;
     }
-    const std::string transform = "rotate(" + intText(d.angle) + "," + intText(d.at.x) + "," + intText(d.at.y) + ")";
+    auto rotation = [&] {
+        out << "rotate(" << AsInt{d.angle} << "," << AsInt{d.at.x} << "," << AsInt{d.at.y} << ")";
+    };
     const std::int32_t span = toInt(d.span);
-    std::string out;
     // The door symbols are one grid cell square: a one-cell opening uses them, a wider or narrower
     // one draws the same shapes stretched along the opening.
     if (span == cell) {
-        const std::string side = std::to_string(cell);
-        out = "<use href=\"#" + std::string(id) + "\" x=\"" + intText(d.at.x - cell / 2) + "\" y=\"" +
-              intText(d.at.y - cell / 2) + "\" width=\"" + side + "\" height=\"" + side +
-              "\" preserveAspectRatio=\"none\" transform=\"" + transform + "\"/>";
+        out << "<use href=\"#" << id << "\" x=\"" << AsInt{d.at.x - cell / 2} << "\" y=\"" << AsInt{d.at.y - cell / 2}
+            << "\" width=\"" << Int{cell} << "\" height=\"" << Int{cell} << "\" preserveAspectRatio=\"none\" transform=\"";
+        rotation();
+        out << "\"/>";
     } else {
         const std::int32_t half = span / 2;
-        out = "<g transform=\"" + transform + "\">" +
-              doorShapes(d.doorType, toInt(d.at.x - half), toInt(d.at.y - cell / 2), span) + "</g>";
+        out << "<g transform=\"";
+        rotation();
+        out << "\">";
+        doorShapes(out, d.doorType, toInt(d.at.x - half), toInt(d.at.y - cell / 2), span);
+        out << "</g>";
     }
-    if (d.doorType == DoorType::Secret) out += "\n" + secretMark(d);
-    else if (d.doorType == DoorType::Locked) out += "\n" + padlock(d.at);
-    return out;
+    if (d.doorType == DoorType::Secret) out << '\n' << secretMark(d);
+    else if (d.doorType == DoorType::Locked) out << '\n' << padlock(d.at);
 }
 
 std::string slidingDoor(const RenderedDoor& d) {
@@ -263,28 +283,38 @@ std::string hingedDoor(const RenderedDoor& d) {
 }
 
 std::string door(const RenderedDoor& d) {
+    return written([&](BlockWriter& out) { door(out, d); });
+}
+
+void door(BlockWriter& out, const RenderedDoor& d) {
     switch (d.swing) {
-        case model::DoorSwing::Default: return symbolDoor(d);
+        case model::DoorSwing::Default: return symbolDoor(out, d);
         case model::DoorSwing::SlideLeft:
-        case model::DoorSwing::SlideRight: return d.span > cell ? symbolDoor(d) : slidingDoor(d);
+        case model::DoorSwing::SlideRight:
+            if (d.span > cell) return symbolDoor(out, d);
+            out << slidingDoor(d);
+            return;
         case model::DoorSwing::Inside:
-        case model::DoorSwing::Outside: return hingedDoor(d);
+        case model::DoorSwing::Outside: out << hingedDoor(d); return;
     }
-    return symbolDoor(d);
+    symbolDoor(out, d);
 }
 
 std::string doorsStep(const std::vector<RenderedDoor>& doors, bool annotate) {
-    std::string out;
-    doorsStep(out, doors, annotate);
-    return out;
+    return written([&](BlockWriter& out) { doorsStep(out, doors, annotate); });
 }
 
-void doorsStep(std::string& out, const std::vector<RenderedDoor>& doors, bool annotate) {
+void doorsStep(BlockWriter& out, const std::vector<RenderedDoor>& doors, bool annotate) {
     PieceWriter parts(out);
+    // Only annotated doors need to know whether their connection came before.
     std::unordered_set<int> seen;
     for (const auto& d : doors) {
+        if (!annotate) {
+            door(parts.next(), d);
+            continue;
+        }
         const bool earlier = seen.contains(d.connectionIndex);
-        parts.next() += withDataAttribute(door(d), annotate, [&] { return doorAttribute(d, earlier); });
+        parts.next() << insertAttribute(door(d), doorAttribute(d, earlier));
         seen.insert(d.connectionIndex);
     }
 }

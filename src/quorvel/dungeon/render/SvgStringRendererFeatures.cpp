@@ -146,13 +146,19 @@ std::string roomFeature(const RenderedRoom& room, icons::IconFetcher& icons, con
 
 std::string roomFeatures(const dungeon::RenderedMap& map, icons::IconFetcher& icons) {
     std::vector<std::string> parts;
-    for (const auto& room : map.allRooms()) {
+    auto featuresOf = [&](const RenderedRoom& room) {
         std::size_t windows = 0;  // the room's windows drawn so far
         for (const auto& feature : room.features) {
             const auto* window = feature.getIf<model::RoomFeature::Window>();
             const double spot = window ? room.windowSpot(windows++, window->side) : 0.0;
             parts.push_back(roomFeature(room, icons, feature, spot));
         }
+    };
+    // The rooms, then the corridors as rooms (RenderedMap::allRooms): only a corridor with features
+    // of its own is made into one, and no room is copied.
+    for (const auto& room : map.rooms) featuresOf(room);
+    for (const auto& corridor : map.corridors) {
+        if (!corridor.rects.empty() && !corridor.features.empty()) featuresOf(corridor.toRoom());
     }
     return join(parts, "\n");
 }

@@ -66,12 +66,10 @@ std::vector<const RenderedRoom*> legendRooms(const dungeon::RenderedMap& map) {
 }
 
 std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend) {
-    std::string out;
-    roomLabels(out, map, legend);
-    return out;
+    return written([&](BlockWriter& out) { roomLabels(out, map, legend); });
 }
 
-void roomLabels(std::string& out, const dungeon::RenderedMap& map, const LegendNumbering& legend) {
+void roomLabels(BlockWriter& out, const dungeon::RenderedMap& map, const LegendNumbering& legend) {
     PieceWriter parts(out);
     for (const auto& room : map.rooms) {
         const model::LabelStyle style = effectiveLabelStyle(map, room);
@@ -79,26 +77,32 @@ void roomLabels(std::string& out, const dungeon::RenderedMap& map, const LegendN
         const auto it = legend.find(room.name);
         const std::int32_t n = (it == legend.end() ? 0 : it->second) + 1;
         // Only a room whose label has a place of its own is copied to centre the label there.
-        parts.next() += room.labelArea ? roomLabel(labelBox(room), n, style) : roomLabel(room, n, style);
+        if (room.labelArea) roomLabel(parts.next(), labelBox(room), n, style);
+        else roomLabel(parts.next(), room, n, style);
     }
 }
 
 std::string roomLabel(const RenderedRoom& b, std::int32_t number, model::LabelStyle style) {
-    const std::int32_t cx = toInt(b.x + b.width * 0.5);
+    return written([&](BlockWriter& out) { roomLabel(out, b, number, style); });
+}
+
+void roomLabel(BlockWriter& out, const RenderedRoom& b, std::int32_t number, model::LabelStyle style) {
+    const Int cx{toInt(b.x + b.width * 0.5)};
     switch (style) {
-        case model::LabelStyle::Hidden: return "";
+        case model::LabelStyle::Hidden: return;
         case model::LabelStyle::Legend:
-            return "<text x=\"" + std::to_string(cx) + "\" y=\"" + intText(b.y + 9 + 4) + "\" " + textStart() +
-                   " font-size=\"9\" font-family=\"" + sansFont + "\" font-weight=\"bold\">" + std::to_string(number) +
-                   "</text>";
+            out << "<text x=\"" << cx << "\" y=\"" << AsInt{b.y + 9 + 4} << "\" " << textStart()
+                << " font-size=\"9\" font-family=\"" << sansFont << "\" font-weight=\"bold\">" << Int{number} << "</text>";
+            return;
         case model::LabelStyle::Inline: break;
     }
     const double available = b.width - 8;
     if (available >= (units(b.label) * fontSize) * charWidth) {
-        return "<text x=\"" + std::to_string(cx) + "\" y=\"" + intText(9 * 0.35 + (b.y + b.height * 0.5)) + "\" " +
-               textStart() + " font-size=\"9\" font-family=\"" + sansFont + "\">" + esc(b.label) + "</text>";
+        out << "<text x=\"" << cx << "\" y=\"" << AsInt{9 * 0.35 + (b.y + b.height * 0.5)} << "\" " << textStart()
+            << " font-size=\"9\" font-family=\"" << sansFont << "\">" << Escaped{b.label} << "</text>";
+        return;
     }
-    return wrappedLabel(b, cx, available);
+    out << wrappedLabel(b, static_cast<std::int32_t>(cx.value), available);
 }
 
 std::vector<std::string> wrapLabel(double available, const RenderedRoom& b, double size) {
@@ -149,27 +153,37 @@ std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double availabl
 }
 
 std::string legend(const dungeon::RenderedMap& map) {
+    return written([&](BlockWriter& out) { legend(out, map); });
+}
+
+void legend(BlockWriter& out, const dungeon::RenderedMap& map) {
     const auto rooms = legendRooms(map);
-    if (rooms.empty()) return "";
+    if (rooms.empty()) return;
     const std::int64_t x = toInt(map.x), y = toInt(map.y + map.height + 20);
     const std::int64_t n = static_cast<std::int64_t>(rooms.size());
-    std::vector<std::string> parts;
-    parts.emplace_back();  // the box, once its width is known
-    parts.push_back("<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + textColor + "\" " +
-                    labelHalo + " font-size=\"10\" font-family=\"" + sansFont + "\" font-weight=\"bold\">Legend</text>");
+    // One entry's text at a time, in one string that keeps its storage.
+    std::string entry;
+    auto entryText = [&](std::int64_t i) -> const std::string& {
+        entry.clear();
+        appendInt(entry, i + 1);
+        entry += " - ";
+        entry += rooms[static_cast<std::size_t>(i)]->label;
+        return entry;
+    };
+    // The box comes first and is as wide as the longest entry.
     double longest = 6;  // "Legend"
-    for (std::int64_t i = 0; i < n; ++i) {
-        const std::string entry = std::to_string(i + 1) + " - " + rooms[static_cast<std::size_t>(i)]->label;
-        longest = std::max(longest, units(entry));
-        parts.push_back("<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + 14 * (i + 1)) +
-                        "\" fill=\"#555\" " + labelHalo + " font-size=\"9\" font-family=\"" + serifFont +
-                        "\" font-style=\"italic\">" + esc(entry) + "</text>");
-    }
+    for (std::int64_t i = 0; i < n; ++i) longest = std::max(longest, units(entryText(i)));
     const std::int64_t width = support::saturateToInt64(std::ceil(2 * legendPadding + (longest * fontSize) * 0.6));
-    parts[0] = "<rect class=\"legend-box\" x=\"" + std::to_string(x - legendPadding) + "\" y=\"" + std::to_string(y - 9 - legendPadding) +
-               "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(9 + 14 * n + 2 * legendPadding) +
-               "\" fill=\"white\" stroke=\"" + ink + "\" stroke-width=\"1\"/>";
-    return join(parts, "\n");
+    out << "<rect class=\"legend-box\" x=\"" << Int{x - legendPadding} << "\" y=\"" << Int{y - 9 - legendPadding}
+        << "\" width=\"" << Int{width} << "\" height=\"" << Int{9 + 14 * n + 2 * legendPadding} << "\" fill=\"white\" stroke=\""
+        << ink << "\" stroke-width=\"1\"/>";
+    out << "\n<text x=\"" << Int{x} << "\" y=\"" << Int{y} << "\" fill=\"" << textColor << "\" " << labelHalo
+        << " font-size=\"10\" font-family=\"" << sansFont << "\" font-weight=\"bold\">Legend</text>";
+    for (std::int64_t i = 0; i < n; ++i) {
+        out << "\n<text x=\"" << Int{x} << "\" y=\"" << Int{y + 14 * (i + 1)} << "\" fill=\"#555\" " << labelHalo
+            << " font-size=\"9\" font-family=\"" << serifFont << "\" font-style=\"italic\">" << Escaped{entryText(i)}
+            << "</text>";
+    }
 }
 
 std::vector<std::string> wrapNote(const std::string& text) {

@@ -38,39 +38,37 @@ Kind kindOf(const RenderedRoom& room) {
 
 std::string point(const Vec2& p) { return f1(p.x) + "," + f1(p.y); }
 
-std::string rectStart(double x, double y, double w, double h) {
-    return "<rect x=\"" + intText(x) + "\" y=\"" + intText(y) + "\" width=\"" + intText(w) + "\" height=\"" +
-           intText(h);
+void rectStart(BlockWriter& out, double x, double y, double w, double h) {
+    out << "<rect x=\"" << AsInt{x} << "\" y=\"" << AsInt{y} << "\" width=\"" << AsInt{w} << "\" height=\"" << AsInt{h};
 }
 
 // The element start of the room's shape; `stroke` picks the outline path of outline rooms.
-std::string elementStart(const RenderedRoom& r, Kind kind, bool stroke) {
+void elementStart(BlockWriter& out, const RenderedRoom& r, Kind kind, bool stroke) {
     switch (kind) {
-        case Kind::Outline:
-            return "<path d=\"" + (stroke ? outlineStrokePath(r.outline) : customPath(r));
-        case Kind::Contour: return "<path d=\"" + customPath(r);
-        case Kind::Box: return rectStart(r.x, r.y, r.width, r.height);
+        case Kind::Outline: out << "<path d=\"" << (stroke ? outlineStrokePath(r.outline) : customPath(r)); return;
+        case Kind::Contour: out << "<path d=\"" << customPath(r); return;
+        case Kind::Box: return rectStart(out, r.x, r.y, r.width, r.height);
         case Kind::Circular:
-            return "<ellipse cx=\"" + intText(r.x + r.width * 0.5) + "\" cy=\"" + intText(r.y + r.height * 0.5) +
-                   "\" rx=\"" + intText(r.width * 0.5) + "\" ry=\"" + intText(r.height * 0.5);
-        case Kind::Cave: return "<path d=\"" + caveOutline(r);
-        case Kind::Disc: return "<path d=\"" + discPath(r);
+            out << "<ellipse cx=\"" << AsInt{r.x + r.width * 0.5} << "\" cy=\"" << AsInt{r.y + r.height * 0.5}
+                << "\" rx=\"" << AsInt{r.width * 0.5} << "\" ry=\"" << AsInt{r.height * 0.5};
+            return;
+        case Kind::Cave: out << "<path d=\"" << caveOutline(r); return;
+        case Kind::Disc: out << "<path d=\"" << discPath(r); return;
     }
-    return rectStart(r.x, r.y, r.width, r.height);
+    rectStart(out, r.x, r.y, r.width, r.height);
 }
 
 // The hatched band around walls: a wide stroke whose inner half the room's fill covers again. Its
 // width is part of the look, not a grid measure.
-const std::string& shadowTail() {
-    static const std::string tail = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
-    return tail;
+constexpr std::string_view shadowTail = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
+
+void roomBand(BlockWriter& out, const RenderedRoom& r) {
+    const Kind kind = kindOf(r);
+    if (kind == Kind::Contour) rectStart(out, r.x, r.y, r.width, r.height);
+    else elementStart(out, r, kind, false);
+    out << shadowTail;
 }
 
-std::string roomBand(const RenderedRoom& r) {
-    const Kind kind = kindOf(r);
-    if (kind == Kind::Contour) return rectStart(r.x, r.y, r.width, r.height) + shadowTail();
-    return elementStart(r, kind, false) + shadowTail();
-}
 
 } // namespace
 
@@ -169,57 +167,60 @@ std::string outlineStrokePath(const std::vector<Vec2>& q) {
 }
 
 std::string roomFill(const RenderedRoom& r) {
+    return written([&](BlockWriter& out) { roomFill(out, r); });
+}
+
+void roomFill(BlockWriter& out, const RenderedRoom& r) {
     const Kind kind = kindOf(r);
-    if (kind == Kind::Outline) return elementStart(r, kind, false) + "\" fill=\"white\" fill-rule=\"evenodd\"/>";
-    return elementStart(r, kind, false) + "\" fill=\"white\"/>";
+    elementStart(out, r, kind, false);
+    out << (kind == Kind::Outline ? "\" fill=\"white\" fill-rule=\"evenodd\"/>" : "\" fill=\"white\"/>");
 }
 
 std::string roomOutline(const RenderedRoom& r) {
+    return written([&](BlockWriter& out) { roomOutline(out, r); });
+}
+
+void roomOutline(BlockWriter& out, const RenderedRoom& r) {
     // The stroke is the same for every room: its text is written once.
     static const std::string stroke =
         "\" fill=\"none\" stroke=\"" + std::string(ink) + "\" stroke-width=\"" + support::shortestDouble(wallStroke);
     const Kind kind = kindOf(r);
     const bool round = kind == Kind::Outline || kind == Kind::Disc;
-    std::string out = elementStart(r, kind, true);
-    out += stroke;
-    out += round ? "\" stroke-linejoin=\"round\"/>" : "\"/>";
-    return out;
+    elementStart(out, r, kind, true);
+    out << stroke << (round ? "\" stroke-linejoin=\"round\"/>" : "\"/>");
 }
 
 std::string boxGrid(double x, double y, double w, double h) {
-    std::string out;
-    boxGrid(out, x, y, w, h);
-    return out;
+    return written([&](BlockWriter& out) { boxGrid(out, x, y, w, h); });
 }
 
 void boxGrid(std::string& out, double x, double y, double w, double h) {
+    BlockWriter writer(out);
+    boxGrid(writer, x, y, w, h);
+}
+
+// The end of every grid line, written as one piece.
+constexpr std::string_view gridLineTail = "\" stroke=\"#d8d8d8\" stroke-width=\"0.5\"/>";
+static_assert(gridLineTail.substr(10, 7) == std::string_view(gridColor), "the grid line's colour is the grid colour");
+
+void boxGrid(BlockWriter& out, double x, double y, double w, double h) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
-    // Large rooms have hundreds of lines: each is written straight into the buffer, and the texts
-    // of the box's sides are written once.
-    const std::string top = intText(y), bottom = intText(y + h);
-    const std::string left = intText(x), right = intText(x + w);
+    // Large rooms have hundreds of lines: the texts of the box's sides are written once, and each
+    // line's own coordinate once for its two ends.
+    const NumberText top(toInt(y)), bottom(toInt(y + h));
+    const NumberText left(toInt(x)), right(toInt(x + w));
     bool first = true;
-    auto line = [&](const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
-        if (!first) out += '\n';
+    auto line = [&](const NumberText& x1, const NumberText& y1, const NumberText& x2, const NumberText& y2) {
+        if (!first) out << '\n';
         first = false;
-        out += "<line x1=\"";
-        out += x1;
-        out += "\" y1=\"";
-        out += y1;
-        out += "\" x2=\"";
-        out += x2;
-        out += "\" y2=\"";
-        out += y2;
-        out += "\" stroke=\"";
-        out += gridColor;
-        out += "\" stroke-width=\"0.5\"/>";
+        out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << gridLineTail;
     };
     for (std::int64_t k = 1; k <= maxLoopSteps && x + CellSize * k < x + w; ++k) {
-        const std::string g = intText(x + CellSize * k);
+        const NumberText g(toInt(x + CellSize * k));
         line(g, top, g, bottom);
     }
     for (std::int64_t k = 1; k <= maxLoopSteps && y + CellSize * k < y + h; ++k) {
-        const std::string g = intText(y + CellSize * k);
+        const NumberText g(toInt(y + CellSize * k));
         line(left, g, right, g);
     }
 }
@@ -232,12 +233,10 @@ bool hasClippedGrid(const RenderedRoom& r) {
 std::string roomClipId(const RenderedRoom& r) { return "clip-room-" + r.name; }
 
 std::string roomGrid(const RenderedRoom& r, DocumentIds& ids) {
-    std::string out;
-    roomGrid(out, r, ids);
-    return out;
+    return written([&](BlockWriter& out) { roomGrid(out, r, ids); });
 }
 
-void roomGrid(std::string& out, const RenderedRoom& r, DocumentIds& ids) {
+void roomGrid(BlockWriter& out, const RenderedRoom& r, DocumentIds& ids) {
     const Kind kind = kindOf(r);
     switch (kind) {
         case Kind::Circular:
@@ -249,29 +248,38 @@ void roomGrid(std::string& out, const RenderedRoom& r, DocumentIds& ids) {
     }
     const std::string id = esc(ids.claim(roomClipId(r)));
     const std::string d = kind == Kind::Disc ? discPath(r) : customPath(r);
-    const std::string rule = kind == Kind::Disc ? "" : " clip-rule=\"evenodd\"";
-    out += "<clipPath id=\"" + id + "\"><path d=\"" + d + "\"" + rule + "/></clipPath>\r\n<g clip-path=\"url(#" + id +
-           ")\">";
+    const std::string_view rule = kind == Kind::Disc ? "" : " clip-rule=\"evenodd\"";
+    out << "<clipPath id=\"" << id << "\"><path d=\"" << d << "\"" << rule << "/></clipPath>\r\n<g clip-path=\"url(#" << id
+        << ")\">";
     boxGrid(out, r.x, r.y, r.width, r.height);
-    out += "</g>";
+    out << "</g>";
 }
 
 std::string shadowEdges(const dungeon::RenderedMap& map) {
-    if (map.background != model::BackgroundStyle::ShadowEdge) return "";
-    std::vector<std::string> parts;
-    for (const auto& room : map.rooms) parts.push_back(roomBand(room));
+    return written([&](BlockWriter& out) { shadowEdges(out, map); });
+}
+
+void shadowEdges(BlockWriter& out, const dungeon::RenderedMap& map) {
+    if (map.background != model::BackgroundStyle::ShadowEdge) return;
+    PieceWriter parts(out);
+    for (const auto& room : map.rooms) roomBand(parts.next(), room);
     for (const auto& c : map.corridors) {
-        for (const auto& p : c.rects) parts.push_back(rectStart(p.x, p.y, p.w, p.h) + shadowTail());
+        for (const auto& p : c.rects) {
+            rectStart(parts.next(), p.x, p.y, p.w, p.h);
+            out << shadowTail;
+        }
     }
-    return join(parts, "\n");
 }
 
 std::string discRoomsAgain(const dungeon::RenderedMap& map) {
-    std::vector<std::string> parts;
+    return written([&](BlockWriter& out) { discRoomsAgain(out, map); });
+}
+
+void discRoomsAgain(BlockWriter& out, const dungeon::RenderedMap& map) {
+    PieceWriter parts(out);
     for (const auto& room : map.rooms) {
-        if (RoomShape::isDisc(room.shape)) parts.push_back(roomFill(room));
+        if (RoomShape::isDisc(room.shape)) roomFill(parts.next(), room);
     }
-    return join(parts, "\n");
 }
 
 std::optional<std::string> doorGap(const dungeon::RenderedDoor& door, const RenderedRoom& room) {
