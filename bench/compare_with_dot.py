@@ -4,7 +4,12 @@ the same rooms (nodes) and connections (edges), at 30, 300 and 1000 rooms. Print
 wall time and quorvel's share of dot's time.
 
 Usage: bench/compare_with_dot.py [--quorvel BUILD/quorvel] [--workloads PATH/dungeon-vs-dot.py]
-                                 [--rooms 30,300,1000] [--rounds 5] [--runs 10]
+                                 [--rooms 30,300,1000] [--rounds 5] [--runs 10] [--files]
+
+Both programs write their SVG to standard output, which is thrown away: the same work for each. With
+--files each writes a file instead (quorvel OUT.svg, dot -o OUT.svg); quorvel then also makes the new
+file durable before it replaces the old one (an fsync, which dot does not do), so on a slow disk that
+figure measures the disk as much as the program.
 
 The machines are shared and noisy, so only the ratio means something, and the two programs run
 interleaved: each round times both, one after the other, and a round's load falls on both alike. With
@@ -34,6 +39,7 @@ def parse_arguments():
     parser.add_argument("--rooms", default="30,300,1000", help="comma-separated room counts")
     parser.add_argument("--rounds", type=int, default=5, help="interleaved rounds per size")
     parser.add_argument("--runs", type=int, default=10, help="runs of each program per round")
+    parser.add_argument("--files", action="store_true", help="write files instead of standard output")
     return parser.parse_args()
 
 
@@ -84,14 +90,18 @@ def main():
     quorvel = require(args.quorvel)
     dot = require("dot")
     use_hyperfine = shutil.which("hyperfine") is not None
-    print("timing with %s, %d rounds of %d runs" % ("hyperfine" if use_hyperfine else "this script",
-                                                    args.rounds, args.runs))
+    print("timing with %s, %d rounds of %d runs, output to %s" % (
+        "hyperfine" if use_hyperfine else "this script", args.rounds, args.runs,
+        "files" if args.files else "standard output"))
     print("%6s %12s %12s %10s" % ("rooms", "quorvel ms", "dot ms", "ratio"))
     with tempfile.TemporaryDirectory() as folder:
         for rooms in (int(n) for n in args.rooms.split(",")):
             description, graph = write_workload(args.workloads, rooms, folder)
-            svg = os.path.join(folder, "quorvel.svg")
-            commands = [[quorvel, description, svg], [dot, "-Tsvg", graph, "-o", os.path.join(folder, "dot.svg")]]
+            if args.files:
+                commands = [[quorvel, description, os.path.join(folder, "quorvel.svg")],
+                            [dot, "-Tsvg", graph, "-o", os.path.join(folder, "dot.svg")]]
+            else:
+                commands = [[quorvel, description], [dot, "-Tsvg", graph]]
             quorvel_times, dot_times = [], []
             for _ in range(args.rounds):
                 q, d = hyperfine_round(commands, args.runs, folder) if use_hyperfine else plain_round(commands, args.runs)
