@@ -6,6 +6,7 @@
 #include "quorvel/model/DslText.hpp"
 #include "quorvel/model/Imports.hpp"
 #include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
 namespace quorvel::dungeon::DslParser {
@@ -160,6 +161,33 @@ Lines dedent(const Lines& lines) {
 bool isContentLine(std::string_view line) {
     std::string_view t = support::trim(line);
     return !t.empty() && t.front() != '#';
+}
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<KeyValue> splitKeyValue(std::string_view line) {
+    // The reading of the pattern ^([^:]+):(.*)$. On ASCII text it is a plain scan: the key cannot
+    // hold a ":", so it ends at the first one, and "." covers every byte but a line feed. Text with
+    // other bytes keeps the pattern itself, which also decides how malformed UTF-8 reads.
+    if (!isAscii(line)) {
+        static const support::Regex pattern(R"(^([^:]+):(.*)$)");
+        auto m = pattern.fullMatch(line);
+        if (!m) return std::nullopt;
+        return KeyValue{m->view(1), m->view(2)};
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    const std::string_view value = line.substr(colon + 1);
+    if (value.find('\n') != std::string_view::npos) return std::nullopt;
+    return KeyValue{line.substr(0, colon), value};
 }
 
 std::expected<PropertyMap, BlockErr> parseKeyedBlock(const Lines& lines, int baseOffset, std::string_view context,

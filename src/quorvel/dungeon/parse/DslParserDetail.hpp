@@ -244,6 +244,14 @@ bool isBlockLine(std::string_view line);
 Lines takeBlock(Cursor& cursor, bool (*rule)(std::string_view));
 Lines dedent(const Lines& lines);
 bool isContentLine(std::string_view line);
+// A "key:value" line as the blocks read it: the key is the text before the first ":" (at least one
+// character), the value the rest (no line feed). The key and value are not trimmed.
+struct KeyValue {
+    std::string_view key;
+    std::string_view value;
+    bool operator==(const KeyValue&) const = default;
+};
+std::optional<KeyValue> splitKeyValue(std::string_view line);
 std::expected<PropertyMap, BlockErr> parseKeyedBlock(const Lines& lines, int baseOffset, std::string_view context,
                                                      const KeySet& keys);
 BlockErr unknownPropertyError(std::string_view context, std::string_view key, const KeySet& keys, int lineOffset,

@@ -8,7 +8,6 @@
 #include "quorvel/model/DslWords.hpp"
 #include "quorvel/model/GridPoints.hpp"
 #include "quorvel/support/Numbers.hpp"
-#include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
 #include <algorithm>
@@ -17,11 +16,6 @@
 namespace quorvel::dungeon::DslParser {
 
 namespace {
-
-const support::Regex& keyValuePattern() {
-    static const support::Regex pattern(R"(^([^:]+):(.*)$)");
-    return pattern;
-}
 
 struct RoomWord {
     std::optional<std::string_view> key;
@@ -138,10 +132,10 @@ std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, bool reportCon
         const int counter = cursor.count - roomPlace;
         if (!isContentLine(line)) continue;
         std::string_view trimmed = support::trim(line);
-        auto m = keyValuePattern().fullMatch(trimmed);
+        auto m = splitKeyValue(trimmed);
         if (!m) return std::unexpected(BlockErr{"room: expected 'key: value' but got: " + std::string(first40(trimmed)), counter, ""});
-        std::string key(support::trim(m->view(1)));
-        std::string_view raw = m->view(2);
+        std::string key(support::trim(m->key));
+        std::string_view raw = m->value;
         if (key == "contour" && support::isBlank(raw)) {
             Lines sub = takeBlock(cursor, isBlockLine);
             int contourLine = counter;
@@ -284,10 +278,10 @@ std::expected<PathSegment, BlockErr> parsePathSegment(std::string_view line, Cur
     if (!t.starts_with('-'))
         return std::unexpected(BlockErr{"Expected a '-' path segment but got: " + std::string(first40(t)), a, ""});
     std::string invalid = "Invalid path segment: " + std::string(first40(t));
-    auto m = keyValuePattern().fullMatch(support::trim(t.substr(1)));
+    auto m = splitKeyValue(support::trim(t.substr(1)));
     if (!m) return std::unexpected(BlockErr{invalid, a, ""});
-    std::string_view dirWord = support::trim(m->view(1));
-    std::string_view lengthText = support::trim(m->view(2));
+    std::string_view dirWord = support::trim(m->key);
+    std::string_view lengthText = support::trim(m->value);
     auto direction = DslWords::direction(dirWord);
     if (!direction) return std::unexpected(BlockErr{invalid, a, std::string(dirWord)});
     auto length = parseWholeInt(lengthText);
