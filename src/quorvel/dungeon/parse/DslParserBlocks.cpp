@@ -25,18 +25,18 @@ ParseError Site::error(std::string message, std::string token) const {
     return makeError(std::move(message), line(), std::move(token));
 }
 
-std::optional<ParseError> Site::checkIcons(const std::vector<std::string>& names,
+std::optional<ParseError> Site::checkIcons(const std::vector<std::string_view>& names,
                                            const std::map<std::string, int, std::less<>>& lineOffsets) const {
     auto message = Imports::unresolved(names, aliases());
     if (!message) return std::nullopt;
-    std::vector<std::string> sorted = names;
+    std::vector<std::string_view> sorted = names;
     std::sort(sorted.begin(), sorted.end());
-    for (const std::string& name : sorted) {
+    for (std::string_view name : sorted) {
         std::size_t dot = name.find('.');
-        if (dot == std::string::npos || aliases().contains(std::string_view(name).substr(0, dot))) continue;
+        if (dot == std::string_view::npos || aliases().contains(name.substr(0, dot))) continue;
         auto it = lineOffsets.find(name);
         if (it == lineOffsets.end()) break;
-        return makeError(*message, line() + it->second, name);
+        return makeError(*message, line() + it->second, std::string(name));
     }
     return makeError(*message, line());
 }

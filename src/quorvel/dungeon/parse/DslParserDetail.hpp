@@ -216,7 +216,7 @@ struct Site {
     ParseError toParseError(const BlockErr& err) const;
     // An error at the declaration's own line.
     ParseError error(std::string message, std::string token = {}) const;
-    std::optional<ParseError> checkIcons(const std::vector<std::string>& names,
+    std::optional<ParseError> checkIcons(const std::vector<std::string_view>& names,
                                          const std::map<std::string, int, std::less<>>& lineOffsets) const;
 };
 
@@ -233,7 +233,7 @@ std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& 
 std::expected<Stmts, ParseError> parseBody(const Lines& lines, ParseState& state);
 std::expected<Stmts, ParseError> parseStatements(Cursor& cursor, ParseState& state);
 std::expected<Stmts, ParseError> parseStatement(const LineKind& kind, Cursor& cursor, const Site& site);
-DungeonMap assembleMap(MapMeta meta, const Stmts& statements);
+DungeonMap assembleMap(MapMeta meta, Stmts statements);
 
 // Classification.
 std::expected<LineKind, std::string> classifyLine(std::string_view line);

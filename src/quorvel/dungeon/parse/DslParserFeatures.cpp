@@ -218,6 +218,8 @@ std::optional<std::string> featureBeyondLimits(const RoomProperties& properties,
         return !at || (within(at->x) && within(at->y));
     };
     for (const auto& [key, values] : properties) {
+        // Only the feature keys and icon names (which hold a ".") give features.
+        if (!itemKeys().contains(key) && key != "window" && key.find('.') == std::string::npos) continue;
         RoomProperties one{{key, values}};
         for (const RoomFeature& f : parseRoomFeatures(one, aliases)) {
             bool ok = true;

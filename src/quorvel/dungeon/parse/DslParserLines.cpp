@@ -177,8 +177,9 @@ std::expected<DungeonMap, ParseError> parse(std::string_view text) {
     Aliases aliases;
     support::LineReader reader(text);
     for (std::string_view line; reader.next(line);) {
-        if (auto err = Imports::invalidImport(line, reader.taken() - 1)) return std::unexpected(*err);
+        // Only a line that begins with the keyword can be an import, well-formed or not.
         if (!support::trimStart(line).starts_with("import")) continue;
+        if (auto err = Imports::invalidImport(line, reader.taken() - 1)) return std::unexpected(*err);
         if (auto import = Imports::parseImport(line)) aliases[import->alias] = import->iconSet;
     }
     Locator locator(text);
@@ -207,7 +208,7 @@ std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& 
 
     auto statements = parseStatements(cursor, state);
     if (!statements) return std::unexpected(statements.error());
-    return assembleMap(std::move(*full), *statements);
+    return assembleMap(std::move(*full), std::move(*statements));
 }
 
 } // namespace quorvel::dungeon::DslParser

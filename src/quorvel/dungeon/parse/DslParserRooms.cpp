@@ -178,7 +178,8 @@ std::expected<RoomProps, ParseError> readRoomBlock(const std::string& id, Cursor
         return std::unexpected(site.error("room '" + id + "': a map holds at most " + std::to_string(maxElements) + " rooms"));
     auto props = parseRoomProps(cursor, keepContour);
     if (!props) return std::unexpected(site.toParseError(props.error()));
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
+    names.reserve(props->properties.size());
     for (const auto& [key, values] : props->properties) names.push_back(key);
     if (auto err = site.checkIcons(names, props->firstLines)) return std::unexpected(*err);
     if (auto over = chargeFeatures(props->properties, *site.state))

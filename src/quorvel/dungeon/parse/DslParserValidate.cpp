@@ -5,7 +5,7 @@
 #include "quorvel/support/Numbers.hpp"
 #include "quorvel/support/Text.hpp"
 
-#include <set>
+#include <unordered_set>
 
 namespace quorvel::dungeon::DslParser {
 
@@ -77,7 +77,9 @@ int connectLineOf(std::string_view text, const Connection& connection, int n) {
 std::expected<DungeonMap, ParseError> validateMap(DungeonMap map, std::string_view text) {
     const auto* manual = map.source.getIf<DungeonMapSource::Manual>();
     if (!manual) return map;
-    std::set<std::string_view> ids;
+    // Only asked whether it holds a name, never walked, so its order reaches no result.
+    std::unordered_set<std::string_view> ids;
+    ids.reserve(manual->rooms.size());
     for (const Room& room : manual->rooms) {
         if (!ids.insert(room.id).second)
             return std::unexpected(makeError("Duplicate room id '" + room.id + "'", roomLineOf(text, room.id, 1), room.id));
