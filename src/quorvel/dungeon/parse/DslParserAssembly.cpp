@@ -3,6 +3,12 @@
 
 namespace quorvel::dungeon::DslParser {
 
+Stmts single(Stmt statement) {
+    Stmts out;
+    out.push_back(std::move(statement));
+    return out;
+}
+
 std::optional<std::string> layerOf(const Stmt& statement) {
     struct Of {
         std::optional<std::string> operator()(const RoomStmt& s) const { return s.room.layer; }

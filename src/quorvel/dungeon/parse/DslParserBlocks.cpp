@@ -55,6 +55,14 @@ void Lines::add(std::string_view text, int place) {
     items_.push_back(Item{text.data(), static_cast<std::uint32_t>(text.size()), place});
 }
 
+void Lines::dropLeading(std::size_t n) {
+    for (Item& item : items_) {
+        const std::uint32_t cut = static_cast<std::uint32_t>(std::min<std::size_t>(n, item.size));
+        item.data += cut;
+        item.size -= cut;
+    }
+}
+
 bool Lines::operator==(const Lines& other) const {
     if (size() != other.size()) return false;
     for (std::size_t i = 0; i < size(); ++i)
@@ -91,18 +99,21 @@ void Cursor::advance() {
 // ---- line numbers ----
 
 Occurrence Locator::nextOccurrence(std::string_view line) {
-    std::string_view key = support::trim(line);
-    int& n = counts_[key];
-    return Occurrence{key, n++};
+    registered_.push_back(line);
+    return Occurrence{registered_.size() - 1};
 }
 
 int Locator::lineOf(const Occurrence& occurrence) const {
-    int seen = 0;
+    const std::string_view text = support::trim(registered_.at(occurrence.registration));
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < occurrence.registration; ++i)
+        if (support::trim(registered_[i]) == text) ++index;
+    std::size_t seen = 0;
     support::LineReader reader(text_);
     for (std::string_view line; reader.next(line);) {
         // Trimming only shortens a line.
-        if (line.size() < occurrence.text.size() || support::trim(line) != occurrence.text) continue;
-        if (seen++ == occurrence.index) return support::clampToInt32(static_cast<std::int64_t>(reader.taken()));
+        if (line.size() < text.size() || support::trim(line) != text) continue;
+        if (seen++ == index) return support::clampToInt32(static_cast<std::int64_t>(reader.taken()));
     }
     return 1;
 }
@@ -146,16 +157,16 @@ Lines takeBlock(Cursor& cursor, bool (*rule)(std::string_view)) {
     return block;
 }
 
-Lines dedent(const Lines& lines) {
+Lines dedent(Lines lines) {
     std::size_t m = std::string_view::npos;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (support::isBlank(lines[i])) continue;
         m = std::min(m, leadingSpaces(lines[i]));
     }
     if (m == std::string_view::npos) m = 0;
-    Lines out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out.add(lines[i].substr(std::min(m, lines[i].size())), lines.place(i));
-    return out;
+    // The lines keep their places; only their views move.
+    lines.dropLeading(m);
+    return lines;
 }
 
 bool isContentLine(std::string_view line) {

@@ -253,7 +253,7 @@ std::expected<Stmts, ParseError> parseConnectBlock(Cursor& cursor, const Site& s
         const BlockErr& err = statement.error();
         return std::unexpected(makeError(err.message, site.line() + err.lineOffset + 1, err.key));
     }
-    return Stmts{std::move(*statement)};
+    return single(std::move(*statement));
 }
 
 } // namespace quorvel::dungeon::DslParser

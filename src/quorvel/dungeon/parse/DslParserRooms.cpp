@@ -51,17 +51,30 @@ std::optional<GridPos> parsePos(std::string_view text) {
 }
 
 std::expected<Line::RoomDecl, std::string> parseRoomLine(const std::string& id,
-                                                          const std::vector<std::string_view>& lineWords) {
-    std::string joined;
-    for (std::string_view w : lineWords) {
-        if (w.starts_with('#')) break;
-        if (!joined.empty()) joined += ' ';
-        joined += w;
+                                                          std::span<const std::string_view> lineWords) {
+    // The words before a comment, joined by single spaces, with the spaces around commas taken out,
+    // and split again. Without a comma that gives back the words themselves (no word is empty or
+    // holds a space), so only a line with a comma builds the joined text.
+    std::size_t count = 0;
+    bool comma = false;
+    for (; count < lineWords.size() && !lineWords[count].starts_with('#'); ++count)
+        comma = comma || lineWords[count].find(',') != std::string_view::npos;
+    std::string tight;
+    std::vector<std::string_view> ws;
+    if (comma) {
+        std::string joined;
+        for (std::string_view w : lineWords.first(count)) {
+            if (!joined.empty()) joined += ' ';
+            joined += w;
+        }
+        tight = tightenCommas(joined);
+        ws = words(tight);
+    } else {
+        ws.assign(lineWords.begin(), lineWords.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    std::string tight = tightenCommas(joined);
-    auto ws = words(tight);
 
     std::vector<RoomWord> roomWords;
+    roomWords.reserve(ws.size());
     for (std::size_t i = 0; i < ws.size(); ++i) {
         std::string_view w = ws[i];
         if (w.ends_with(':')) {
@@ -213,7 +226,7 @@ Room buildRoom(const std::string& id, RoomSize size, std::optional<GridPos> pos,
 std::expected<Stmts, ParseError> parseRoomBlock(const Line::RoomDecl& decl, Cursor& cursor, const Site& site) {
     auto props = readRoomBlock(decl.id, cursor, site, true);
     if (!props) return std::unexpected(props.error());
-    return Stmts{RoomStmt{buildRoom(decl.id, decl.size, decl.pos, *props, site.aliases())}};
+    return single(RoomStmt{buildRoom(decl.id, decl.size, decl.pos, *props, site.aliases())});
 }
 
 // ---- outline rooms ----
@@ -265,7 +278,7 @@ std::expected<Stmts, ParseError> parseOutlineRoom(const Line::RoomOutlineDecl& d
                           GridPos{x0, y0}, noContour, site.aliases());
     room.shape = RoomShape::Custom{};
     room.outline = decl.points;
-    return Stmts{RoomStmt{std::move(room)}};
+    return single(RoomStmt{std::move(room)});
 }
 
 // ---- path segments ----
