@@ -91,3 +91,24 @@ inline bool isValidUtf8(std::string_view bytes) {
 }
 
 } // namespace quorvel::support::reference
+
+namespace quorvel::support::reference {
+
+// Lines as the reader handed them out before it looked at eight bytes at a time.
+inline std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t p = pos;
+        while (p != text.size() && text[p] != '\n' && text[p] != '\r') ++p;
+        lines.push_back(text.substr(pos, p - pos));
+        pos = p;
+        if (p != text.size()) {
+            ++pos;
+            if (text[p] == '\r' && p + 1 != text.size() && text[p + 1] == '\n') ++pos;
+        }
+    }
+    return lines;
+}
+
+} // namespace quorvel::support::reference

@@ -135,3 +135,25 @@ TEST(Utf8, DecodingMatchesTheIcuReferenceOnTrickyTexts) {
         }
     }
 }
+
+TEST(SplitLines, MatchesTheByteByByteReaderOnTrickyTexts) {
+    // Breaks and other bytes below 0x0E at every place of an eight-byte word, long and short lines.
+    const std::vector<std::string> pieces = {"\n", "\r", "\r\n", "\n\r", "\t", "\v", "\f", std::string(1, '\0'),
+                                             "\x0E", "\x0D\x0D", "a", "abcdefgh", "abcdefghijklmnopq", "\xC3\xA9",
+                                             "\xFF", "\x80\x8A\x8D"};
+    std::uint32_t state = 77;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        for (int k = 0; k < n % 14; ++k) {
+            state = state * 1103515245u + 12345u;
+            text += pieces[(state >> 16) % pieces.size()];
+        }
+        const auto fast = splitLines(text);
+        const auto slow = reference::splitLines(text);
+        ASSERT_EQ(fast.size(), slow.size()) << ::testing::PrintToString(text);
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_EQ(fast[i].data(), slow[i].data()) << ::testing::PrintToString(text);
+            ASSERT_EQ(fast[i].size(), slow[i].size()) << ::testing::PrintToString(text);
+        }
+    }
+}

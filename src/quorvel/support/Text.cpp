@@ -21,7 +21,18 @@ bool LineReader::next(std::string_view& line) {
     const char* begin = text_.data() + pos_;
     const char* end = text_.data() + text_.size();
     const char* p = begin;
-    while (p != end && *p != '\n' && *p != '\r') ++p;
+    for (;;) {
+        // Eight bytes at a time while none of them is below 0x0E (LF is 0x0A, CR 0x0D): the test
+        // is exact about whether such a byte is in the word.
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highBits = 0x8080808080808080ULL;
+        for (std::uint64_t word; end - p >= 8; p += 8) {
+            std::memcpy(&word, p, 8);
+            if (((word - 0x0E * ones) & ~word & highBits) != 0) break;
+        }
+        const char* stop = end - p >= 8 ? p + 8 : end;
+        while (p != stop && *p != '\n' && *p != '\r') ++p;
+        if (p != stop || p == end) break;
+    }
     line = std::string_view(begin, static_cast<std::size_t>(p - begin));
     pos_ = static_cast<std::size_t>(p - text_.data());
     if (p != end) {
@@ -73,7 +84,7 @@ std::size_t previousStart(std::string_view s, std::size_t end) {
 
 } // namespace
 
-std::string_view trimStart(std::string_view s) {
+std::string_view trimStartDecoding(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
@@ -89,7 +100,7 @@ std::string_view trimStart(std::string_view s) {
     return s.substr(i);
 }
 
-std::string_view trimEnd(std::string_view s) {
+std::string_view trimEndDecoding(std::string_view s) {
     std::size_t end = s.size();
     while (end > 0) {
         // An ASCII byte is a whole character: no continuation byte comes before it in its sequence.
@@ -107,8 +118,6 @@ std::string_view trimEnd(std::string_view s) {
     }
     return s.substr(0, end);
 }
-
-std::string_view trim(std::string_view s) { return trimEnd(trimStart(s)); }
 
 bool isBlank(std::string_view s) { return trimStart(s).empty(); }
 

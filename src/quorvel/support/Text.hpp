@@ -33,9 +33,18 @@ private:
 bool isWhiteSpace(char32_t c);
 // The same test for an ASCII code (below 0x80), answered without asking the Unicode tables.
 constexpr bool isAsciiWhiteSpace(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20); }
-std::string_view trim(std::string_view text);
-std::string_view trimStart(std::string_view text);
-std::string_view trimEnd(std::string_view text);
+// The trims of a text that begins (ends) with white space or a byte of 0x80 or more.
+std::string_view trimStartDecoding(std::string_view text);
+std::string_view trimEndDecoding(std::string_view text);
+// An ASCII byte above the space is no white space: most texts need no trimming and are answered here.
+inline bool isAsciiAboveSpace(char c) { return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80; }
+inline std::string_view trimStart(std::string_view text) {
+    return text.empty() || isAsciiAboveSpace(text.front()) ? text : trimStartDecoding(text);
+}
+inline std::string_view trimEnd(std::string_view text) {
+    return text.empty() || isAsciiAboveSpace(text.back()) ? text : trimEndDecoding(text);
+}
+inline std::string_view trim(std::string_view text) { return trimEnd(trimStart(text)); }
 bool isBlank(std::string_view text);
 // Pieces between runs of white space; no empty pieces.
 std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
