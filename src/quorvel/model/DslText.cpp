@@ -7,8 +7,12 @@ namespace quorvel::model::DslText {
 
 bool isPatternSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
+// Room for the words of a usual line at once, so that splitting it allocates only once.
+constexpr std::size_t usualWords = 8;
+
 std::vector<std::string_view> splitPattern(std::string_view text) {
     std::vector<std::string_view> parts;
+    parts.reserve(usualWords);
     std::size_t i = 0;
     std::size_t start = 0;
     while (i < text.size()) {
@@ -27,6 +31,7 @@ std::vector<std::string_view> splitPattern(std::string_view text) {
 
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> parts;
+    parts.reserve(usualWords);
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isPatternSpace(text[i])) ++i;

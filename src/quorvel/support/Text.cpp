@@ -4,6 +4,9 @@
 #include <unicode/utf8.h>
 #include <unicode/utf16.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace quorvel::support {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -18,7 +21,18 @@ bool LineReader::next(std::string_view& line) {
     const char* begin = text_.data() + pos_;
     const char* end = text_.data() + text_.size();
     const char* p = begin;
-    while (p != end && *p != '\n' && *p != '\r') ++p;
+    for (;;) {
+        // Eight bytes at a time while none of them is below 0x0E (LF is 0x0A, CR 0x0D): the test
+        // is exact about whether such a byte is in the word.
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highBits = 0x8080808080808080ULL;
+        for (std::uint64_t word; end - p >= 8; p += 8) {
+            std::memcpy(&word, p, 8);
+            if (((word - 0x0E * ones) & ~word & highBits) != 0) break;
+        }
+        const char* stop = end - p >= 8 ? p + 8 : end;
+        while (p != stop && *p != '\n' && *p != '\r') ++p;
+        if (p != stop || p == end) break;
+    }
     line = std::string_view(begin, static_cast<std::size_t>(p - begin));
     pos_ = static_cast<std::size_t>(p - text_.data());
     if (p != end) {
@@ -30,10 +44,11 @@ bool LineReader::next(std::string_view& line) {
 }
 
 bool isWhiteSpace(char32_t c) {
+    if (c < 0x80) return isAsciiWhiteSpace(static_cast<unsigned char>(c));
     return c <= 0x10FFFF && u_isWhitespace(static_cast<UChar32>(c));
 }
 
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
+char32_t nextMultiByteCodePoint(std::string_view s, std::size_t& i) {
     UChar32 c;
     int32_t idx = static_cast<int32_t>(i);
     // Texts longer than 2 GiB are rejected before this point; guard anyway.
@@ -45,6 +60,20 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
 
 namespace {
 
+// The end of the run of ASCII bytes from i: eight bytes at a time, as a whole description is checked
+// before it is read.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    while (i + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & highBits) break;
+        i += 8;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 // Byte offset of the start of the code point that ends just before `end`.
 std::size_t previousStart(std::string_view s, std::size_t end) {
     std::size_t i = end - 1;
@@ -55,19 +84,32 @@ std::size_t previousStart(std::string_view s, std::size_t end) {
 
 } // namespace
 
-std::string_view trimStart(std::string_view s) {
+std::string_view trimStartDecoding(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            if (!isAsciiWhiteSpace(b)) break;
+            ++i;
+            continue;
+        }
         std::size_t j = i;
-        if (!isWhiteSpace(nextCodePoint(s, j))) break;
+        if (!isWhiteSpace(nextMultiByteCodePoint(s, j))) break;
         i = j;
     }
     return s.substr(i);
 }
 
-std::string_view trimEnd(std::string_view s) {
+std::string_view trimEndDecoding(std::string_view s) {
     std::size_t end = s.size();
     while (end > 0) {
+        // An ASCII byte is a whole character: no continuation byte comes before it in its sequence.
+        const unsigned char b = static_cast<unsigned char>(s[end - 1]);
+        if (b < 0x80) {
+            if (!isAsciiWhiteSpace(b)) break;
+            --end;
+            continue;
+        }
         std::size_t start = previousStart(s, end);
         std::size_t j = start;
         char32_t c = nextCodePoint(s, j);
@@ -76,8 +118,6 @@ std::string_view trimEnd(std::string_view s) {
     }
     return s.substr(0, end);
 }
-
-std::string_view trim(std::string_view s) { return trimEnd(trimStart(s)); }
 
 bool isBlank(std::string_view s) { return trimStart(s).empty(); }
 
@@ -197,6 +237,10 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t run = asciiRunEnd(bytes, i);
+        out.append(bytes.substr(i, run - i));
+        i = run;
+        if (i == bytes.size()) break;
         std::size_t at = i;
         char32_t c = nextCodePoint(bytes, i);
         if (c == 0xFFFD && !(i - at == 3 && bytes.substr(at, 3) == "\xEF\xBF\xBD")) out += "\xEF\xBF\xBD";
@@ -207,6 +251,8 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
 
 bool isValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        i = asciiRunEnd(bytes, i);
+        if (i == bytes.size()) break;
         std::size_t at = i;
         char32_t c = nextCodePoint(bytes, i);
         if (c == 0xFFFD && !(i - at == 3 && bytes.substr(at, 3) == "\xEF\xBF\xBD")) return false;

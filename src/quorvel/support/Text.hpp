@@ -31,9 +31,20 @@ private:
 // U+001C..U+001F and the Unicode space/line/paragraph separators except U+00A0, U+2007, U+202F.
 // Not the regex \s.
 bool isWhiteSpace(char32_t c);
-std::string_view trim(std::string_view text);
-std::string_view trimStart(std::string_view text);
-std::string_view trimEnd(std::string_view text);
+// The same test for an ASCII code (below 0x80), answered without asking the Unicode tables.
+constexpr bool isAsciiWhiteSpace(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20); }
+// The trims of a text that begins (ends) with white space or a byte of 0x80 or more.
+std::string_view trimStartDecoding(std::string_view text);
+std::string_view trimEndDecoding(std::string_view text);
+// An ASCII byte above the space is no white space: most texts need no trimming and are answered here.
+inline bool isAsciiAboveSpace(char c) { return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80; }
+inline std::string_view trimStart(std::string_view text) {
+    return text.empty() || isAsciiAboveSpace(text.front()) ? text : trimStartDecoding(text);
+}
+inline std::string_view trimEnd(std::string_view text) {
+    return text.empty() || isAsciiAboveSpace(text.back()) ? text : trimEndDecoding(text);
+}
+inline std::string_view trim(std::string_view text) { return trimEnd(trimStart(text)); }
 bool isBlank(std::string_view text);
 // Pieces between runs of white space; no empty pieces.
 std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
@@ -49,8 +60,14 @@ void appendUtf8(std::string& out, char32_t c);
 std::size_t codePointCount(std::string_view utf8);
 // The first n characters, never cut inside a character.
 std::string_view firstCodePoints(std::string_view utf8, std::size_t n);
-// Decodes the code point at byte offset i (advancing i); malformed bytes give U+FFFD.
-char32_t nextCodePoint(std::string_view utf8, std::size_t& i);
+// The decoding of nextCodePoint (below) for a byte of 0x80 or more at i, or for i at the end (0).
+char32_t nextMultiByteCodePoint(std::string_view utf8, std::size_t& i);
+// Decodes the code point at byte offset i (advancing i); malformed bytes give U+FFFD. ASCII bytes,
+// most of every description, are their own code points and are answered here.
+inline char32_t nextCodePoint(std::string_view utf8, std::size_t& i) {
+    if (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) return static_cast<char32_t>(utf8[i++]);
+    return nextMultiByteCodePoint(utf8, i);
+}
 
 // UTF-16, where a count or hash is defined over UTF-16 units.
 std::u16string toUtf16(std::string_view utf8);

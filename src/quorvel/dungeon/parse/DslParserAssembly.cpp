@@ -3,6 +3,12 @@
 
 namespace quorvel::dungeon::DslParser {
 
+Stmts single(Stmt statement) {
+    Stmts out;
+    out.push_back(std::move(statement));
+    return out;
+}
+
 std::optional<std::string> layerOf(const Stmt& statement) {
     struct Of {
         std::optional<std::string> operator()(const RoomStmt& s) const { return s.room.layer; }
@@ -48,40 +54,41 @@ LayerSpec layerSpec(const Stmts& statements, const std::string& name) {
     return LayerSpec{name, opacity};
 }
 
-DungeonMap assembleMap(MapMeta meta, const Stmts& statements) {
+DungeonMap assembleMap(MapMeta meta, Stmts statements) {
     DungeonMap map;
     map.meta = std::move(meta);
-    const GenStmt* generated = nullptr;
+    // The layers are read before the statements are moved into the map.
+    map.extras.layers = collectLayers(statements);
+    GenStmt* generated = nullptr;
     DungeonMapSource::Manual manual;
     int roomsSoFar = 0;
-    for (const Stmt& s : statements) {
+    for (Stmt& s : statements) {
         if (auto* g = std::get_if<GenStmt>(&s)) {
             if (!generated) generated = g;
         } else if (auto* r = std::get_if<RoomStmt>(&s)) {
-            manual.rooms.push_back(r->room);
+            manual.rooms.push_back(std::move(r->room));
             ++roomsSoFar;
         } else if (auto* c = std::get_if<ConnStmt>(&s)) {
-            manual.connections.push_back(c->connection);
+            manual.connections.push_back(std::move(c->connection));
         } else if (auto* n = std::get_if<NoteStmt>(&s)) {
-            map.notes.push_back(n->note);
+            map.notes.push_back(std::move(n->note));
         } else if (auto* w = std::get_if<WallStmt>(&s)) {
-            ThickWall wall = w->wall;
+            ThickWall wall = std::move(w->wall);
             wall.roomsBefore = roomsSoFar;
             map.extras.walls.push_back(std::move(wall));
         } else if (auto* st = std::get_if<StairwayStmt>(&s)) {
-            map.extras.stairways.push_back(st->stairway);
+            map.extras.stairways.push_back(std::move(st->stairway));
         } else if (auto* d = std::get_if<DoorStmt>(&s)) {
-            map.extras.doors.push_back(d->door);
+            map.extras.doors.push_back(std::move(d->door));
         } else if (auto* fc = std::get_if<CorridorStmt>(&s)) {
-            map.extras.corridors.push_back(fc->corridor);
+            map.extras.corridors.push_back(std::move(fc->corridor));
         }
     }
     if (generated) {
-        map.source = generated->source;
+        map.source = std::move(generated->source);
     } else {
         map.source = std::move(manual);
     }
-    map.extras.layers = collectLayers(statements);
     return map;
 }
 

@@ -6,6 +6,7 @@
 #include "quorvel/model/DslText.hpp"
 #include "quorvel/model/Imports.hpp"
 #include "quorvel/support/Numbers.hpp"
+#include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
 namespace quorvel::dungeon::DslParser {
@@ -24,18 +25,18 @@ ParseError Site::error(std::string message, std::string token) const {
     return makeError(std::move(message), line(), std::move(token));
 }
 
-std::optional<ParseError> Site::checkIcons(const std::vector<std::string>& names,
+std::optional<ParseError> Site::checkIcons(const std::vector<std::string_view>& names,
                                            const std::map<std::string, int, std::less<>>& lineOffsets) const {
     auto message = Imports::unresolved(names, aliases());
     if (!message) return std::nullopt;
-    std::vector<std::string> sorted = names;
+    std::vector<std::string_view> sorted = names;
     std::sort(sorted.begin(), sorted.end());
-    for (const std::string& name : sorted) {
+    for (std::string_view name : sorted) {
         std::size_t dot = name.find('.');
-        if (dot == std::string::npos || aliases().contains(std::string_view(name).substr(0, dot))) continue;
+        if (dot == std::string_view::npos || aliases().contains(name.substr(0, dot))) continue;
         auto it = lineOffsets.find(name);
         if (it == lineOffsets.end()) break;
-        return makeError(*message, line() + it->second, name);
+        return makeError(*message, line() + it->second, std::string(name));
     }
     return makeError(*message, line());
 }
@@ -52,6 +53,14 @@ Lines::Lines(std::initializer_list<std::string_view> texts) {
 
 void Lines::add(std::string_view text, int place) {
     items_.push_back(Item{text.data(), static_cast<std::uint32_t>(text.size()), place});
+}
+
+void Lines::dropLeading(std::size_t n) {
+    for (Item& item : items_) {
+        const std::uint32_t cut = static_cast<std::uint32_t>(std::min<std::size_t>(n, item.size));
+        item.data += cut;
+        item.size -= cut;
+    }
 }
 
 bool Lines::operator==(const Lines& other) const {
@@ -90,18 +99,21 @@ void Cursor::advance() {
 // ---- line numbers ----
 
 Occurrence Locator::nextOccurrence(std::string_view line) {
-    std::string_view key = support::trim(line);
-    int& n = counts_[key];
-    return Occurrence{key, n++};
+    registered_.push_back(line);
+    return Occurrence{registered_.size() - 1};
 }
 
 int Locator::lineOf(const Occurrence& occurrence) const {
-    int seen = 0;
+    const std::string_view text = support::trim(registered_.at(occurrence.registration));
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < occurrence.registration; ++i)
+        if (support::trim(registered_[i]) == text) ++index;
+    std::size_t seen = 0;
     support::LineReader reader(text_);
     for (std::string_view line; reader.next(line);) {
         // Trimming only shortens a line.
-        if (line.size() < occurrence.text.size() || support::trim(line) != occurrence.text) continue;
-        if (seen++ == occurrence.index) return support::clampToInt32(static_cast<std::int64_t>(reader.taken()));
+        if (line.size() < text.size() || support::trim(line) != text) continue;
+        if (seen++ == index) return support::clampToInt32(static_cast<std::int64_t>(reader.taken()));
     }
     return 1;
 }
@@ -145,21 +157,48 @@ Lines takeBlock(Cursor& cursor, bool (*rule)(std::string_view)) {
     return block;
 }
 
-Lines dedent(const Lines& lines) {
+Lines dedent(Lines lines) {
     std::size_t m = std::string_view::npos;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (support::isBlank(lines[i])) continue;
         m = std::min(m, leadingSpaces(lines[i]));
     }
     if (m == std::string_view::npos) m = 0;
-    Lines out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out.add(lines[i].substr(std::min(m, lines[i].size())), lines.place(i));
-    return out;
+    // The lines keep their places; only their views move.
+    lines.dropLeading(m);
+    return lines;
 }
 
 bool isContentLine(std::string_view line) {
     std::string_view t = support::trim(line);
     return !t.empty() && t.front() != '#';
+}
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<KeyValue> splitKeyValue(std::string_view line) {
+    // The reading of the pattern ^([^:]+):(.*)$. On ASCII text it is a plain scan: the key cannot
+    // hold a ":", so it ends at the first one, and "." covers every byte but a line feed. Text with
+    // other bytes keeps the pattern itself, which also decides how malformed UTF-8 reads.
+    if (!isAscii(line)) {
+        static const support::Regex pattern(R"(^([^:]+):(.*)$)");
+        auto m = pattern.fullMatch(line);
+        if (!m) return std::nullopt;
+        return KeyValue{m->view(1), m->view(2)};
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    const std::string_view value = line.substr(colon + 1);
+    if (value.find('\n') != std::string_view::npos) return std::nullopt;
+    return KeyValue{line.substr(0, colon), value};
 }
 
 std::expected<PropertyMap, BlockErr> parseKeyedBlock(const Lines& lines, int baseOffset, std::string_view context,

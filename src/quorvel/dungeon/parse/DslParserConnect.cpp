@@ -8,17 +8,11 @@
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/model/GridPoints.hpp"
 #include "quorvel/model/Imports.hpp"
-#include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
 namespace quorvel::dungeon::DslParser {
 
 namespace {
-
-const support::Regex& keyValuePattern() {
-    static const support::Regex pattern(R"(^([^:]+):(.*)$)");
-    return pattern;
-}
 
 // The accumulator of one block.
 struct ConnParts {
@@ -183,10 +177,10 @@ std::expected<std::optional<DoorSpec>, BlockErr> parseDoorBlock(const Lines& lin
     while (d < lines.size() && !isContentLine(lines[d])) ++d;
     if (d == lines.size()) return std::optional<DoorSpec>{};
     std::string_view trimmed = support::trim(lines[d]);
-    auto m = keyValuePattern().fullMatch(trimmed);
-    if (!m || support::trim(m->view(1)) != "door") {
+    auto m = splitKeyValue(trimmed);
+    if (!m || support::trim(m->key) != "door") {
         return std::unexpected(BlockErr{"Expected a 'door:' sub-block but got: " + std::string(first40(trimmed)),
-                                        lines.place(d), m ? std::string(support::trim(m->view(1))) : ""});
+                                        lines.place(d), m ? std::string(support::trim(m->key)) : ""});
     }
     static const KeySet doorKeys{"wall", "type", "swing", "position", "leaves"};
     const int restStart = lines.place(d) + 1;
@@ -237,12 +231,12 @@ std::expected<Stmt, BlockErr> parseConnectBody(const Lines& lines, ParseState& s
         std::string_view line = cursor.next();
         if (!isContentLine(line)) continue;
         std::string_view trimmed = support::trim(line);
-        auto m = keyValuePattern().fullMatch(trimmed);
+        auto m = splitKeyValue(trimmed);
         if (!m)
             return std::unexpected(
                 BlockErr{"connect: expected 'key: value' but got: " + std::string(first40(trimmed)), cursor.count, ""});
-        std::string key(support::trim(m->view(1)));
-        std::string value(unquoteValue(m->view(2)));
+        std::string key(support::trim(m->key));
+        std::string value(unquoteValue(m->value));
         if (auto applied = applyConnectProp(key, value, cursor, parts); !applied) return std::unexpected(applied.error());
     }
     if (parts.route) return finishRoute(parts, state);
@@ -259,7 +253,7 @@ std::expected<Stmts, ParseError> parseConnectBlock(Cursor& cursor, const Site& s
         const BlockErr& err = statement.error();
         return std::unexpected(makeError(err.message, site.line() + err.lineOffset + 1, err.key));
     }
-    return Stmts{std::move(*statement)};
+    return single(std::move(*statement));
 }
 
 } // namespace quorvel::dungeon::DslParser

@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -39,6 +39,8 @@ public:
     Lines(std::initializer_list<std::string_view> texts);
 
     void add(std::string_view text, int place);
+    // Cuts up to n leading bytes off every line.
+    void dropLeading(std::size_t n);
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     std::string_view operator[](std::size_t i) const { return {items_[i].data, items_[i].size}; }
@@ -129,6 +131,8 @@ struct GenStmt { DungeonMapSource::Generated source; bool operator==(const GenSt
 using Stmt = std::variant<RoomStmt, ConnStmt, CorridorStmt, WallStmt, StairwayStmt, DoorStmt, LayerStmt, NoteStmt,
                           GenStmt>;
 using Stmts = std::vector<Stmt>;
+// A list of one statement, moved in (a braced list would copy it).
+Stmts single(Stmt statement);
 
 // An error inside a block, before its document line is known.
 struct BlockErr {
@@ -170,15 +174,15 @@ private:
     int headPlace_ = 0;
 };
 
-// (trimmed text, number of earlier registrations of that text).
+// A registered line: the how-manieth registration it was.
 struct Occurrence {
-    std::string_view text;
-    int index = 0;
+    std::size_t registration = 0;
 };
 
-// Recovers document lines from registered occurrences of trimmed line texts. The document's lines
-// (import lines included) are read again from its text when a line is asked for, which happens for
-// the header and for an error.
+// Recovers document lines from registered occurrences of trimmed line texts: the n-th registration
+// of a trimmed text is the n-th document line (import lines included) with that trimmed text. The
+// lines are registered as they are, and both counts are made only when a line is asked for, which
+// happens for the header and for an error.
 class Locator {
 public:
     explicit Locator(std::string_view text) : text_(text) {}
@@ -187,8 +191,7 @@ public:
 
 private:
     std::string_view text_;
-    // Only looked up, never iterated, so its order cannot reach any result.
-    std::unordered_map<std::string_view, int> counts_;
+    std::vector<std::string_view> registered_;
 };
 
 // What one parse keeps beside its lines: imports, line numbers, and the running totals that the
@@ -216,7 +219,7 @@ struct Site {
     ParseError toParseError(const BlockErr& err) const;
     // An error at the declaration's own line.
     ParseError error(std::string message, std::string token = {}) const;
-    std::optional<ParseError> checkIcons(const std::vector<std::string>& names,
+    std::optional<ParseError> checkIcons(const std::vector<std::string_view>& names,
                                          const std::map<std::string, int, std::less<>>& lineOffsets) const;
 };
 
@@ -233,7 +236,7 @@ std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& 
 std::expected<Stmts, ParseError> parseBody(const Lines& lines, ParseState& state);
 std::expected<Stmts, ParseError> parseStatements(Cursor& cursor, ParseState& state);
 std::expected<Stmts, ParseError> parseStatement(const LineKind& kind, Cursor& cursor, const Site& site);
-DungeonMap assembleMap(MapMeta meta, const Stmts& statements);
+DungeonMap assembleMap(MapMeta meta, Stmts statements);
 
 // Classification.
 std::expected<LineKind, std::string> classifyLine(std::string_view line);
@@ -242,8 +245,16 @@ std::expected<LineKind, std::string> classifyDeclaration(std::string_view p);
 // Block machinery.
 bool isBlockLine(std::string_view line);
 Lines takeBlock(Cursor& cursor, bool (*rule)(std::string_view));
-Lines dedent(const Lines& lines);
+Lines dedent(Lines lines);
 bool isContentLine(std::string_view line);
+// A "key:value" line as the blocks read it: the key is the text before the first ":" (at least one
+// character), the value the rest (no line feed). The key and value are not trimmed.
+struct KeyValue {
+    std::string_view key;
+    std::string_view value;
+    bool operator==(const KeyValue&) const = default;
+};
+std::optional<KeyValue> splitKeyValue(std::string_view line);
 std::expected<PropertyMap, BlockErr> parseKeyedBlock(const Lines& lines, int baseOffset, std::string_view context,
                                                      const KeySet& keys);
 BlockErr unknownPropertyError(std::string_view context, std::string_view key, const KeySet& keys, int lineOffset,
@@ -263,7 +274,7 @@ std::expected<MapMeta, ParseError> parseHeaderLine(std::string_view line, int li
 std::expected<MapMeta, ParseError> parseHeaderBlock(const Lines& blockLines, int headerLine, MapMeta meta);
 
 // Rooms.
-std::expected<Line::RoomDecl, std::string> parseRoomLine(const std::string& id, const std::vector<std::string_view>& words);
+std::expected<Line::RoomDecl, std::string> parseRoomLine(const std::string& id, std::span<const std::string_view> words);
 std::expected<RoomSize, std::string> parseRoomSize(std::string_view text);
 std::optional<GridPos> parsePos(std::string_view text);
 std::expected<Line::RoomOutlineDecl, std::string> parseOutlineLine(const std::string& id, std::string_view pointText);

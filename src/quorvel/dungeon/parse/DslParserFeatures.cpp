@@ -34,6 +34,17 @@ std::pair<std::string, int> extractRotation(std::string_view value) {
 
 namespace {
 
+// Only the feature keys and icon names (which hold a ".") give features.
+bool mayGiveFeatures(std::string_view key) {
+    return itemKeys().contains(key) || key == "window" || key.find('.') != std::string_view::npos;
+}
+
+bool anyFeatureKey(const RoomProperties& properties) {
+    for (const auto& [key, values] : properties)
+        if (mayGiveFeatures(key)) return true;
+    return false;
+}
+
 // The words of a stair value and the position written as its last word.
 std::pair<std::vector<std::string_view>, FeaturePosition> splitFeatureWords(std::string_view text, std::string& storage) {
     storage = tightenCommas(support::trim(text));
@@ -158,6 +169,7 @@ std::vector<std::pair<FeatureSize, FeaturePosition>> parseIconPlacements(std::st
 
 std::vector<RoomFeature> parseRoomFeatures(const RoomProperties& properties, const Aliases& aliases) {
     std::vector<RoomFeature> features;
+    if (!anyFeatureKey(properties)) return features;
     for (const std::string& v : valuesOf(properties, "stairs")) {
         if (auto f = parseStairs(v)) features.push_back(*f);
     }
@@ -182,6 +194,7 @@ std::vector<RoomFeature> parseRoomFeatures(const RoomProperties& properties, con
 
 std::int64_t countFeatures(const RoomProperties& properties, const Aliases& aliases) {
     std::int64_t count = 0;
+    if (!anyFeatureKey(properties)) return count;
     for (const std::string& v : valuesOf(properties, "stairs")) count += parseStairs(v) ? 1 : 0;
     for (const char* key : {"spiral-stairs", "ladder"}) {
         for (const std::string& v : valuesOf(properties, key)) count += parseStairWord(v) ? 1 : 0;
@@ -218,6 +231,7 @@ std::optional<std::string> featureBeyondLimits(const RoomProperties& properties,
         return !at || (within(at->x) && within(at->y));
     };
     for (const auto& [key, values] : properties) {
+        if (!mayGiveFeatures(key)) continue;
         RoomProperties one{{key, values}};
         for (const RoomFeature& f : parseRoomFeatures(one, aliases)) {
             bool ok = true;

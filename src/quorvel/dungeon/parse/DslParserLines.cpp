@@ -23,9 +23,11 @@ namespace {
 // tenth of a millisecond each) only for a description that has such a line, not for every one.
 std::optional<support::Match> matchDeclaration(std::string_view line, std::initializer_list<std::string_view> keywords,
                                                const support::Regex& (*pattern)(), std::string_view alsoHolds = {}) {
-    if (!alsoHolds.empty() && line.find(alsoHolds) == std::string_view::npos) return std::nullopt;
-    for (std::string_view keyword : keywords)
-        if (line.starts_with(keyword)) return pattern().fullMatch(line);
+    for (std::string_view keyword : keywords) {
+        if (!line.starts_with(keyword)) continue;
+        if (!alsoHolds.empty() && line.find(alsoHolds) == std::string_view::npos) return std::nullopt;
+        return pattern().fullMatch(line);
+    }
     return std::nullopt;
 }
 
@@ -89,8 +91,7 @@ std::expected<LineKind, std::string> classifyDeclaration(std::string_view p) {
         return header;
     }
     if (w.size() >= 2 && w[0] == "room") {
-        std::vector<std::string_view> rest(w.begin() + 2, w.end());
-        auto decl = parseRoomLine(std::string(w[1]), rest);
+        auto decl = parseRoomLine(std::string(w[1]), std::span<const std::string_view>(w).subspan(2));
         if (!decl) return std::unexpected(decl.error());
         return *decl;
     }
@@ -135,10 +136,10 @@ std::expected<Stmts, ParseError> parseStatement(const LineKind& kind, Cursor& cu
             return parseConnectBlock(cursor, site);
         }
         std::expected<Stmts, ParseError> operator()(const Line::GenerateDecl& d) const {
-            return Stmts{GenStmt{DungeonMapSource::Generated{d.rooms, d.style, d.seed}}};
+            return single(GenStmt{DungeonMapSource::Generated{d.rooms, d.style, d.seed}});
         }
         std::expected<Stmts, ParseError> operator()(const Line::NoteDecl& d) const {
-            return Stmts{NoteStmt{Note{d.room, d.side, d.text}}};
+            return single(NoteStmt{Note{d.room, d.side, d.text}});
         }
         std::expected<Stmts, ParseError> operator()(const Line::Blank&) const { return Stmts{}; }
         std::expected<Stmts, ParseError> operator()(const Line::MapHeader&) const { return Stmts{}; }
@@ -177,8 +178,9 @@ std::expected<DungeonMap, ParseError> parse(std::string_view text) {
     Aliases aliases;
     support::LineReader reader(text);
     for (std::string_view line; reader.next(line);) {
-        if (auto err = Imports::invalidImport(line, reader.taken() - 1)) return std::unexpected(*err);
+        // Only a line that begins with the keyword can be an import, well-formed or not.
         if (!support::trimStart(line).starts_with("import")) continue;
+        if (auto err = Imports::invalidImport(line, reader.taken() - 1)) return std::unexpected(*err);
         if (auto import = Imports::parseImport(line)) aliases[import->alias] = import->iconSet;
     }
     Locator locator(text);
@@ -207,7 +209,7 @@ std::expected<DungeonMap, ParseError> parseDocument(Cursor& cursor, ParseState& 
 
     auto statements = parseStatements(cursor, state);
     if (!statements) return std::unexpected(statements.error());
-    return assembleMap(std::move(*full), *statements);
+    return assembleMap(std::move(*full), std::move(*statements));
 }
 
 } // namespace quorvel::dungeon::DslParser

@@ -8,7 +8,6 @@
 #include "quorvel/model/DslWords.hpp"
 #include "quorvel/model/GridPoints.hpp"
 #include "quorvel/support/Numbers.hpp"
-#include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
 #include <algorithm>
@@ -17,11 +16,6 @@
 namespace quorvel::dungeon::DslParser {
 
 namespace {
-
-const support::Regex& keyValuePattern() {
-    static const support::Regex pattern(R"(^([^:]+):(.*)$)");
-    return pattern;
-}
 
 struct RoomWord {
     std::optional<std::string_view> key;
@@ -57,17 +51,30 @@ std::optional<GridPos> parsePos(std::string_view text) {
 }
 
 std::expected<Line::RoomDecl, std::string> parseRoomLine(const std::string& id,
-                                                          const std::vector<std::string_view>& lineWords) {
-    std::string joined;
-    for (std::string_view w : lineWords) {
-        if (w.starts_with('#')) break;
-        if (!joined.empty()) joined += ' ';
-        joined += w;
+                                                          std::span<const std::string_view> lineWords) {
+    // The words before a comment, joined by single spaces, with the spaces around commas taken out,
+    // and split again. Without a comma that gives back the words themselves (no word is empty or
+    // holds a space), so only a line with a comma builds the joined text.
+    std::size_t count = 0;
+    bool comma = false;
+    for (; count < lineWords.size() && !lineWords[count].starts_with('#'); ++count)
+        comma = comma || lineWords[count].find(',') != std::string_view::npos;
+    std::string tight;
+    std::vector<std::string_view> ws;
+    if (comma) {
+        std::string joined;
+        for (std::string_view w : lineWords.first(count)) {
+            if (!joined.empty()) joined += ' ';
+            joined += w;
+        }
+        tight = tightenCommas(joined);
+        ws = words(tight);
+    } else {
+        ws.assign(lineWords.begin(), lineWords.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    std::string tight = tightenCommas(joined);
-    auto ws = words(tight);
 
     std::vector<RoomWord> roomWords;
+    roomWords.reserve(ws.size());
     for (std::size_t i = 0; i < ws.size(); ++i) {
         std::string_view w = ws[i];
         if (w.ends_with(':')) {
@@ -138,10 +145,10 @@ std::expected<RoomProps, BlockErr> parseRoomProps(Cursor& cursor, bool reportCon
         const int counter = cursor.count - roomPlace;
         if (!isContentLine(line)) continue;
         std::string_view trimmed = support::trim(line);
-        auto m = keyValuePattern().fullMatch(trimmed);
+        auto m = splitKeyValue(trimmed);
         if (!m) return std::unexpected(BlockErr{"room: expected 'key: value' but got: " + std::string(first40(trimmed)), counter, ""});
-        std::string key(support::trim(m->view(1)));
-        std::string_view raw = m->view(2);
+        std::string key(support::trim(m->key));
+        std::string_view raw = m->value;
         if (key == "contour" && support::isBlank(raw)) {
             Lines sub = takeBlock(cursor, isBlockLine);
             int contourLine = counter;
@@ -184,7 +191,8 @@ std::expected<RoomProps, ParseError> readRoomBlock(const std::string& id, Cursor
         return std::unexpected(site.error("room '" + id + "': a map holds at most " + std::to_string(maxElements) + " rooms"));
     auto props = parseRoomProps(cursor, keepContour);
     if (!props) return std::unexpected(site.toParseError(props.error()));
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
+    names.reserve(props->properties.size());
     for (const auto& [key, values] : props->properties) names.push_back(key);
     if (auto err = site.checkIcons(names, props->firstLines)) return std::unexpected(*err);
     if (auto over = chargeFeatures(props->properties, *site.state))
@@ -218,7 +226,7 @@ Room buildRoom(const std::string& id, RoomSize size, std::optional<GridPos> pos,
 std::expected<Stmts, ParseError> parseRoomBlock(const Line::RoomDecl& decl, Cursor& cursor, const Site& site) {
     auto props = readRoomBlock(decl.id, cursor, site, true);
     if (!props) return std::unexpected(props.error());
-    return Stmts{RoomStmt{buildRoom(decl.id, decl.size, decl.pos, *props, site.aliases())}};
+    return single(RoomStmt{buildRoom(decl.id, decl.size, decl.pos, *props, site.aliases())});
 }
 
 // ---- outline rooms ----
@@ -270,7 +278,7 @@ std::expected<Stmts, ParseError> parseOutlineRoom(const Line::RoomOutlineDecl& d
                           GridPos{x0, y0}, noContour, site.aliases());
     room.shape = RoomShape::Custom{};
     room.outline = decl.points;
-    return Stmts{RoomStmt{std::move(room)}};
+    return single(RoomStmt{std::move(room)});
 }
 
 // ---- path segments ----
@@ -284,10 +292,10 @@ std::expected<PathSegment, BlockErr> parsePathSegment(std::string_view line, Cur
     if (!t.starts_with('-'))
         return std::unexpected(BlockErr{"Expected a '-' path segment but got: " + std::string(first40(t)), a, ""});
     std::string invalid = "Invalid path segment: " + std::string(first40(t));
-    auto m = keyValuePattern().fullMatch(support::trim(t.substr(1)));
+    auto m = splitKeyValue(support::trim(t.substr(1)));
     if (!m) return std::unexpected(BlockErr{invalid, a, ""});
-    std::string_view dirWord = support::trim(m->view(1));
-    std::string_view lengthText = support::trim(m->view(2));
+    std::string_view dirWord = support::trim(m->key);
+    std::string_view lengthText = support::trim(m->value);
     auto direction = DslWords::direction(dirWord);
     if (!direction) return std::unexpected(BlockErr{invalid, a, std::string(dirWord)});
     auto length = parseWholeInt(lengthText);

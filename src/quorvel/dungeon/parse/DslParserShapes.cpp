@@ -135,7 +135,7 @@ std::expected<Stmts, ParseError> parseShapeBlock(const Line::ShapeDecl& decl, Cu
                                              : decl.kind == "stairs" ? buildStairway(decl.rest, *props)
                                                                      : buildFreeDoor(decl.rest, *props);
     if (!built) return std::unexpected(site.error(built.error()));
-    return Stmts{std::move(*built)};
+    return single(std::move(*built));
 }
 
 } // namespace quorvel::dungeon::DslParser

@@ -3,10 +3,9 @@
 
 #include "quorvel/model/DslText.hpp"
 #include "quorvel/support/Numbers.hpp"
-#include "quorvel/support/Regex.hpp"
 #include "quorvel/support/Text.hpp"
 
-#include <set>
+#include <unordered_set>
 
 namespace quorvel::dungeon::DslParser {
 
@@ -31,7 +30,6 @@ int roomLineOf(std::string_view text, std::string_view id, int n) {
 }
 
 int connectLineOf(std::string_view text, const Connection& connection, int n) {
-    static const support::Regex keyValuePattern(R"(^([^:]+):(.*)$)");
     // A block runs while lines are indented or blank, so blocks inside a layer block reach to its end.
     // A "connect:" line matches when the first "from" and the first "to" line after it lie in its run
     // and name the connection's rooms. The runs of the "connect:" lines still open all end at the same
@@ -62,11 +60,11 @@ int connectLineOf(std::string_view text, const Connection& connection, int n) {
             continue;
         }
         if (open.empty() || !isBlockLine(line)) continue;
-        auto m = keyValuePattern.fullMatch(t);
+        auto m = splitKeyValue(t);
         if (!m) continue;
-        std::string_view key = support::trim(m->view(1));
+        std::string_view key = support::trim(m->key);
         if (key != "from" && key != "to") continue;
-        std::string_view value = unquoteValue(m->view(2));
+        std::string_view value = unquoteValue(m->value);
         for (Open& o : open) {
             std::optional<std::string_view>& slot = key == "from" ? o.from : o.to;
             if (!slot) slot = value;
@@ -79,7 +77,9 @@ int connectLineOf(std::string_view text, const Connection& connection, int n) {
 std::expected<DungeonMap, ParseError> validateMap(DungeonMap map, std::string_view text) {
     const auto* manual = map.source.getIf<DungeonMapSource::Manual>();
     if (!manual) return map;
-    std::set<std::string_view> ids;
+    // Only asked whether it holds a name, never walked, so its order reaches no result.
+    std::unordered_set<std::string_view> ids;
+    ids.reserve(manual->rooms.size());
     for (const Room& room : manual->rooms) {
         if (!ids.insert(room.id).second)
             return std::unexpected(makeError("Duplicate room id '" + room.id + "'", roomLineOf(text, room.id, 1), room.id));
