@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -133,7 +134,17 @@ public:
     explicit BlockWriter(std::string& out) : out_(out) {}
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
-    ~BlockWriter() { flush(); }
+    // What is left in the block reaches the output here too, but a destructor must not throw (a
+    // failed growth of the output would end the program): the document's writers call flush()
+    // themselves, so that such a failure is reported like any other, and a failure here only loses
+    // the text of a writer that did not. While an exception is on its way the output is dropped anyway.
+    ~BlockWriter() {
+        if (used_ == 0 || std::uncaught_exceptions() > 0) return;
+        try {
+            flush();
+        } catch (...) {
+        }
+    }
 
     BlockWriter& operator<<(std::string_view text) {
         // Written so that the bound is plain to the compiler as well: the text fits after used_.

@@ -77,6 +77,7 @@ std::string written(Draw draw) {
     {
         BlockWriter writer(out);
         draw(writer);
+        writer.flush();
     }
     return out;
 }

@@ -122,6 +122,7 @@ std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons, c
         w << header << defs() << "\r\n" << background(box, m.background) << "\r\n";
         body(w, m, pictureIcons, box, annotate);
         w << "\r\n</svg>";
+        w.flush();
     }
     return out;
 }

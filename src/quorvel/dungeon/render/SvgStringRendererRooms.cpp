@@ -197,6 +197,7 @@ std::string boxGrid(double x, double y, double w, double h) {
 void boxGrid(std::string& out, double x, double y, double w, double h) {
     BlockWriter writer(out);
     boxGrid(writer, x, y, w, h);
+    writer.flush();
 }
 
 // The end of every grid line, written as one piece.
