@@ -6,7 +6,6 @@
 #include "quorvel/run/IconSetup.hpp"
 #include "quorvel/run/DrawMap.hpp"
 #include "quorvel/run/RunFailure.hpp"
-#include "quorvel/platform/System.hpp"
 #include "quorvel/share/ShareLink.hpp"
 
 #include <exception>
@@ -42,7 +41,7 @@ int run(const std::vector<std::string>& arguments) {
     }
     if (args->url) {
         const std::string base = args->baseUrl.value_or(std::string(share::ShareLink::defaultBaseUrl));
-        writeStdout(share::ShareLink::editorUrl(text, base) + platform::lineSeparator());
+        writeStdoutLine(share::ShareLink::editorUrl(text, base));
         if (!args->output) return 0;  // the link alone was asked for
     }
     Cli::writeOutput(*svg, output);
