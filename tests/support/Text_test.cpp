@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace quorvel::support;
 
 TEST(SplitLines, AllBreakKinds) {
@@ -52,6 +56,20 @@ TEST(Utf8, LossyDecoding) {
     EXPECT_EQ(decodeUtf8Lossy("ok \uFFFD"), "ok \uFFFD");
     EXPECT_TRUE(isValidUtf8("é\uFFFD"));
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // an encoded surrogate
+}
+
+// Texts said to be their own escaped form are; the others need escaping or are not plain ASCII.
+TEST(EscapeXml, OwnEscapeIsAnsweredOnlyForTextsThatStayAsTheyAre) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", true},       {"Room 12: it's plain", true}, {"a&b", false},   {"a<b", false},
+        {"a>b", false},   {"a\"b", false},               {"tab\there", false}, {std::string("x\0y", 3), false},
+        {"caf\u00e9", false}, {"\x7F", false},           {"\xFF", false}};
+    for (const auto& [text, own] : cases) {
+        EXPECT_EQ(isOwnXmlEscape(text), own) << text;
+        if (own) {
+            EXPECT_EQ(escapeXml(text), text) << text;
+        }
+    }
 }
 
 TEST(EscapeXml, ConventionsAndForbiddenCharacters) {

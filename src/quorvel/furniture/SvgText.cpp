@@ -7,9 +7,8 @@
 namespace quorvel::furniture::SvgText {
 
 void appendInt(std::string& out, std::int64_t v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
+    char buf[NumberText::room];
+    out.append(buf, static_cast<std::size_t>(writeInteger(buf, v) - buf));
 }
 
 void appendIntText(std::string& out, double v) { appendInt(out, toInt(v)); }
@@ -69,13 +68,9 @@ BlockWriter& BlockWriter::operator<<(Shortest n) {
 }
 
 BlockWriter& BlockWriter::operator<<(Escaped e) {
-    // Printable ASCII without the four marked characters is its own escaped form (most labels and
-    // names): written as it is, without the escaped copy.
-    for (const char c : e.text) {
-        const bool plain = c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
-        if (!plain) return *this << std::string_view(esc(e.text));
-    }
-    return *this << e.text;
+    // Most labels and names are their own escaped form: written as they are, without the escaped copy.
+    if (support::isOwnXmlEscape(e.text)) return *this << e.text;
+    return *this << std::string_view(esc(e.text));
 }
 
 std::string esc(std::string_view text) {

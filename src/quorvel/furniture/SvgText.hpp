@@ -74,7 +74,7 @@ inline char* writeDigits(char* p, std::uint64_t u) {
         pair(u / 100);
         pair(u % 100);
     } else {
-        p = std::to_chars(p, p + 20, u).ptr;
+        p = std::to_chars(p, p + 19, u).ptr;  // at most 2^63: 19 digits
     }
     return p;
 }
@@ -131,15 +131,16 @@ struct Escaped {
 // appended when it goes out of scope or on flush(); nothing else may write to the text meanwhile.
 class BlockWriter {
 public:
-    explicit BlockWriter(std::string& out) : out_(out) {}
+    explicit BlockWriter(std::string& out) : out_(out), exceptionsAtStart_(std::uncaught_exceptions()) {}
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
     // What is left in the block reaches the output here too, but a destructor must not throw (a
     // failed growth of the output would end the program): the document's writers call flush()
     // themselves, so that such a failure is reported like any other, and a failure here only loses
-    // the text of a writer that did not. While an exception is on its way the output is dropped anyway.
+    // the text of a writer that did not. While an exception thrown in its lifetime is on its way the
+    // output is dropped anyway.
     ~BlockWriter() {
-        if (used_ == 0 || std::uncaught_exceptions() > 0) return;
+        if (used_ == 0 || std::uncaught_exceptions() > exceptionsAtStart_) return;
         try {
             flush();
         } catch (...) {
@@ -196,6 +197,7 @@ private:
 
     std::string& out_;
     std::size_t used_ = 0;
+    int exceptionsAtStart_;
     char buffer_[capacity];
 };
 

@@ -85,15 +85,6 @@ std::int32_t clampToInt32(std::int64_t v) {
 
 std::int32_t wrapToInt32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-std::int64_t roundHalfUp(double v) {
-    const double t = v + 0.5;
-    // The common case without the maths library's floor: below 2^52 the truncation toward zero is
-    // exact and one less than it is the floor of a negative non-integer.
-    if (std::fabs(t) < allDoublesWhole) {
-        const auto towardZero = static_cast<std::int64_t>(t);
-        return static_cast<double>(towardZero) > t ? towardZero - 1 : towardZero;
-    }
-    return saturateToInt64(std::floor(t));
-}
+std::int64_t roundHalfUp(double v) { return saturateToInt64(quickFloor(v + 0.5)); }
 
 } // namespace quorvel::support

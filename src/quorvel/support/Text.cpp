@@ -260,6 +260,12 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool isOwnXmlEscape(std::string_view s) {
+    for (const char c : s)
+        if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"') return false;
+    return true;
+}
+
 std::string escapeXml(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 8);

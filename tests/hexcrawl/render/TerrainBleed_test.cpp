@@ -2,6 +2,7 @@
 
 #include "quorvel/hexcrawl/render/HexGrid.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
 #include "hexcrawl/render/HexRenderTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(TerrainBleed, ASingleHexIsOneClockwiseLoopOfSixCorners) {
     const HexGrid grid(hexes);
     const auto loops = loopsOfGrid(grid);
     ASSERT_EQ(loops.size(), 1u);
-    EXPECT_EQ(HexSvgRenderer::polygonPath(loops[0]), "M26.0,-15.0L26.0,15.0L0.0,30.0L-26.0,15.0L-26.0,-15.0L0.0,-30.0Z");
+    EXPECT_EQ(LoopPath::polygon(loops[0]), "M26.0,-15.0L26.0,15.0L0.0,30.0L-26.0,15.0L-26.0,-15.0L0.0,-30.0Z");
     EXPECT_GT(TerrainBleed::signedArea(loops[0]), 0.0);
 }
 

@@ -4,6 +4,7 @@
 #include "quorvel/hexcrawl/render/HexSvgRendererConstants.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -98,8 +99,8 @@ std::string borders(const HexcrawlMap& map, const HexGrid& grid) {
                 if (sameCountry(mine, theirs)) continue;
                 theirColor = hexColor(other);
             }
-            const std::string path = std::string("M") + pointText(TerrainBleed::hexCorner(h.q, h.r, side.from)) + "L" +
-                                     pointText(TerrainBleed::hexCorner(h.q, h.r, side.to));
+            const std::string path = "M" + LoopPath::pointText(TerrainBleed::hexCorner(h.q, h.r, side.from)) + "L" +
+                                     LoopPath::pointText(TerrainBleed::hexCorner(h.q, h.r, side.to));
             const std::pair key(hexColor(h), theirColor);
             auto memo = bandMemo.find(key);
             if (memo == bandMemo.end()) memo = bandMemo.emplace(key, bandColor(key.first, key.second)).first;

@@ -98,7 +98,7 @@ std::string decorationTile(Terrain terrain, const std::vector<const Region*>& re
     std::string loops;
     for (const Region* region : regions) {
         if (!loops.empty()) loops += ' ';
-        loops += regionLoops(*region);
+        loops += region->path();
     }
     // The width is written in full so the tiles stay on the marked hexes across wide maps.
     return "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + support::shortestDouble(tw) +

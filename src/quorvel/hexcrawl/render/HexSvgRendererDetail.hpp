@@ -114,17 +114,11 @@ std::string body(const HexcrawlMap& map, const HexGrid& grid);
 std::string regionFragment(const Region& region, bool soft);
 std::string sharpRegion(const Region& region);
 std::string softRegion(const Region& region);
-const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region);
-// polygonPath of each loop of the region, joined with one blank.
-const std::string& regionLoops(const Region& region);
 std::string_view terrainColor(Terrain terrain);
 int terrainRank(Terrain terrain);
 std::string darken(std::string_view colour, double factor);
 std::string gridPath(const HexGrid& grid);
 std::string gridTile(const HexGrid& grid, const std::string& idSuffix);
-std::string polygonPath(const TerrainBleed::Loop& loop);
-// "x,y" with one decimal each.
-std::string pointText(Vec2 p);
 
 // ---- countries ----
 std::string borders(const HexcrawlMap& map, const HexGrid& grid);

@@ -7,6 +7,7 @@
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/furniture/Palette.hpp"
 #include "quorvel/support/Numbers.hpp"
+#include "quorvel/hexcrawl/render/LoopPath.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ std::string chainPointText(const StyledChain& chain) {
     for (std::size_t i = 0; i < chain.points.size(); ++i) {
         if (i > 0) out += ' ';
         out += i == 0 ? 'M' : 'L';
-        out += pointText(chain.points[i]);
+        LoopPath::appendPoint(out, chain.points[i]);
     }
     return out;
 }
@@ -148,11 +149,11 @@ std::string riverRibbon(const StyledChain& chain) {
     std::string points;
     for (const Vec2& q : left) {
         if (!points.empty()) points += ' ';
-        points += pointText(q);
+        LoopPath::appendPoint(points, q);
     }
     for (auto it = right.rbegin(); it != right.rend(); ++it) {
         points += ' ';
-        points += pointText(*it);
+        LoopPath::appendPoint(points, *it);
     }
     std::string out = "<polygon points=\"" + points + "\" fill=\"" + chain.color + "\"/>";
     for (std::size_t i = 0; i < n; ++i)

@@ -86,18 +86,10 @@ std::string darken(std::string_view colour, double factor) {
     return out;
 }
 
-std::string pointText(Vec2 p) { return LoopPath::pointText(p); }
-
-std::string polygonPath(const TerrainBleed::Loop& loop) { return LoopPath::polygon(loop); }
-
-const std::vector<TerrainBleed::Loop>& loopsOf(const Region& region) { return region.loops(); }
-
-const std::string& regionLoops(const Region& region) { return region.path(); }
-
 std::string sharpRegion(const Region& region) {
     const std::string fill(terrainColor(region.terrain()));
     const std::string edge = darken(fill, 0.72);
-    return "<path class=\"sharp-region\" d=\"" + regionLoops(region) + "\" fill=\"" + fill +
+    return "<path class=\"sharp-region\" d=\"" + region.path() + "\" fill=\"" + fill +
            "\" fill-rule=\"evenodd\" stroke=\"" + edge + "\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>";
 }
 
@@ -105,7 +97,7 @@ std::string softRegion(const Region& region) {
     const std::string fill(terrainColor(region.terrain()));
     const std::string edge = darken(fill, 0.72);
     std::vector<std::string> halo, inner;
-    for (const auto& loop : loopsOf(region)) {
+    for (const auto& loop : region.loops()) {
         const auto contour = TerrainBleed::softContour(loop, region.size());
         halo.push_back(TerrainBleed::smoothPath(TerrainBleed::offsetLoop(contour, TerrainBleed::haloOffset())));
         inner.push_back(TerrainBleed::smoothPath(TerrainBleed::offsetLoop(contour, TerrainBleed::bodyOffset())));
@@ -143,10 +135,10 @@ std::string gridPath(const HexGrid& grid) {
             if (across && !hexcrawl::HexGeometry::coordLess(h.q, h.r, h.q + side.dq, h.r + side.dr)) continue;
             if (side.from != lastEnd) {
                 data += 'M';
-                data += pointText(TerrainBleed::hexCorner(h.q, h.r, side.from));
+                LoopPath::appendPoint(data, TerrainBleed::hexCorner(h.q, h.r, side.from));
             }
             data += 'L';
-            data += pointText(TerrainBleed::hexCorner(h.q, h.r, side.to));
+            LoopPath::appendPoint(data, TerrainBleed::hexCorner(h.q, h.r, side.to));
             lastEnd = side.to;
         }
     }
@@ -160,8 +152,12 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix) {
             for (int b = -1; b <= 1; ++b) {
                 const int q = a - b;
                 const int r = r0 + 2 * b;
-                tile += 'M' + pointText(TerrainBleed::hexCorner(q, r, 5));
-                for (int c : {0, 1, 2}) tile += 'L' + pointText(TerrainBleed::hexCorner(q, r, c));
+                tile += 'M';
+                LoopPath::appendPoint(tile, TerrainBleed::hexCorner(q, r, 5));
+                for (int c : {0, 1, 2}) {
+                    tile += 'L';
+                    LoopPath::appendPoint(tile, TerrainBleed::hexCorner(q, r, c));
+                }
             }
     const std::string id = "hexGridTile" + idSuffix;
     // The width is written in full: rounded to one decimal the tile would drift off the hexes by

@@ -7,9 +7,9 @@ namespace quorvel::hexcrawl::LoopPath {
 // Appended piece by piece: a map writes millions of points, and each joined temporary would be one
 // more allocation per point.
 void appendPoint(std::string& out, support::Vec2 p) {
-    out += support::LocaleFree::formatOneDecimal(p.x);
+    support::LocaleFree::appendOneDecimal(out, p.x);
     out += ',';
-    out += support::LocaleFree::formatOneDecimal(p.y);
+    support::LocaleFree::appendOneDecimal(out, p.y);
 }
 
 std::string pointText(support::Vec2 p) {
