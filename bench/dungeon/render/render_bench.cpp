@@ -94,7 +94,9 @@ void BM_CorridorWalls(benchmark::State& state) {
                    dungeon::CorridorRect{0, i * 45.0, 3000, 30, true, false}};
         m.corridors.push_back(c);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(dungeon::SvgStringRenderer::corridorWallsStep(m));
+    namespace S = dungeon::SvgStringRenderer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(S::written([&](S::BlockWriter& out) { S::corridorWallsStep(out, m); }));
 }
 BENCHMARK(BM_CorridorWalls)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -228,26 +228,11 @@ std::vector<std::string> corridorWalls(const std::vector<CorridorRect>& all, con
     return lines;
 }
 
-std::vector<std::string> corridorGrid(const CorridorRect& p) {
-    std::vector<std::string> out;
-    std::string g = boxGrid(p.x, p.y, p.w, p.h);
-    if (!g.empty()) out.push_back(std::move(g));
-    return out;
-}
-
-std::string corridorFloors(const dungeon::RenderedMap& map) {
-    return written([&](BlockWriter& out) { corridorFloors(out, map); });
-}
-
 void corridorFloors(BlockWriter& out, const dungeon::RenderedMap& map) {
     PieceWriter pieces(out);
     for (const auto& c : map.corridors) {
         for (const auto& p : c.rects) corridorFloor(pieces.next(), p);
     }
-}
-
-std::string corridorWallsStep(const dungeon::RenderedMap& map) {
-    return written([&](BlockWriter& out) { corridorWallsStep(out, map); });
 }
 
 void corridorWallsStep(BlockWriter& out, const dungeon::RenderedMap& map) {

@@ -230,11 +230,8 @@ std::vector<std::pair<double, double>> openIntervals(double lo, double hi, doubl
 // storage from call to call.
 void openIntervals(double lo, double hi, double c, bool horizontal, const std::vector<const dungeon::CorridorRect*>& others,
                    std::vector<std::pair<double, double>>& covered, std::vector<std::pair<double, double>>& open);
-std::vector<std::string> corridorGrid(const dungeon::CorridorRect& piece);
 void corridorFloor(BlockWriter& out, const dungeon::CorridorRect& piece);
-std::string corridorFloors(const dungeon::RenderedMap& map);
 void corridorFloors(BlockWriter& out, const dungeon::RenderedMap& map);
-std::string corridorWallsStep(const dungeon::RenderedMap& map);
 void corridorWallsStep(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string corridorGridStep(const dungeon::RenderedMap& map);
 void corridorGridStep(BlockWriter& out, const dungeon::RenderedMap& map);
@@ -255,20 +252,16 @@ struct SwingGeometry {
     static std::vector<SwingGeometry> forDoor(const dungeon::RenderedDoor& door);
     static SwingGeometry leaf(bool vertical, double sideSign, support::Vec2 hinge, support::Vec2 closedEnd);
 };
-std::string doorsStep(const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
 void doorsStep(BlockWriter& out, const std::vector<dungeon::RenderedDoor>& doors, bool annotate);
 std::string door(const dungeon::RenderedDoor& door);
 void door(BlockWriter& out, const dungeon::RenderedDoor& door);
-std::string symbolDoor(const dungeon::RenderedDoor& door);
 void symbolDoor(BlockWriter& out, const dungeon::RenderedDoor& door);
 std::string slidingDoor(const dungeon::RenderedDoor& door);
 std::string hingedDoor(const dungeon::RenderedDoor& door);
 std::string padlock(support::Vec2 at);
 std::string secretMark(const dungeon::RenderedDoor& door);
 std::string secretLine(const dungeon::RenderedDoor& door);
-std::string doorShapes(model::DoorType type, std::int32_t x, std::int32_t y, std::int32_t w);
 void doorShapes(BlockWriter& out, model::DoorType type, std::int32_t x, std::int32_t y, std::int32_t w);
-std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill);
 void intRect(BlockWriter& out, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill);
 
 // ── Room features ──

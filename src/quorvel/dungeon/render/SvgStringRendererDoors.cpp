@@ -100,17 +100,9 @@ std::string secretLeaf(const SwingGeometry& g) {
 
 } // namespace
 
-std::string intRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill) {
-    return written([&](BlockWriter& out) { intRect(out, x, y, w, h, fill); });
-}
-
 void intRect(BlockWriter& out, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::string_view fill) {
     out << "<rect x=\"" << Int{x} << "\" y=\"" << Int{y} << "\" width=\"" << Int{w} << "\" height=\"" << Int{h}
         << "\" fill=\"" << fill << "\"/>";
-}
-
-std::string doorShapes(DoorType type, std::int32_t x, std::int32_t y, std::int32_t w) {
-    return written([&](BlockWriter& out) { doorShapes(out, type, x, y, w); });
 }
 
 void doorShapes(BlockWriter& out, DoorType type, std::int32_t x32, std::int32_t y32, std::int32_t w32) {
@@ -157,10 +149,6 @@ std::string secretLine(const RenderedDoor& d) {
     if (isVertical(d)) a = {d.at.x, d.at.y - s / 2}, b = {d.at.x, d.at.y + s / 2};
     return "<line x1=\"" + f1(a.x) + "\" y1=\"" + f1(a.y) + "\" x2=\"" + f1(b.x) + "\" y2=\"" + f1(b.y) +
            "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"6,6\"/>";
-}
-
-std::string symbolDoor(const RenderedDoor& d) {
-    return written([&](BlockWriter& out) { symbolDoor(out, d); });
 }
 
 void symbolDoor(BlockWriter& out, const RenderedDoor& d) {
@@ -298,10 +286,6 @@ void door(BlockWriter& out, const RenderedDoor& d) {
         case model::DoorSwing::Outside: out << hingedDoor(d); return;
     }
     symbolDoor(out, d);
-}
-
-std::string doorsStep(const std::vector<RenderedDoor>& doors, bool annotate) {
-    return written([&](BlockWriter& out) { doorsStep(out, doors, annotate); });
 }
 
 void doorsStep(BlockWriter& out, const std::vector<RenderedDoor>& doors, bool annotate) {
