@@ -21,10 +21,6 @@ const support::Regex& pattern() {
     return re;
 }
 
-bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Applies one of ICU's full case mappings over the root locale.
 template <class Mapper>
 std::string mapCase(const std::string& text, Mapper mapper) {

@@ -37,6 +37,12 @@ constexpr bool isAsciiWhiteSpace(unsigned char c) { return (c >= 0x09 && c <= 0x
 std::string_view trimStartDecoding(std::string_view text);
 std::string_view trimEndDecoding(std::string_view text);
 // An ASCII byte above the space is no white space: most texts need no trimming and are answered here.
+// Whether every byte is ASCII (below 0x80).
+inline bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 inline bool isAsciiAboveSpace(char c) { return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80; }
 inline std::string_view trimStart(std::string_view text) {
     return text.empty() || isAsciiAboveSpace(text.front()) ? text : trimStartDecoding(text);

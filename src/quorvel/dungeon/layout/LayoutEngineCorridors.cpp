@@ -77,9 +77,7 @@ void corridorPiecesInto(std::vector<CorridorRect>& out, const model::Connection&
         out = pathRects(connection, a, b);
         return;
     }
-    const Shape shape = straightShape(a, b, widthPx(connection));
-    if (const auto* h = shape.getIf<Shape::Horizontal>()) return appendRectsAlong(out, connection, a, b, h->y, Axis::X);
-    appendRectsAlong(out, connection, a, b, shape.get<Shape::Vertical>().x, Axis::Y);
+    appendShapeRects(out, connection, a, b, straightShape(a, b, widthPx(connection)));
 }
 
 } // namespace
@@ -187,8 +185,15 @@ void appendRectsAlong(std::vector<CorridorRect>& out, const model::Connection& c
 
 std::vector<CorridorRect> shapeRects(const model::Connection& connection, const RenderedRoom& a,
                                      const RenderedRoom& b, const Shape& shape) {
-    if (const auto* h = shape.getIf<Shape::Horizontal>()) return rectsAlong(connection, a, b, h->y, Axis::X);
-    return rectsAlong(connection, a, b, shape.get<Shape::Vertical>().x, Axis::Y);
+    std::vector<CorridorRect> out;
+    appendShapeRects(out, connection, a, b, shape);
+    return out;
+}
+
+void appendShapeRects(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
+                      const RenderedRoom& b, const Shape& shape) {
+    if (const auto* h = shape.getIf<Shape::Horizontal>()) return appendRectsAlong(out, connection, a, b, h->y, Axis::X);
+    appendRectsAlong(out, connection, a, b, shape.get<Shape::Vertical>().x, Axis::Y);
 }
 
 // The legs are built directly (no minimum length); a leg that would come out with a negative extent
@@ -271,34 +276,38 @@ std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects, std::span
     return rects;
 }
 
-ConnectionRoute routeConnection(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                                const RoomsById& roomsById, const FixedIds& fixedIds) {
-    if (!connection.path.empty()) return ConnectionRoute{pathRects(connection, a, b), pathDoors(connection, a, b)};
+namespace {
+
+// The corridor between a and b, with its doors only when they are wanted: placement asks for the
+// pieces alone many times, the drawing for both once.
+ConnectionRoute corridorRoute(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+                              const RoomsById& roomsById, const FixedIds& fixedIds, bool withDoors) {
+    if (!connection.path.empty())
+        return ConnectionRoute{pathRects(connection, a, b),
+                               withDoors ? pathDoors(connection, a, b) : std::vector<RenderedDoor>{}};
     const std::optional<CorridorChoice> choice = chooseCorridor(connection, a, b, roomsById, fixedIds);
     if (choice && std::holds_alternative<LRoute>(*choice)) {
-        LRoute route = std::get<LRoute>(*choice);
-        return ConnectionRoute{std::move(route.rects), std::move(route.doors)};
+        LRoute lRoute = std::get<LRoute>(*choice);
+        return ConnectionRoute{std::move(lRoute.rects), std::move(lRoute.doors)};
     }
     const Shape shape = choice ? std::get<Shape>(*choice) : straightShape(a, b, widthPx(connection));
-    return ConnectionRoute{shapeRects(connection, a, b, shape), straightDoors(connection, a, b, shape)};
+    return ConnectionRoute{shapeRects(connection, a, b, shape),
+                           withDoors ? straightDoors(connection, a, b, shape) : std::vector<RenderedDoor>{}};
+}
+
+} // namespace
+
+ConnectionRoute routeConnection(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
+                                const RoomsById& roomsById, const FixedIds& fixedIds) {
+    return corridorRoute(connection, a, b, roomsById, fixedIds, true);
 }
 
 std::vector<CorridorRect> connectionPieces(const model::Connection& connection, const RoomsById& roomsById,
                                            const FixedIds& fixedIds) {
     const RenderedRoom& a = roomsById.at(connection.from);
     const RenderedRoom& b = roomsById.at(connection.to);
-    std::vector<CorridorRect> pieces;
-    if (!connection.path.empty()) {
-        pieces = pathRects(connection, a, b);
-    } else {
-        std::optional<CorridorChoice> choice = chooseCorridor(connection, a, b, roomsById, fixedIds);
-        if (choice && std::holds_alternative<LRoute>(*choice))
-            pieces = std::move(std::get<LRoute>(*choice).rects);
-        else
-            pieces = shapeRects(connection, a, b, choice ? std::get<Shape>(*choice) : straightShape(a, b, widthPx(connection)));
-    }
     const std::array<const RenderedRoom*, 2> ends{&a, &b};
-    return trimAtDiscs(std::move(pieces), ends);
+    return trimAtDiscs(corridorRoute(connection, a, b, roomsById, fixedIds, false).pieces, ends);
 }
 
 LaidOutConnection layOutConnection(const model::Connection& connection, int index, const RoomsById& roomsById,

@@ -69,7 +69,6 @@ private:
     void* test_;
     bool (*call_)(void*, Vec2);
 };
-using Accept = CandidateTest;
 
 // ---- Driver and output assembly ----
 
@@ -137,13 +136,13 @@ Vec2 initialCandidate(const model::Connection* connection, const std::string& pl
                       const model::Room& placedRoom, const model::Room& room, double angle, double gap);
 bool overlapsRoom(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap);
 Vec2 slideAlong(Vec2 candidate, double angle, const model::Room& room, const RoomsById& placed,
-                std::optional<double> gap, Accept accept);
+                std::optional<double> gap, CandidateTest accept);
 Vec2 spiralSearch(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap,
-                  Accept accept);
+                  CandidateTest accept);
 // A path keeps its candidate; a cardinal direction slides, any other spirals. accept is the placement
 // run's test of corridors, asked only for candidates that overlap no placed room.
 Vec2 resolveCollision(const model::Connection* connection, const model::Room& room, Vec2 candidate, double angle,
-                      double gap, const RoomsById& placed, Accept accept);
+                      double gap, const RoomsById& placed, CandidateTest accept);
 // The ring candidates in order (the centre, then rings 1 .. rings-1), offered to visit until it
 // gives true; that candidate is returned.
 std::optional<Vec2> ringCandidates(Vec2 centre, double step, int rings, CandidateTest visit);
@@ -219,6 +218,9 @@ std::optional<CorridorChoice> chooseCorridor(const model::Connection& connection
 Shape straightShape(const RenderedRoom& a, const RenderedRoom& b, double w);
 std::vector<CorridorRect> shapeRects(const model::Connection& connection, const RenderedRoom& a,
                                      const RenderedRoom& b, const Shape& shape);
+// shapeRects appended to `out`.
+void appendShapeRects(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
+                      const RenderedRoom& b, const Shape& shape);
 // The pieces of a corridor along the axis at the centre line: one piece, or a Z of three when the
 // door shifts move its two ends apart.
 std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,

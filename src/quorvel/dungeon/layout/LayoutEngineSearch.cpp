@@ -88,7 +88,7 @@ bool overlapsRoom(Vec2 c, const model::Room& room, const RoomsById& placed, std:
 }
 
 Vec2 slideAlong(Vec2 candidate, double angle, const model::Room& room, const RoomsById& placed,
-                std::optional<double> gap, Accept accept) {
+                std::optional<double> gap, CandidateTest accept) {
     const double t = radians(angle);
     for (int i = 0; i <= 40; ++i) {
         const Vec2 c{candidate.x + CellSize * i * std::cos(t), candidate.y + CellSize * i * std::sin(t)};
@@ -131,7 +131,7 @@ std::optional<Vec2> radialCandidates(Vec2 centre, int steps, double step, std::s
 }
 
 Vec2 spiralSearch(Vec2 candidate, const model::Room& room, const RoomsById& placed, std::optional<double> gap,
-                  Accept accept) {
+                  CandidateTest accept) {
     // First rings a square apart, asking the corridors too; then, far out along the radial angles,
     // any spot that overlaps no room.
     constexpr int rings = 30;
@@ -147,7 +147,7 @@ Vec2 spiralSearch(Vec2 candidate, const model::Room& room, const RoomsById& plac
 }
 
 Vec2 resolveCollision(const model::Connection* connection, const model::Room& room, Vec2 candidate, double angle,
-                      double gap, const RoomsById& placed, Accept accept) {
+                      double gap, const RoomsById& placed, CandidateTest accept) {
     if (connection != nullptr && !connection->path.empty()) return candidate;
     const double a = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
     if (std::find(CardinalAngles.begin(), CardinalAngles.end(), a) != CardinalAngles.end())

@@ -174,21 +174,11 @@ bool isContentLine(std::string_view line) {
     return !t.empty() && t.front() != '#';
 }
 
-namespace {
-
-bool isAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-} // namespace
-
 std::optional<KeyValue> splitKeyValue(std::string_view line) {
     // The reading of the pattern ^([^:]+):(.*)$. On ASCII text it is a plain scan: the key cannot
     // hold a ":", so it ends at the first one, and "." covers every byte but a line feed. Text with
     // other bytes keeps the pattern itself, which also decides how malformed UTF-8 reads.
-    if (!isAscii(line)) {
+    if (!support::isAscii(line)) {
         static const support::Regex pattern(R"(^([^:]+):(.*)$)");
         auto m = pattern.fullMatch(line);
         if (!m) return std::nullopt;
