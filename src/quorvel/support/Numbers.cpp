@@ -85,6 +85,16 @@ std::int32_t clampToInt32(std::int64_t v) {
 
 std::int32_t wrapToInt32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-std::int64_t roundHalfUp(double v) { return saturateToInt64(quickFloor(v + 0.5)); }
+std::int64_t roundHalfUp(double v) {
+    const double t = v + 0.5;
+    // quickFloor's test written out for an integer result: below 2^52 the truncation toward zero is
+    // exact and one less than it is the floor of a negative non-integer, with neither the sign of a
+    // zero nor saturation to care for. Soft maps round millions of points.
+    if (std::fabs(t) < allDoublesWhole) {
+        const auto towardZero = static_cast<std::int64_t>(t);
+        return static_cast<double>(towardZero) > t ? towardZero - 1 : towardZero;
+    }
+    return saturateToInt64(std::floor(t));
+}
 
 } // namespace quorvel::support
