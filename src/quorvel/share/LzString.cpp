@@ -2,11 +2,11 @@
 
 #include "quorvel/support/Text.hpp"
 
+#include <stdexcept>
+
 namespace quorvel::share {
 
 namespace {
-
-constexpr std::uint64_t key(std::uint64_t prefix, char16_t unit) { return (prefix << 16) | unit; }
 
 // The published implementation keys its dictionary with a plain JavaScript object, where storing
 // "__proto__" does nothing: that phrase uses up a code but is never found again.
@@ -39,8 +39,7 @@ void LzString::countDownEnlarge(Compressor& c) {
 
 void LzString::emit(Compressor& c) {
     std::u16string_view phrase = c.input.substr(c.phraseStart, c.position - c.phraseStart);
-    auto pending = phrase.size() == 1 ? c.toCreate.find(phrase[0]) : c.toCreate.end();
-    if (pending != c.toCreate.end()) {
+    if (phrase.size() == 1 && c.toCreate[phrase[0]]) {
         char16_t unit = phrase[0];
         if (unit < 256) {
             writeBits(c, 0, c.width);
@@ -50,7 +49,7 @@ void LzString::emit(Compressor& c) {
             writeBits(c, unit, 16);
         }
         countDownEnlarge(c);
-        c.toCreate.erase(pending);
+        c.toCreate[unit] = false;
     } else {
         writeBits(c, c.phraseCode, c.width);
     }
@@ -59,33 +58,36 @@ void LzString::emit(Compressor& c) {
 
 void LzString::step(Compressor& c) {
     char16_t unit = c.input[c.position];
-    if (!c.dictionary.contains(key(0, unit))) {
-        c.dictionary.emplace(key(0, unit), c.nextCode++);
-        c.toCreate.emplace(unit, true);
+    std::uint32_t unitCode = c.dictionary.find(PhraseTable::none, unit);
+    if (unitCode == PhraseTable::none) {
+        unitCode = c.nextCode++;
+        c.dictionary.insert(PhraseTable::none, unit, unitCode);
+        c.toCreate[unit] = true;
     }
     bool empty = c.position == c.phraseStart;
     if (empty) {
-        c.phraseCode = c.dictionary.at(key(0, unit));
+        c.phraseCode = unitCode;
         ++c.position;
         return;
     }
-    if (auto longer = c.dictionary.find(key(c.phraseCode + 1, unit)); longer != c.dictionary.end()) {
-        c.phraseCode = longer->second;
+    if (std::uint32_t longer = c.dictionary.find(c.phraseCode, unit); longer != PhraseTable::none) {
+        c.phraseCode = longer;
         ++c.position;
         return;
     }
     emit(c);
     std::size_t length = c.position - c.phraseStart + 1;
     bool storable = !(length == unstorable.size() && c.input.substr(c.phraseStart, length) == unstorable);
-    if (storable) c.dictionary.emplace(key(c.phraseCode + 1, unit), c.nextCode);
+    if (storable) c.dictionary.insert(c.phraseCode, unit, c.nextCode);
     ++c.nextCode;
     c.phraseStart = c.position;
-    c.phraseCode = c.dictionary.at(key(0, unit));
+    c.phraseCode = unitCode;
     ++c.position;
 }
 
 std::string LzString::compress(std::string_view text) {
     std::u16string units = support::toUtf16(text);
+    if (units.size() > maxUnits) throw std::length_error("text too long to compress");
     Compressor c;
     c.input = units;
     c.out.reserve(units.size() / 2 + 8);

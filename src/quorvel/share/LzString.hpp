@@ -3,8 +3,11 @@
 // compressToEncodedURIComponent, so the web editor can decompress what we put in a link.
 #include <cstdint>
 #include <string>
+#include <limits>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
+
+#include "quorvel/share/PhraseTable.hpp"
 
 namespace quorvel::share {
 
@@ -15,18 +18,21 @@ public:
     // text is UTF-8; the algorithm works on its UTF-16 units.
     static std::string compress(std::string_view text);
 
+    // Codes are 32 bits: each unit makes at most two (a new single unit, a new phrase), and descriptions
+    // are far below this bound.
+    static constexpr std::size_t maxUnits = (std::numeric_limits<std::uint32_t>::max() - 3) / 2;
+
     // The state of one compression.
     struct Compressor {
         std::u16string_view input;
-        // Phrase (code of its prefix + 1, or 0 for a single unit; next unit) to its code. Keyed this
-        // way every step is one lookup, so compression is linear in the text.
-        std::unordered_map<std::uint64_t, std::uint64_t> dictionary;
+        // Every phrase with its code; a single unit is a phrase whose prefix is PhraseTable::none.
+        PhraseTable dictionary;
         // Single units that have a code but have not yet been written out as literals.
-        std::unordered_map<char16_t, bool> toCreate;
+        std::vector<bool> toCreate = std::vector<bool>(std::size_t{1} << 16);
         std::size_t phraseStart = 0;   // the current phrase is input[phraseStart, position)
         std::size_t position = 0;
-        std::uint64_t phraseCode = 0;  // code of the current phrase, when it is not empty
-        std::uint64_t nextCode = 3;
+        std::uint32_t phraseCode = 0;  // code of the current phrase, when it is not empty
+        std::uint32_t nextCode = 3;
         unsigned width = 2;
         std::uint64_t enlargeIn = 2;
         unsigned value = 0;
