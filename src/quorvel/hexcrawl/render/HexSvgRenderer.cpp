@@ -195,33 +195,36 @@ std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTab
     return join(items, "\n");
 }
 
+void eachOverlay(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons, bool withBorders,
+                 const std::string& idSuffix, const std::function<void(std::string)>& take) {
+    const bool large = map.hexes.size() >= k::tileThreshold;
+    take(map.hexes.empty() ? "" : large ? gridTile(grid, idSuffix) : gridPath(grid));
+    take(decorations(grid, large ? std::optional<TileOption>(TileOption{idSuffix}) : std::nullopt));
+    take(withBorders ? join(countryLabels(map), "\n") : "");
+    take(withBorders ? borders(map, grid) : "");
+    take(roads(map));
+    take(joinHexes(map.hexes, [&](const Hex& h) { return hexIcons(h, icons); }));
+    if (std::string labels = pathLabels(map); !labels.empty()) take(std::move(labels));
+    take(joinHexes(map.hexes, [&](const Hex& h) { return hexLabel(h, map.textSize * h.textSize.value_or(1.0)); }));
+}
+
 std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
                                   bool withBorders, const std::string& idSuffix) {
-    const bool large = map.hexes.size() >= k::tileThreshold;
     std::vector<std::string> items;
-    items.push_back(map.hexes.empty() ? "" : large ? gridTile(grid, idSuffix) : gridPath(grid));
-    items.push_back(decorations(grid, large ? std::optional<TileOption>(TileOption{idSuffix}) : std::nullopt));
-    items.push_back(withBorders ? join(countryLabels(map), "\n") : "");
-    items.push_back(withBorders ? borders(map, grid) : "");
-    items.push_back(roads(map));
-    items.push_back(joinHexes(map.hexes, [&](const Hex& h) { return hexIcons(h, icons); }));
-    if (std::string labels = pathLabels(map); !labels.empty()) items.push_back(std::move(labels));
-    items.push_back(joinHexes(map.hexes, [&](const Hex& h) { return hexLabel(h, map.textSize * h.textSize.value_or(1.0)); }));
+    eachOverlay(map, grid, icons, withBorders, idSuffix, [&](std::string item) { items.push_back(std::move(item)); });
     return items;
 }
 
-std::string layerGroup(const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
-                       std::size_t index) {
+void layerGroup(DocumentBuffer& out, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
+                std::size_t index) {
     const std::string suffix = std::string("-") + std::to_string(index);
-    std::vector<std::string> items;
-    items.push_back("<g class=\"map-layer\" data-layer=\"" + escape(layer.name) + "\" opacity=\"" +
-                    support::LocaleFree::formatTwoDecimals(layer.opacity) + "\">");
-    items.push_back("<g clip-path=\"url(#" + std::string(k::clipId) + suffix + ")\">");
-    items.push_back(body(layer.sub, grid));
-    items.push_back("</g>");
-    items.push_back(join(overlays(layer.sub, grid, icons, false, suffix), "\n"));
-    items.push_back("</g>");
-    return join(items, "\n");
+    out.append({"<g class=\"map-layer\" data-layer=\"", escape(layer.name), "\" opacity=\"",
+                support::LocaleFree::formatTwoDecimals(layer.opacity), "\">\n<g clip-path=\"url(#", k::clipId, suffix,
+                ")\">\n"});
+    body(out, layer.sub, grid);
+    out += "\n</g>";
+    eachOverlay(layer.sub, grid, icons, false, suffix, [&](std::string item) { (out += '\n') += item; });
+    out += "\n</g>";
 }
 
 std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& fullGrid,
@@ -261,11 +264,9 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
     const std::string width = std::to_string(box.width), height = std::to_string(box.height);
     // Each piece goes into the document as soon as it is drawn, one line break between pieces, so
     // the pieces of a large map are never all held at once beside the document.
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    const auto add = [&out](std::string_view piece) {
-        out += '\n';
-        out += piece;
-    };
+    DocumentBuffer out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const auto add = [&out](std::string_view piece) { (out += '\n') += piece; };
     add("<svg xmlns=\"http://www.w3.org/2000/svg\"");
     add("     viewBox=\"" + minX + " " + minY + " " + width + " " + height + "\"");
     add("     width=\"" + width + "\" height=\"" + height + "\">");
@@ -275,17 +276,21 @@ std::string render(const HexcrawlMap& input, icons::IconFetcher& fetcher, const 
     add("<rect x=\"" + minX + "\" y=\"" + minY + "\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
         std::string(k::background) + "\"/>");
     add("<g clip-path=\"url(#" + std::string(k::clipId) + ")\">");
-    add(body(base, baseGrid));
+    out += '\n';
+    body(out, base, baseGrid);
     add("</g>");
-    for (const std::string& item : overlays(base, baseGrid, icons, layers.empty(), "")) add(item);
-    for (std::size_t i = 0; i < layers.size(); ++i) add(layerGroup(icons, layers[i], layerGrids[i], i));
+    eachOverlay(base, baseGrid, icons, layers.empty(), "", [&](std::string item) { add(item); });
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        out += '\n';
+        layerGroup(out, icons, layers[i], layerGrids[i], i);
+    }
     if (!layers.empty()) {
         const HexGrid fullGrid(full.hexes);
         for (const std::string& item : lateBorders(full, fullGrid, layers)) add(item);
     }
     for (const std::string& item : furniture(full, box)) add(item);
     add("</svg>");
-    return out;
+    return out.take();
 }
 
 } // namespace quorvel::hexcrawl::HexSvgRenderer

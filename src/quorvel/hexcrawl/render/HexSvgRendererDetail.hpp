@@ -2,6 +2,7 @@
 // The inner steps of the hexcrawl renderer, shared by its source files and open to tests: preparing
 // the layers, the document frame, terrain, countries, routes, icons and labels, decorations.
 #include "quorvel/furniture/MapFurniture.hpp"
+#include "quorvel/hexcrawl/render/DocumentBuffer.hpp"
 #include "quorvel/hexcrawl/render/HexGrid.hpp"
 #include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
 #include "quorvel/hexcrawl/render/Region.hpp"
@@ -12,6 +13,7 @@
 #include "quorvel/support/Vec2.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -93,8 +95,11 @@ std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTab
 std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id);
 std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
                                   bool withBorders, const std::string& idSuffix);
-std::string layerGroup(const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
-                       std::size_t index);
+// The same pieces, each handed over as soon as it is drawn.
+void eachOverlay(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons, bool withBorders,
+                 const std::string& idSuffix, const std::function<void(std::string)>& take);
+void layerGroup(DocumentBuffer& out, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
+                std::size_t index);
 std::vector<std::string> lateBorders(const HexcrawlMap& full, const HexGrid& fullGrid,
                                      const std::vector<LayerTriple>& layers);
 
@@ -110,10 +115,12 @@ std::string num(double x);
 std::string escape(std::string_view text);
 
 // ---- terrain ----
+// The regions are written straight into the document: the terrain is most of a large picture.
 std::string body(const HexcrawlMap& map, const HexGrid& grid);
-std::string regionFragment(const Region& region, bool soft);
-std::string sharpRegion(const Region& region);
-std::string softRegion(const Region& region);
+void body(DocumentBuffer& out, const HexcrawlMap& map, const HexGrid& grid);
+void regionFragment(DocumentBuffer& out, const Region& region, bool soft);
+void sharpRegion(DocumentBuffer& out, const Region& region);
+void softRegion(DocumentBuffer& out, const Region& region);
 std::string_view terrainColor(Terrain terrain);
 int terrainRank(Terrain terrain);
 std::string darken(std::string_view colour, double factor);

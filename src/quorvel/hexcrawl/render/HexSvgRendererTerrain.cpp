@@ -60,15 +60,6 @@ std::string stroke() {
            "\" stroke-opacity=\"" + std::string(k::gridOpacity) + "\"";
 }
 
-std::string joinPaths(const std::vector<std::string>& parts) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += ' ';
-        out += parts[i];
-    }
-    return out;
-}
-
 } // namespace
 
 std::string_view terrainColor(Terrain terrain) { return look(terrain).color; }
@@ -86,42 +77,55 @@ std::string darken(std::string_view colour, double factor) {
     return out;
 }
 
-std::string sharpRegion(const Region& region) {
-    const std::string fill(terrainColor(region.terrain()));
+void sharpRegion(DocumentBuffer& out, const Region& region) {
+    const std::string_view fill = terrainColor(region.terrain());
     const std::string edge = darken(fill, 0.72);
-    return "<path class=\"sharp-region\" d=\"" + region.path() + "\" fill=\"" + fill +
-           "\" fill-rule=\"evenodd\" stroke=\"" + edge + "\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>";
+    out.append({"<path class=\"sharp-region\" d=\"", region.path(), "\" fill=\"", fill,
+                "\" fill-rule=\"evenodd\" stroke=\"", edge, "\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>"});
 }
 
-std::string softRegion(const Region& region) {
-    const std::string fill(terrainColor(region.terrain()));
+void softRegion(DocumentBuffer& out, const Region& region) {
+    const std::string_view fill = terrainColor(region.terrain());
     const std::string edge = darken(fill, 0.72);
-    std::vector<std::string> halo, inner;
+    // The halo goes out as each loop is smoothed; only the bodies wait for the second path.
+    std::vector<std::string> inner;
+    out += "<path d=\"";
     for (const auto& loop : region.loops()) {
         const auto contour = TerrainBleed::softContour(loop, region.size());
-        halo.push_back(TerrainBleed::smoothPath(TerrainBleed::offsetLoop(contour, TerrainBleed::haloOffset())));
+        if (!inner.empty()) out += ' ';
+        out += TerrainBleed::smoothPath(TerrainBleed::offsetLoop(contour, TerrainBleed::haloOffset()));
         inner.push_back(TerrainBleed::smoothPath(TerrainBleed::offsetLoop(contour, TerrainBleed::bodyOffset())));
     }
-    return "<path d=\"" + joinPaths(halo) + "\" fill=\"" + edge +
-           "\" fill-rule=\"evenodd\" opacity=\"0.4\" filter=\"url(#terrainSoften)\"/>\n<path d=\"" + joinPaths(inner) +
-           "\" fill=\"" + fill + "\" fill-rule=\"evenodd\" stroke=\"" + edge +
-           "\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>";
+    out.append({"\" fill=\"", edge, "\" fill-rule=\"evenodd\" opacity=\"0.4\" filter=\"url(#terrainSoften)\"/>\n<path d=\""});
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += inner[i];
+        std::string().swap(inner[i]);
+    }
+    out.append({"\" fill=\"", fill, "\" fill-rule=\"evenodd\" stroke=\"", edge,
+                "\" stroke-width=\"1.6\" stroke-opacity=\"0.45\"/>"});
 }
 
-std::string regionFragment(const Region& region, bool soft) { return soft ? softRegion(region) : sharpRegion(region); }
+void regionFragment(DocumentBuffer& out, const Region& region, bool soft) {
+    soft ? softRegion(out, region) : sharpRegion(out, region);
+}
 
-std::string body(const HexcrawlMap& map, const HexGrid& grid) {
+void body(DocumentBuffer& out, const HexcrawlMap& map, const HexGrid& grid) {
     std::vector<const Region*> regions;
     for (const Region& region : grid.regions()) regions.push_back(&region);
     std::stable_sort(regions.begin(), regions.end(), [](const Region* a, const Region* b) {
         return terrainRank(a->terrain()) < terrainRank(b->terrain());
     });
-    std::string out;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         if (i > 0) out += '\n';
-        out += regionFragment(*regions[i], map.blur);
+        regionFragment(out, *regions[i], map.blur);
     }
-    return out;
+}
+
+std::string body(const HexcrawlMap& map, const HexGrid& grid) {
+    DocumentBuffer out;
+    body(out, map, grid);
+    return out.take();
 }
 
 std::string gridPath(const HexGrid& grid) {
