@@ -41,4 +41,15 @@ inline std::string hexcrawlOf(int side) {
     return text;
 }
 
+// side rows of side hexes, each row its own zone of another terrain than its neighbours, soft edges on:
+// every hex lies on an edge between terrains, so the picture is nearly all soft terrain.
+inline std::string softStripesOf(int side) {
+    static constexpr const char* terrains[] = {"plains", "forest", "hills", "water", "swamp"};
+    std::string text = "map hexcrawl \"Stripes " + std::to_string(side * side) + "\"\n  blur: on\n\n";
+    for (int row = 0; row < side; ++row)
+        text += "zone (0," + std::to_string(row) + ") (" + std::to_string(side - 1) + "," + std::to_string(row) +
+                ")\n  terrain: " + terrains[row % 5] + "\n";
+    return text;
+}
+
 } // namespace quorvel::bench
