@@ -2,7 +2,7 @@
 # Installs the Debian packages a task needs. Usage: scripts/deps.sh draw|test|pictures
 #   draw      build quorvel and draw maps (SVG, PNG through rsvg-convert, icons through curl)
 #   test      everything "draw" needs, and the test and benchmark tools (Graphviz and hyperfine for
-#             bench/compare_with_dot.py)
+#             bench/compare_with_dot.py; Inkscape, Chromium and strace for the converter tests)
 #   pictures  everything "draw" needs, and pngquant to keep the guide's pictures small
 # As root it installs what is missing; otherwise it prints the apt-get line to run.
 set -euo pipefail
@@ -13,8 +13,10 @@ draw=(g++ cmake make pkg-config libre2-dev libicu-dev libxml2-dev zlib1g-dev lib
       librsvg2-bin)
 case "$task" in
   draw) packages=("${draw[@]}") ;;
-  # inkscape: one test converts to PNG with the real Inkscape.
-  test) packages=("${draw[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 inkscape graphviz hyperfine) ;;
+  # inkscape: one test converts to PNG with the real Inkscape. chromium and strace: one test watches
+  # every connect the browser makes while it converts, inside a network namespace of its own.
+  test) packages=("${draw[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 inkscape chromium strace
+                  graphviz hyperfine) ;;
   pictures) packages=("${draw[@]}" pngquant) ;;
   *) echo "usage: $0 draw|test|pictures" >&2; exit 2 ;;
 esac

@@ -1,9 +1,15 @@
 #include "quorvel/platform/SignalCleanup.hpp"
+#include "quorvel/platform/Files.hpp"
+#include "quorvel/platform/PrivateFolder.hpp"
 #include "quorvel/platform/TempFile.hpp"
 #include "platform/TestFolder.hpp"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -11,17 +17,27 @@
 using namespace quorvel::platform;
 using quorvel::testing::TestFolder;
 
-TEST(SignalCleanup, AnInterruptDeletesEveryLiveTemporaryFileAndEndsByTheSignal) {
+TEST(SignalCleanup, AnInterruptDeletesEveryLiveTemporaryFileAndFolderAndEndsByTheSignal) {
     TestFolder dir;
     const std::string folder = dir.path().string();
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN, SIGRTMAX}) {
         EXPECT_EXIT(
             {
+                const rlimit noCore = {};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+                for (int other : terminatingSignals()) std::signal(other, SIG_DFL);
                 installSignalCleanup();
                 auto kept = TempFile::createIn(folder, "kept-", ".svg");
                 auto renamed = TempFile::createIn(folder, "renamed-", ".png");
                 if (!kept || !renamed || !kept->write("<svg/>") || !renamed->renameTo(folder + "/out.png"))
                     std::exit(3);
+                // A converter's folder, with what it left there: files, a folder, a link out.
+                auto work = PrivateFolder::createIn(folder, "work-");
+                if (!work) std::exit(3);
+                std::filesystem::create_directories(work->path() + "/a/b");
+                std::ofstream(work->path() + "/a/b/stray") << "x";
+                std::ofstream(work->path() + "/.goutputstream-X1") << "x";
+                std::filesystem::create_directory_symlink(folder, work->path() + "/out");
                 std::raise(signal);
                 std::exit(4);
             },
@@ -66,4 +82,29 @@ TEST(SignalCleanup, PathsTheRecordCannotHoldAreRefused) {
     auto slot = registerCleanupFile(std::string(maxCleanupPathBytes - 1, 'a'));
     ASSERT_TRUE(slot);
     unregisterCleanupFile(*slot);
+}
+
+TEST(SignalCleanup, EveryTerminatingSignalButKillIsHandledAndOnlyThose) {
+    const auto signals = terminatingSignals();
+    for (int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGSEGV, SIGABRT, SIGXCPU, SIGRTMIN, SIGRTMAX})
+        EXPECT_NE(std::find(signals.begin(), signals.end(), signal), signals.end()) << strsignal(signal);
+    for (int signal : {SIGKILL, SIGSTOP, SIGTSTP, SIGCONT, SIGCHLD, SIGWINCH, SIGURG})
+        EXPECT_EQ(std::find(signals.begin(), signals.end(), signal), signals.end()) << strsignal(signal);
+}
+
+TEST(SignalCleanup, APrivateFolderGoesWithEverythingInItButNotWhatItLinksTo) {
+    TestFolder dir;
+    ASSERT_TRUE(quorvel::platform::exists(dir.path().string()));
+    std::ofstream(dir / "outside") << "keep";
+    std::string path;
+    {
+        auto work = PrivateFolder::createIn(dir.path().string(), ".quorvel-");
+        ASSERT_TRUE(work) << work.error();
+        path = work->path();
+        std::filesystem::create_directories(path + "/a/b/c");
+        std::ofstream(path + "/a/b/c/deep") << "x";
+        std::filesystem::create_symlink(dir / "outside", path + "/link");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(dir / "outside"));
 }

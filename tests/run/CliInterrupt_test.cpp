@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quorvel::testing;
 
 namespace {
+
+// Ctrl-C, a kill, a closed terminal, Ctrl-\\, the signals left to programs, a timer, a real-time signal.
+std::vector<int> stoppingSignals() { return {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN + 1}; }
 
 // Gone, or ended and waiting only to be reaped by whoever inherited it.
 bool processGone(pid_t pid) {
@@ -93,8 +97,11 @@ private:
         envp.push_back(nullptr);
         quorvel = ::fork();
         if (quorvel == 0) {
-            // The signals as a console gives them, whatever the test runner was started with.
-            for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+            // The signals as a console gives them, whatever the test runner was started with, and no
+            // core file from the signals that leave one.
+            for (int signal : stoppingSignals()) std::signal(signal, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             if (ignoreHangUp) std::signal(SIGHUP, SIG_IGN);
             sigset_t none;
             sigemptyset(&none);
@@ -113,7 +120,7 @@ private:
 } // namespace
 
 TEST(CliInterrupt, EveryTemporaryFileAndTheConverterGoAndTheRunEndsByTheSignal) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : stoppingSignals()) {
         SCOPED_TRACE(strsignal(signal));
         InterruptedRun run;
         ASSERT_TRUE(run.converterRunning());

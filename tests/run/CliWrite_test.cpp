@@ -344,21 +344,23 @@ TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {
 }
 
 TEST(CliWrite, PathsStartingWithADashReachConvertersAsPaths) {
-    // The stand-in refuses, as a real converter would misread them, paths that look like options.
+    if (!std::filesystem::exists("/usr/bin/rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    // The stand-in refuses, as a real converter would misread them, paths that look like options, and
+    // hands the rest to the real one (only a whole PNG replaces the output).
     TempFolder work, bin;
     stubConverter(bin.path(), "rsvg-convert",
                   "printf '%s\\n' \"$@\" > \"" + (bin.path() / "args").string() + "\"\n"
                   "[ \"$1\" = -o ] || exit 2\n"
                   "case $2 in -*) exit 2;; esac\n"
                   "case $3 in -*) exit 2;; esac\n"
-                  "printf png > \"$2\"\n");
+                  "exec /usr/bin/rsvg-convert \"$@\"\n");
     std::filesystem::create_directories(work.path() / "-tmp");
     writeFileBytes(work.path() / "in.txt", "map dungeon \"-Map\"\nroom a 3x3\n");
     const auto r = runQuorvel({"in.txt", "-o", ".png"},
                               {.workDir = work.path(), .extraEnv = {"PATH=" + bin.path().string(), "TMPDIR=-tmp"}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "Written to -Map.png\n");
-    EXPECT_EQ(readFileBytes(work.path() / "-Map.png"), "png");
+    EXPECT_EQ(readFileBytes(work.path() / "-Map.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     const std::string args = readFileBytes(bin.path() / "args");
     EXPECT_TRUE(args.starts_with("-o\n./.quorvel-")) << args;
     EXPECT_THAT(args, HasSubstr(".png\n./-tmp/quorvel-")) << args;

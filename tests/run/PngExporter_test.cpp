@@ -1,8 +1,10 @@
 #include "quorvel/run/PngExporter.hpp"
+#include "PngBytes.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -26,6 +28,9 @@ namespace {
 const std::string svg640 =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"\n    width=\"640\" height=\"480\">"
     "<rect width=\"640\" height=\"480\" fill=\"#336\"/></svg>";
+
+// What a working stand-in converter draws for svg640.
+const std::string good640 = quorvel::testing::wholePng(640, 480);
 
 const Strings linuxBrowsers{"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
 
@@ -53,12 +58,17 @@ protected:
     std::string tmp = dir / "tmp";
     std::string bin = dir / "bin";
     std::string log = dir / "calls";
+    // A stub copies it into its output: `cp '<goodPng>' "$2"`.
+    std::string goodPng = dir / "good.png";
     ScopedEnv tmpEnv{"TMPDIR", tmp};
 
     void SetUp() override {
         std::filesystem::create_directories(tmp);
         std::filesystem::create_directories(bin);
+        ASSERT_TRUE(writeTextFile(goodPng, good640));
     }
+    // Shell words that copy the good PNG to the file named by the shell expression `to`.
+    std::string drawTo(const std::string& to) { return "cp '" + goodPng + "' " + to + "\n"; }
 
     // Writes a stub; body runs after the call is logged.
     void stub(const std::string& name, const std::string& body) {
@@ -115,8 +125,13 @@ TEST(PngExporterSize, ConvertersGetMoreTimeForLargerPictures) {
     EXPECT_EQ(PngExporter::converterTimeLimit({0, 0}), base);
     EXPECT_EQ(PngExporter::converterTimeLimit({1000, 1000}), base + perMegapixel);
     EXPECT_EQ(PngExporter::converterTimeLimit({1024, 768}), base + perMegapixel);
-    EXPECT_EQ(PngExporter::converterTimeLimit({20000, 20000}), base + perMegapixel * 400);
-    EXPECT_GT(PngExporter::converterTimeLimit({INT_MAX, INT_MAX}), PngExporter::converterTimeLimit({20000, 20000}));
+    EXPECT_EQ(PngExporter::converterTimeLimit({5000, 4000}), base + perMegapixel * 20);
+    // Never past the cap, however large the picture says it is; the whole conversion has its own.
+    EXPECT_EQ(PngExporter::converterTimeLimit({20000, 20000}), PngExporter::maxConverterTimeLimit);
+    EXPECT_EQ(PngExporter::converterTimeLimit({INT_MAX, INT_MAX}), PngExporter::maxConverterTimeLimit);
+    EXPECT_EQ(PngExporter::timeLimits({640, 480}),
+              (PngExporter::TimeLimits{base + perMegapixel, PngExporter::conversionTimeLimit}));
+    EXPECT_GT(PngExporter::conversionTimeLimit, PngExporter::maxConverterTimeLimit);
 }
 
 TEST(PngExporterAttempts, CommandLinesInOrder) {
@@ -133,12 +148,18 @@ TEST(PngExporterAttempts, CommandLinesInOrder) {
 }
 
 TEST(PngExporterAttempts, BrowserSandboxStaysOnUnlessRoot) {
+    auto command = [](std::initializer_list<std::string> head, std::initializer_list<std::string> tail) {
+        Strings all(head);
+        all.insert(all.end(), PngExporter::browserOfflineSwitches().begin(), PngExporter::browserOfflineSwitches().end());
+        all.insert(all.end(), tail);
+        return all;
+    };
     EXPECT_EQ(PngExporter::browserCommand(640, 480, "a.png", "/tmp/q.svg", "chromium", false).command,
-              (Strings{"chromium", "--headless", "--disable-gpu", "--window-size=640,480", "--screenshot=a.png",
-                       "file:///tmp/q.svg"}));
+              command({"chromium", "--headless", "--disable-gpu"},
+                      {"--window-size=640,480", "--screenshot=a.png", "file:///tmp/q.svg"}));
     EXPECT_EQ(PngExporter::browserCommand(1024, 768, "a.png", "/tmp/q.svg", "chromium", true).command,
-              (Strings{"chromium", "--headless", "--disable-gpu", "--no-sandbox", "--window-size=1024,768",
-                       "--screenshot=a.png", "file:///tmp/q.svg"}));
+              command({"chromium", "--headless", "--disable-gpu", "--no-sandbox"},
+                      {"--window-size=1024,768", "--screenshot=a.png", "file:///tmp/q.svg"}));
 }
 
 TEST(PngExporterAttempts, BrowserCandidatesPerSystem) {
@@ -172,15 +193,16 @@ TEST_F(PngTest, RealRsvgConvertWritesThePng) {
 }
 
 TEST_F(PngTest, FirstConverterThatWorksEndsTheSearch) {
-    stub("rsvg-convert", "printf png > \"$2\"\n");
+    stub("rsvg-convert", drawTo("\"$2\""));
     stub("inkscape", "exit 0\n");
     ScopedEnv path("PATH", bin);
     std::string png = dir / "out.png";
     ASSERT_TRUE(PngExporter::exportPng(svg640, png));
-    EXPECT_EQ(readFile(png).value(), "png");
+    EXPECT_EQ(readFile(png).value(), good640);
     ASSERT_EQ(calls().size(), 1u);
-    // The converter draws a new file beside the PNG, named so that it can tell the format.
+    // The converter draws a new file in a private folder beside the PNG, named so that it can tell the format.
     EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / ".quorvel-", 0), 0u) << calls()[0];
+    EXPECT_THAT(calls()[0], HasSubstr("/map.png ")) << calls()[0];
     EXPECT_THAT(calls()[0], HasSubstr(".png " + tmp + "/quorvel-")) << calls()[0];
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     EXPECT_TRUE(leftovers().empty());
@@ -193,29 +215,41 @@ TEST_F(PngTest, LaterConvertersGetTheirExactCommandLines) {
     stub("google-chrome", "exit 1\n");
     stub("chromium",
          "for a; do case $a in --screenshot=*) out=${a#--screenshot=};; file://*) svg=${a#file://};; esac; done\n"
-         "grep -q '</svg>' \"$svg\" && printf png > \"$out\"\n");
+         "grep -q '</svg>' \"$svg\" && " + drawTo("\"$out\""));
     stub("chromium-browser", "exit 0\n");
     ScopedEnv path("PATH", bin);
     std::string png = dir / "out.png";
     ASSERT_TRUE(PngExporter::exportPng(svg640, png));
-    EXPECT_EQ(readFile(png).value(), "png");
+    EXPECT_EQ(readFile(png).value(), good640);
     Strings got = calls();
     ASSERT_EQ(got.size(), 4u);
     std::string svgFile = got[0].substr(got[0].rfind(' ') + 1);
     EXPECT_EQ(std::filesystem::path(svgFile).parent_path(), std::filesystem::path(tmp));
     std::string name = std::filesystem::path(svgFile).filename().string();
     EXPECT_TRUE(name.starts_with("quorvel-") && name.ends_with(".svg")) << name;
+    // Each attempt draws map.png in a private folder of its own beside the PNG.
     const std::string head = "rsvg-convert -o ";
-    std::string newPng = got[0].substr(head.size(), got[0].rfind(' ') - head.size());
-    EXPECT_EQ(std::filesystem::path(newPng).parent_path(), dir.path());
-    std::string pngName = std::filesystem::path(newPng).filename().string();
-    EXPECT_TRUE(pngName.starts_with(".quorvel-") && pngName.ends_with(".png")) << pngName;
-    std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
-    std::string browserArgs = " --headless --disable-gpu" + sandbox + " --window-size=640,480 --screenshot=" +
-                              newPng + " file://" + svgFile;
-    EXPECT_EQ(got, (Strings{"rsvg-convert -o " + newPng + " " + svgFile,
-                            "inkscape " + svgFile + " --export-type=png --export-filename=" + newPng,
-                            "google-chrome" + browserArgs, "chromium" + browserArgs}));
+    Strings newPngs{got[0].substr(head.size(), got[0].rfind(' ') - head.size()),
+                    got[1].substr(got[1].find("--export-filename=") + 18)};
+    for (const std::string& call : {got[2], got[3]}) {
+        const std::string shot = call.substr(call.find("--screenshot=") + 13);
+        newPngs.push_back(shot.substr(0, shot.find(' ')));
+    }
+    for (std::size_t i = 0; i < newPngs.size(); ++i) {
+        const std::filesystem::path newPng = newPngs[i];
+        EXPECT_EQ(newPng.filename(), "map.png");
+        EXPECT_EQ(newPng.parent_path().parent_path(), dir.path());
+        EXPECT_TRUE(newPng.parent_path().filename().string().starts_with(".quorvel-")) << newPng;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(newPngs[j], newPngs[i]);
+    }
+    std::string browserArgs = " --headless --disable-gpu";
+    if (::geteuid() == 0) browserArgs += " --no-sandbox";
+    for (const std::string& offline : PngExporter::browserOfflineSwitches()) browserArgs += " " + offline;
+    browserArgs += " --window-size=640,480 --screenshot=";
+    EXPECT_EQ(got, (Strings{"rsvg-convert -o " + newPngs[0] + " " + svgFile,
+                            "inkscape " + svgFile + " --export-type=png --export-filename=" + newPngs[1],
+                            "google-chrome" + browserArgs + newPngs[2] + " file://" + svgFile,
+                            "chromium" + browserArgs + newPngs[3] + " file://" + svgFile}));
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     EXPECT_TRUE(leftovers().empty());
 }
@@ -249,9 +283,9 @@ TEST_F(PngTest, FailedConversionsLeaveTheOldPngAsItWas) {
 
     // The first converter that works replaces it; the file keeps its permission bits.
     stub("inkscape", "exit 1\n");
-    stub("chromium-browser", "for a; do case $a in --screenshot=*) printf new > \"${a#--screenshot=}\";; esac; done\n");
+    stub("chromium-browser", "for a; do case $a in --screenshot=*) " + drawTo("\"${a#--screenshot=}\"") + ";; esac; done\n");
     ASSERT_TRUE(PngExporter::exportPng(svg640, png));
-    EXPECT_EQ(readFile(png).value(), "new");
+    EXPECT_EQ(readFile(png).value(), good640);
     struct stat info{};
     ASSERT_EQ(::stat(png.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -259,14 +293,14 @@ TEST_F(PngTest, FailedConversionsLeaveTheOldPngAsItWas) {
 }
 
 TEST_F(PngTest, PngBehindALinkReplacesTheFileItNames) {
-    stub("rsvg-convert", "printf new > \"$2\"\n");
+    stub("rsvg-convert", drawTo("\"$2\""));
     ScopedEnv path("PATH", bin);
     std::filesystem::create_directories(dir / "real");
     ASSERT_TRUE(writeTextFile(dir / "real/map.png", "old"));
     std::filesystem::create_symlink("real/map.png", dir / "map.png");
     ASSERT_TRUE(PngExporter::exportPng(svg640, dir / "map.png"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "map.png"));
-    EXPECT_EQ(readFile(dir / "real/map.png").value(), "new");
+    EXPECT_EQ(readFile(dir / "real/map.png").value(), good640);
     EXPECT_EQ(calls()[0].rfind("rsvg-convert -o " + dir / "real/.quorvel-", 0), 0u) << calls()[0];
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()), 1);
 }
@@ -338,9 +372,9 @@ TEST_F(PngTest, AnOldPngLeftInPlaceIsNotSuccess) {
     ScopedEnv path("PATH", bin);
     EXPECT_FALSE(PngExporter::exportPng(svg640, png));
     EXPECT_EQ(readFile(png).value(), "old picture");
-    stub("rsvg-convert", "printf new > \"$2\"\n");
+    stub("rsvg-convert", drawTo("\"$2\""));
     EXPECT_TRUE(PngExporter::exportPng(svg640, png));
-    EXPECT_EQ(readFile(png).value(), "new");
+    EXPECT_EQ(readFile(png).value(), good640);
 }
 
 TEST_F(PngTest, TemporaryFileThatCannotBeCreatedIsARunFailure) {
@@ -384,13 +418,13 @@ const std::string svgWithUse =
 
 TEST_F(PngTest, AConverterThatNeverEndsIsKilledAndTheNextOneTried) {
     // Short, but long enough for a loaded machine to start the stub and its child.
-    const auto limit = std::chrono::seconds(1);
+    const PngExporter::TimeLimits limits{std::chrono::seconds(1), std::chrono::minutes(10)};
     stub("rsvg-convert", "sleep 1000 &\necho $! > '" + dir / "child" + "'\nwait\n");
-    stub("inkscape", "printf png > \"${3#--export-filename=}\"\n");
+    stub("inkscape", drawTo("\"${3#--export-filename=}\""));
     ScopedEnv path("PATH", bin);
     std::string png = dir / "out.png";
-    ASSERT_TRUE(PngExporter::exportPng(svg640, png, limit));
-    EXPECT_EQ(readFile(png).value(), "png");
+    ASSERT_TRUE(PngExporter::exportPng(svg640, png, limits));
+    EXPECT_EQ(readFile(png).value(), good640);
     ASSERT_EQ(calls().size(), 2u);
     EXPECT_TRUE(calls()[1].starts_with("inkscape ")) << calls()[1];
     auto child = readFile(dir / "child");
@@ -425,7 +459,92 @@ TEST_F(PngTest, OnlyInkscapeDrawsFromTheCopyWithXlinkReferences) {
     EXPECT_FALSE(PngExporter::exportPng(svg640, dir / "out.png"));
     got = calls();
     ASSERT_EQ(got.size(), 3u);
-    // Both write the same new file beside out.png (rsvg-convert -o <png> <svg>).
-    EXPECT_EQ(got[1], "inkscape " + words(got[0]).back() + " --export-type=png --export-filename=" + words(got[0])[2]);
+    EXPECT_EQ(words(got[1])[1], words(got[0]).back());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, AFileThatIsNotAWholePngOfThePictureIsAFailedAttempt) {
+    std::string badCrc = good640;
+    badCrc[good640.size() - 20] ^= 1;  // inside IDAT
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", "garbage"},
+        {"cut before IEND", good640.substr(0, good640.size() - 12)},
+        {"another size", quorvel::testing::wholePng(480, 640)},
+        {"a broken CRC", badCrc},
+    };
+    std::string png = dir / "out.png";
+    ScopedEnv path("PATH", bin);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(log);
+        ASSERT_TRUE(writeTextFile(dir / "bad.png", c.bytes));
+        ASSERT_TRUE(writeTextFile(png, "old picture"));
+        // Like Inkscape cut off by a size limit: a stray file beside its output, then status 0.
+        stub("rsvg-convert", "cp '" + dir / "bad.png" + "' \"$2\"\n: > \"$(dirname \"$2\")/.goutputstream-X1\"\n");
+        stub("inkscape", "cp '" + dir / "bad.png" + "' \"${3#--export-filename=}\"\n");
+        stub("chromium", "exit 1\n");
+        EXPECT_FALSE(PngExporter::exportPng(svg640, png));
+        EXPECT_EQ(readFile(png).value(), "old picture");
+        EXPECT_EQ(calls().size(), 3u);
+        // The next converter that draws a whole PNG replaces it.
+        stub("inkscape", drawTo("\"${3#--export-filename=}\""));
+        ASSERT_TRUE(PngExporter::exportPng(svg640, png));
+        EXPECT_EQ(readFile(png).value(), good640);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (Strings{"bad.png", "bin", "calls", "good.png", "out.png", "tmp"}));
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+}
+
+TEST(PngExporterSize, PicturesTooLargeToDrawInReasonableTimeAreRefused) {
+    const struct {
+        PngExporter::Size size;
+        bool drawn;
+    } cases[] = {
+        {{1024, 768}, true},   {{PngExporter::maxPictureSide, 7000}, true}, {{16000, 15000}, true},
+        {{32768, 10}, false},  {{10, 32768}, false},                          {{16000, 16000}, false},
+        {{300220, 300292}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PngExporter::checkPictureSize(c.size).has_value(), c.drawn) << c.size.width << " x " << c.size.height;
+    EXPECT_EQ(PngExporter::checkPictureSize({300220, 300292}).error(),
+              "Cannot render PNG: the picture is 300220 x 300292 pixels, larger than the converters draw in "
+              "reasonable time (at most 32767 pixels a side and 250 million pixels); render to a .svg file "
+              "instead (no extra tools needed).");
+}
+
+TEST_F(PngTest, APictureTooLargeIsRefusedBeforeAnyConverterStarts) {
+    stub("rsvg-convert", drawTo("\"$2\""));
+    ScopedEnv path("PATH", bin);
+    std::string png = dir / "out.png";
+    ASSERT_TRUE(writeTextFile(png, "old picture"));
+    const std::string huge = "<svg viewBox=\"0 0 300220 300292\" width=\"300220\" height=\"300292\"></svg>";
+    auto result = PngExporter::exportPng(huge, png);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), PngExporter::checkPictureSize({300220, 300292}).error());
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(readFile(png).value(), "old picture");
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+TEST_F(PngTest, TheWholeConversionHasATimeLimit) {
+    // Each converter could use a second, but all of them together only a second and a half: the
+    // third is never started.
+    const PngExporter::TimeLimits limits{std::chrono::seconds(1), std::chrono::milliseconds(1500)};
+    for (const char* name : {"rsvg-convert", "inkscape", "google-chrome"}) stub(name, "exec sleep 1000\n");
+    ScopedEnv path("PATH", bin);
+    auto result = PngExporter::exportPng(svg640, dir / "out.png", limits);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              expectedFailure("rsvg-convert, inkscape, google-chrome, google-chrome-stable, chromium, chromium-browser"));
+    EXPECT_EQ(calls().size(), 2u);
+    EXPECT_TRUE(leftovers().empty());
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
