@@ -38,15 +38,15 @@ mode_t modeOf(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// A run whose files may not grow beyond `limit` bytes (what "ulimit -f" sets); standard error is kept
-// in a folder of its own, standard output thrown away.
-RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-                               rlim_t limit) {
+// A program run in `workDir` with a small environment of its own, standard input from /dev/null, both
+// other streams captured and files bounded to `fileSizeLimit` bytes (what "ulimit -f" sets).
+RunResult runInFolder(std::vector<std::string> argv, const std::filesystem::path& workDir,
+                      rlim_t fileSizeLimit = RLIM_INFINITY) {
     TempFolder scratch;
+    const auto outPath = scratch.path() / "stdout";
     const auto errPath = scratch.path() / "stderr";
-    std::vector<std::string> argv = {QUORVEL_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = {"HOME=" + (scratch.path() / "home").string(), "LC_ALL=C", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env = {"HOME=" + (scratch.path() / "home").string(), "LC_ALL=C", "PATH=/usr/bin:/bin",
+                                    std::string("Q=") + QUORVEL_BINARY};
     std::vector<char*> argvp, envp;
     for (auto& a : argv) argvp.push_back(a.data());
     argvp.push_back(nullptr);
@@ -55,9 +55,9 @@ RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const 
     const pid_t pid = ::fork();
     if (pid == 0) {
         int in = ::open("/dev/null", O_RDONLY);
-        int out = ::open("/dev/null", O_WRONLY);
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const rlimit bound{limit, limit};
+        const rlimit bound{fileSizeLimit, fileSizeLimit};
         if (in < 0 || out < 0 || err < 0 || ::chdir(workDir.c_str()) != 0 || ::setrlimit(RLIMIT_FSIZE, &bound) != 0)
             ::_exit(127);
         ::dup2(in, 0);
@@ -72,8 +72,21 @@ RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const 
         if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
         if (WIFSIGNALED(wstatus)) result.err = "killed by signal " + std::to_string(WTERMSIG(wstatus)) + "\n";
     }
+    result.out = readFileBytes(outPath);
     result.err += readFileBytes(errPath);
     return result;
+}
+
+RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                               rlim_t limit) {
+    std::vector<std::string> argv = {QUORVEL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runInFolder(argv, workDir, limit);
+}
+
+// A shell script, with $Q naming the program: for runs whose streams are the user's own redirections.
+RunResult runShell(const std::string& script, const std::filesystem::path& workDir) {
+    return runInFolder({"/bin/sh", "-c", script}, workDir);
 }
 
 // A stand-in converter first on PATH: the script body runs with the arguments it was given.
@@ -324,10 +337,38 @@ TEST(CliWrite, OutputThatIsTheInputIsRefusedBeforeDrawing) {
         EXPECT_TRUE(std::filesystem::is_symlink(work.path() / "soft.txt"));
         EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"hard.txt", "map.png", "map.txt", "soft.txt"}));
     }
-    // Standard input is never taken for the output.
+    // Standard input read from another file stops nothing.
     TempFolder work;
     const auto piped = runQuorvel({"-o", "map.svg"}, {.stdinBytes = description, .workDir = work.path()});
     EXPECT_EQ(piped.status, 0) << piped.err;
+}
+
+TEST(CliWrite, StandardInputThatIsTheOutputIsRefusedBeforeDrawing) {
+    const std::string description = "map dungeon map\nroom a 3x3\n";  // the title names "map.txt" for -o .txt
+    struct Form { std::string script; std::string output; };
+    const std::vector<Form> forms = {
+        {"\"$Q\" -o map.txt < map.txt", "map.txt"},
+        {"\"$Q\" -o .txt < map.txt", "map.txt"},
+        {"\"$Q\" -o soft.txt < map.txt", "soft.txt"},
+        {"\"$Q\" -o map.txt < soft.txt", "map.txt"},
+        {"\"$Q\" --url -o map.txt < map.txt", "map.txt"},  // stopped before the link too
+        {"\"$Q\" -o map.png < map.txt", ""},                 // not the input: converted as asked
+    };
+    for (const auto& form : forms) {
+        TempFolder work;
+        writeFileBytes(work.path() / "map.txt", description);
+        std::filesystem::create_symlink("map.txt", work.path() / "soft.txt");
+        const auto r = runShell(form.script, work.path());
+        if (form.output.empty()) {
+            EXPECT_EQ(r.err.find("is the input file"), std::string::npos) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << form.script;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Output '" + form.output + "' is the input file; choose another output\n");
+        EXPECT_EQ(readFileBytes(work.path() / "map.txt"), description);
+        EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"map.txt", "soft.txt"}));
+    }
 }
 
 TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {

@@ -30,8 +30,8 @@ public:
     static std::string decodeFile(std::string_view bytes);
     static std::string decodeStandardInput(std::string_view bytes);
 
-    // Stops the run, before anything is drawn or written, when the output would replace the input file.
-    // A description read from standard input is not checked.
+    // Stops the run, before anything is drawn or written, when the output would replace the input file:
+    // the named one, or the file standard input was redirected from.
     static void refuseOutputOverInput(const std::optional<std::string>& input, const std::optional<std::string>& output);
 
     // Standard output when no path is given, a PNG conversion for a ".png" path, else the SVG file;
