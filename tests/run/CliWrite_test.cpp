@@ -309,6 +309,45 @@ TEST(CliWrite, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
     EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"pipe.svg"});
 }
 
+TEST(CliWrite, StandardStreamsNamedAsOutputAreWrittenWhereTheyStand) {
+    // What the stream already holds stays, and what follows the run comes after the picture.
+    struct Case { std::string output; std::string stream; std::string redirect; };
+    const std::vector<Case> cases = {
+        {"/dev/stdout", "1", ">>"}, {"/dev/stdout", "1", ">"}, {"/dev/fd/1", "1", ">>"},
+        {"/proc/self/fd/1", "1", ">>"}, {"out.svg", "1", ">>"},  // a link to /dev/stdout
+        {"/dev/stderr", "2", ">>"}, {"/dev/fd/2", "2", ">"}, {"/proc/self/fd/2", "2", ">>"},
+    };
+    for (const auto& c : cases) {
+        TempFolder work;
+        std::filesystem::create_symlink("/dev/stdout", work.path() / "out.svg");
+        writeFileBytes(work.path() / "log", "earlier\n");
+        const std::string to = ">&" + c.stream;
+        const auto r = runShell("{ echo header " + to + "; \"$Q\" '" + keep + "' -o " + c.output + "; echo footer " + to +
+                                    "; } " + c.stream + c.redirect + " log",
+                                work.path());
+        EXPECT_EQ(r.status, 0) << c.output << " " << r.err;
+        const std::string written = "Written to " + c.output + "\n";
+        const std::string earlier = c.redirect == ">>" ? "earlier\n" : "";
+        const std::string shown = c.stream == "1" ? "" : written;
+        EXPECT_EQ(readFileBytes(work.path() / "log"), earlier + "header\n" + keepSvg() + shown + "footer\n") << c.output;
+        EXPECT_EQ(r.err, c.stream == "1" ? written : "") << c.output;
+    }
+}
+
+TEST(CliWrite, PngThroughALinkToStandardOutputIsWrittenWhereItStands) {
+    if (::system("command -v rsvg-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+    TempFolder work;
+    std::filesystem::create_symlink("/dev/stdout", work.path() / "out.png");
+    writeFileBytes(work.path() / "log", "earlier\n");
+    const auto r = runShell("{ echo header; \"$Q\" '" + keep + "' -o out.png; echo footer; } >> log", work.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Written to out.png\n");
+    const std::string log = readFileBytes(work.path() / "log");
+    EXPECT_TRUE(log.starts_with("earlier\nheader\n\x89PNG\r\n\x1a\n")) << log.substr(0, 40);
+    EXPECT_TRUE(log.ends_with(std::string("IEND\xae\x42\x60\x82", 8) + "footer\n"));
+    EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"log", "out.png"}));
+}
+
 TEST(CliWrite, OutputThatIsTheInputIsRefusedBeforeDrawing) {
     const std::string description = readFileBytes(keep);
     struct Form { std::vector<std::string> args; std::string output; };
