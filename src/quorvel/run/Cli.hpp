@@ -23,7 +23,8 @@ public:
     static constexpr std::size_t maxInputBytes = std::size_t{128} << 20;
 
     // The whole description: from the file, malformed UTF-8 becoming U+FFFD; from standard input
-    // (no input named), malformed UTF-8 is a RunFailure. Nothing else is changed.
+    // (no input named), malformed UTF-8 is a RunFailure. A byte-order mark at the very start is dropped;
+    // nothing else is changed.
     static std::string readInput(const std::optional<std::string>& input);
     // A stream to its end, refusing more than `limit` bytes; `source` names it in messages.
     static std::string readBytes(std::FILE* in, const std::string& source, std::size_t limit = maxInputBytes);
