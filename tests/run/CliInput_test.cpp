@@ -13,7 +13,7 @@ using namespace quorvel::testing;
 TEST(CliInput, FileBytesBecomeTextWithReplacement) {
     EXPECT_EQ(Cli::decodeFile("map dungeon\r\n"), "map dungeon\r\n");
     EXPECT_EQ(Cli::decodeFile("a\xff" "b\xc3"), "a\uFFFD" "b\uFFFD");
-    EXPECT_EQ(Cli::decodeFile("\xEF\xBB\xBFmap"), "\uFEFFmap");  // the byte-order mark stays
+    EXPECT_EQ(Cli::decodeFile("\xEF\xBB\xBFmap"), "\uFEFFmap");  // decoding keeps the mark; reading drops it
     EXPECT_EQ(Cli::decodeFile("\xed\xa0\x80"), "\uFFFD\uFFFD\uFFFD");  // an encoded surrogate is malformed
 }
 

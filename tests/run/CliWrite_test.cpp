@@ -147,6 +147,7 @@ TEST(CliWrite, OutputNamesFollowTheTitle) {
         {"map dungeon", "./", "./quorvel-map.svg"},
         {"map dungeon \"\"", ".svg", "quorvel-map.svg"},
         {"map dungeon Keep\xff", ".svg", "Keep\uFFFD.svg"},  // a malformed byte in a file becomes U+FFFD
+        {"map dungeon \"\u202Egvs.txt\u0085\"", ".svg", "_gvs.txt_.svg"},  // reordering and C1 controls
     };
     for (const auto& c : cases) {
         TempFolder work;
