@@ -411,6 +411,35 @@ TEST(CliWrite, StandardInputThatIsTheOutputIsRefusedBeforeDrawing) {
     }
 }
 
+TEST(CliWrite, WritableFileInAFolderThatTakesNoNewFileNamesTheFolder) {
+    // The new picture is written beside the old one before it replaces it, so the folder is the cause.
+    TempFolder work;
+    std::filesystem::create_directory(work.path() / "d");
+    for (const std::string name : {"m.svg", "m.png"}) writeFileBytes(work.path() / "d" / name, "old");
+    writeFileBytes(work.path() / "spare", "old");
+    const std::string runs = "\"$Q\" '" + keep + "' -o d/m.svg; echo $?; \"$Q\" '" + keep + "' -o d/m.png; echo $?";
+    std::string script = runs;
+    std::string reason = "Permission denied";
+    if (::geteuid() == 0) {
+        // Permission bits do not stop the super-user: in a mount namespace of the run's own the folder is
+        // mounted read-only and each file is bound over it from a writable place.
+        if (::system("unshare -m --propagation private true 2>/dev/null") != 0)
+            GTEST_SKIP() << "running as root without the right to make a mount namespace";
+        script = "unshare -m --propagation private sh -c 'mount --bind d d && mount -o remount,bind,ro d && "
+                 "mount --bind spare d/m.svg && mount --bind spare d/m.png || exit 99; " + runs + "'";
+        reason = "Read-only file system";
+    } else {
+        ::chmod((work.path() / "d").c_str(), 0555);
+    }
+    const auto r = runShell(script, work.path());
+    ::chmod((work.path() / "d").c_str(), 0755);
+    EXPECT_EQ(r.out, "1\n1\n") << r.err;
+    EXPECT_EQ(r.err, "Cannot write d/m.svg: its folder d is not writable (" + reason + ")\n"
+                     "Cannot write d/m.png: its folder d is not writable (" + reason + ")\n");
+    EXPECT_EQ(namesIn(work.path() / "d"), (std::vector<std::string>{"m.png", "m.svg"}));
+    EXPECT_EQ(readFileBytes(work.path() / "spare"), "old");
+}
+
 TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {
     TempFolder work, bin;
     // Each converter empties or starts its output, then fails.

@@ -111,12 +111,17 @@ std::expected<Destination, int> destinationOf(const std::string& path) {
     return std::unexpected(ELOOP);
 }
 
-// Why no new file could be made in `folder`, in the words of an ordinary write to `target`.
-std::string noNewFile(const std::string& target, const std::string& folder, const std::string& detail) {
+// Why no new file could be made in `folder`, in the words of an ordinary write to `target`. When an
+// existing file is to be replaced, an ordinary write would have worked: the folder is named as the cause.
+std::string noNewFile(const std::string& target, const std::string& folder, bool replacing,
+                      const std::string& detail) {
     struct stat info{};
     if (::stat(folder.c_str(), &info) != 0) return cannotWrite(target, errno);
     if (!S_ISDIR(info.st_mode)) return cannotWrite(target, ENOTDIR);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return cannotWrite(target, errno);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        if (!replacing) return cannotWrite(target, errno);
+        return "Cannot write " + target + ": its folder " + folder + " is not writable (" + std::strerror(errno) + ")";
+    }
     return "Cannot write " + target + ": " + detail;
 }
 
@@ -164,7 +169,10 @@ std::expected<OutputFile, std::string> OutputFile::create(const std::string& tar
     const bool direct = destination->kind == Kind::Direct || destination->kind == Kind::Descriptor;
     const std::string folder = direct ? temporaryFolder() : folderOf(destination->file);
     auto staged = TempFile::createIn(folder, stagedPrefix, suffix);
-    if (!staged) return std::unexpected(noNewFile(target, folder, staged.error()));
+    if (!staged) {
+        const bool replacing = destination->kind == Kind::Regular;
+        return std::unexpected(noNewFile(target, folder, replacing, staged.error()));
+    }
     if (auto closed = staged->close(); !closed) return std::unexpected(closed.error());
     if (direct) return OutputFile(target, "", destination->descriptor, 0, std::nullopt, std::move(*staged));
     if (destination->kind == Kind::Absent)
