@@ -153,6 +153,11 @@ TEST(CliArgsOutput, SanitizeFileName) {
         {"a : ", "a _"},
         {"Dé.jà vu", "Dé.jà vu"},     // dots, spaces and case kept
         {"\u00A0a\u00A0", "\u00A0a\u00A0"},  // no-break spaces are not white space
+        {"\u0080a\u0085\u009Fb", "_a_b"},     // C1 controls
+        {"\u202Egpj.svg", "_gpj.svg"},         // bidirectional overrides and isolates
+        {"a\u202A\u202B\u202C\u202Db", "a_b"},
+        {"\u2066x\u2067\u2068y\u2069", "_x_y_"},
+        {"\u00A1\u2029a\u2065\u206A\u202F", "\u00A1\u2029a\u2065\u206A\u202F"},  // their neighbours stay
         {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(CliArgs::sanitizeFileName(in), out) << in;

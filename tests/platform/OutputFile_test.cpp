@@ -211,6 +211,50 @@ TEST(OutputFile, WhatIsNoRegularFileIsWrittenDirectly) {
     EXPECT_TRUE(fs::is_fifo(fifoPng));
 }
 
+TEST(OutputFile, OurOwnOpenFilesAreWrittenThroughWhereTheyStand) {
+    TestFolder dir;
+    const std::string log = dir / "log";
+    const auto handle = [](const std::string& spelling, int fd) {
+        const std::string n = std::to_string(fd);
+        if (spelling == "self") return "/proc/self/fd/" + n;
+        if (spelling == "thread") return "/proc/thread-self/fd/" + n;
+        if (spelling == "pid") return "/proc/" + std::to_string(::getpid()) + "/fd/" + n;
+        return "/dev/fd/" + n;
+    };
+    const struct {
+        std::string spelling;
+        int flags;
+        off_t at;            // where the open file stands
+        bool staged;         // through a new file copied in at commit, as a converter's PNG is
+        std::string expected;
+        off_t after;         // where it stands afterwards
+    } cases[] = {
+        {"self", O_WRONLY | O_APPEND, 0, false, "abcdefnew", 9},
+        {"dev", O_WRONLY | O_APPEND, 0, true, "abcdefnew", 9},
+        {"thread", O_WRONLY, 2, false, "abnewf", 5},
+        {"pid", O_RDWR, 6, true, "abcdefnew", 9},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeTextFile(log, "abcdef"));
+        const int fd = ::open(log.c_str(), c.flags);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, c.at, SEEK_SET), c.at);
+        const std::string path = handle(c.spelling, fd);
+        if (c.staged) {
+            auto file = OutputFile::create(path, ".png");
+            ASSERT_TRUE(file) << file.error();
+            ASSERT_TRUE(file->write("new"));
+            ASSERT_TRUE(file->commit()) << path;
+        } else {
+            ASSERT_TRUE(writeOutputFile(path, "new")) << path;
+        }
+        EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), c.after) << path;
+        ::close(fd);
+        EXPECT_EQ(readFile(log).value(), c.expected) << path;
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"log"});
+}
+
 TEST(OutputFile, FailuresNameTheOutput) {
     TestFolder dir;
     fs::create_directory(dir.path() / "folder");

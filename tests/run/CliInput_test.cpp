@@ -13,7 +13,7 @@ using namespace quorvel::testing;
 TEST(CliInput, FileBytesBecomeTextWithReplacement) {
     EXPECT_EQ(Cli::decodeFile("map dungeon\r\n"), "map dungeon\r\n");
     EXPECT_EQ(Cli::decodeFile("a\xff" "b\xc3"), "a\uFFFD" "b\uFFFD");
-    EXPECT_EQ(Cli::decodeFile("\xEF\xBB\xBFmap"), "\uFEFFmap");  // the byte-order mark stays
+    EXPECT_EQ(Cli::decodeFile("\xEF\xBB\xBFmap"), "\uFEFFmap");  // decoding keeps the mark; reading drops it
     EXPECT_EQ(Cli::decodeFile("\xed\xa0\x80"), "\uFFFD\uFFFD\uFFFD");  // an encoded surrogate is malformed
 }
 
@@ -70,13 +70,28 @@ TEST(CliRoads, HexcrawlParseErrorsAndTheCapitalisedHeader) {
     EXPECT_EQ(cap.err, "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: map Hexcrawl\n");
 }
 
-TEST(CliInput, ByteOrderMarkReachesTheParserFromFileAndStandardInput) {
-    TempFolder dir;
-    const std::string text = "\xEF\xBB\xBFmap dungeon\nroom a 3x3\n";
-    writeFileBytes(dir.path() / "bom.txt", text);
-    const std::string expected = "Parse error at line 1: Expected 'map dungeon' or 'map building' but got: \uFEFFmap dungeon\n";
-    EXPECT_EQ(runQuorvel({(dir.path() / "bom.txt").string()}).err, expected);
-    EXPECT_EQ(runQuorvel({}, {.stdinBytes = text}).err, expected);
+TEST(CliInput, ByteOrderMarkAtTheStartIsDropped) {
+    // From a file and from standard input, the picture, the editor link and the output name are those
+    // of the text without it.
+    const std::string text = "map dungeon \"Keep\"\nroom a 3x3\n";
+    const auto run = [](const std::string& bytes, bool fromFile, std::vector<std::string> args) {
+        TempFolder work;
+        writeFileBytes(work.path() / "in.txt", bytes);
+        if (fromFile) args.push_back("in.txt");
+        const auto r = runQuorvel(args, {.stdinBytes = fromFile ? "" : bytes, .workDir = work.path()});
+        return std::pair{r, readFileBytes(work.path() / "Keep.svg")};
+    };
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"--url"}, {"-o", ".svg"}}) {
+        const auto [plain, plainFile] = run(text, true, args);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        for (const bool fromFile : {true, false}) {
+            const auto [marked, markedFile] = run("\xEF\xBB\xBF" + text, fromFile, args);
+            EXPECT_EQ(marked.status, 0) << marked.err;
+            EXPECT_EQ(marked.err, plain.err);
+            EXPECT_TRUE(marked.out == plain.out);
+            EXPECT_TRUE(markedFile == plainFile);
+        }
+    }
 }
 
 TEST(CliInput, InputBeyondTheLimitIsRefused) {

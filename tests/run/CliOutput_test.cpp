@@ -47,6 +47,6 @@ TEST(CliOutput, OutputOverTheInputIsRefused) {
         EXPECT_EQ(std::string(failure.what()), "Output '" + input + "' is the input file; choose another output");
     }
     EXPECT_NO_THROW(Cli::refuseOutputOverInput(input, (dir.path() / "map.svg").string()));
-    EXPECT_NO_THROW(Cli::refuseOutputOverInput(std::nullopt, input));  // standard input
+    EXPECT_NO_THROW(Cli::refuseOutputOverInput(std::nullopt, input));  // standard input is no such file
     EXPECT_NO_THROW(Cli::refuseOutputOverInput(input, std::nullopt));  // standard output
 }

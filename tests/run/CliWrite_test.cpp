@@ -38,15 +38,15 @@ mode_t modeOf(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// A run whose files may not grow beyond `limit` bytes (what "ulimit -f" sets); standard error is kept
-// in a folder of its own, standard output thrown away.
-RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-                               rlim_t limit) {
+// A program run in `workDir` with a small environment of its own, standard input from /dev/null, both
+// other streams captured and files bounded to `fileSizeLimit` bytes (what "ulimit -f" sets).
+RunResult runInFolder(std::vector<std::string> argv, const std::filesystem::path& workDir,
+                      rlim_t fileSizeLimit = RLIM_INFINITY) {
     TempFolder scratch;
+    const auto outPath = scratch.path() / "stdout";
     const auto errPath = scratch.path() / "stderr";
-    std::vector<std::string> argv = {QUORVEL_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = {"HOME=" + (scratch.path() / "home").string(), "LC_ALL=C", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env = {"HOME=" + (scratch.path() / "home").string(), "LC_ALL=C", "PATH=/usr/bin:/bin",
+                                    std::string("Q=") + QUORVEL_BINARY};
     std::vector<char*> argvp, envp;
     for (auto& a : argv) argvp.push_back(a.data());
     argvp.push_back(nullptr);
@@ -55,9 +55,9 @@ RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const 
     const pid_t pid = ::fork();
     if (pid == 0) {
         int in = ::open("/dev/null", O_RDONLY);
-        int out = ::open("/dev/null", O_WRONLY);
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const rlimit bound{limit, limit};
+        const rlimit bound{fileSizeLimit, fileSizeLimit};
         if (in < 0 || out < 0 || err < 0 || ::chdir(workDir.c_str()) != 0 || ::setrlimit(RLIMIT_FSIZE, &bound) != 0)
             ::_exit(127);
         ::dup2(in, 0);
@@ -72,8 +72,21 @@ RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const 
         if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
         if (WIFSIGNALED(wstatus)) result.err = "killed by signal " + std::to_string(WTERMSIG(wstatus)) + "\n";
     }
+    result.out = readFileBytes(outPath);
     result.err += readFileBytes(errPath);
     return result;
+}
+
+RunResult runWithFileSizeLimit(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                               rlim_t limit) {
+    std::vector<std::string> argv = {QUORVEL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runInFolder(argv, workDir, limit);
+}
+
+// A shell script, with $Q naming the program: for runs whose streams are the user's own redirections.
+RunResult runShell(const std::string& script, const std::filesystem::path& workDir) {
+    return runInFolder({"/bin/sh", "-c", script}, workDir);
 }
 
 // A stand-in converter first on PATH: the script body runs with the arguments it was given.
@@ -134,6 +147,7 @@ TEST(CliWrite, OutputNamesFollowTheTitle) {
         {"map dungeon", "./", "./quorvel-map.svg"},
         {"map dungeon \"\"", ".svg", "quorvel-map.svg"},
         {"map dungeon Keep\xff", ".svg", "Keep\uFFFD.svg"},  // a malformed byte in a file becomes U+FFFD
+        {"map dungeon \"\u202Egvs.txt\u0085\"", ".svg", "_gvs.txt_.svg"},  // reordering and C1 controls
     };
     for (const auto& c : cases) {
         TempFolder work;
@@ -296,6 +310,45 @@ TEST(CliWrite, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
     EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"pipe.svg"});
 }
 
+TEST(CliWrite, StandardStreamsNamedAsOutputAreWrittenWhereTheyStand) {
+    // What the stream already holds stays, and what follows the run comes after the picture.
+    struct Case { std::string output; std::string stream; std::string redirect; };
+    const std::vector<Case> cases = {
+        {"/dev/stdout", "1", ">>"}, {"/dev/stdout", "1", ">"}, {"/dev/fd/1", "1", ">>"},
+        {"/proc/self/fd/1", "1", ">>"}, {"out.svg", "1", ">>"},  // a link to /dev/stdout
+        {"/dev/stderr", "2", ">>"}, {"/dev/fd/2", "2", ">"}, {"/proc/self/fd/2", "2", ">>"},
+    };
+    for (const auto& c : cases) {
+        TempFolder work;
+        std::filesystem::create_symlink("/dev/stdout", work.path() / "out.svg");
+        writeFileBytes(work.path() / "log", "earlier\n");
+        const std::string to = ">&" + c.stream;
+        const auto r = runShell("{ echo header " + to + "; \"$Q\" '" + keep + "' -o " + c.output + "; echo footer " + to +
+                                    "; } " + c.stream + c.redirect + " log",
+                                work.path());
+        EXPECT_EQ(r.status, 0) << c.output << " " << r.err;
+        const std::string written = "Written to " + c.output + "\n";
+        const std::string earlier = c.redirect == ">>" ? "earlier\n" : "";
+        const std::string shown = c.stream == "1" ? "" : written;
+        EXPECT_EQ(readFileBytes(work.path() / "log"), earlier + "header\n" + keepSvg() + shown + "footer\n") << c.output;
+        EXPECT_EQ(r.err, c.stream == "1" ? written : "") << c.output;
+    }
+}
+
+TEST(CliWrite, PngThroughALinkToStandardOutputIsWrittenWhereItStands) {
+    if (::system("command -v rsvg-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+    TempFolder work;
+    std::filesystem::create_symlink("/dev/stdout", work.path() / "out.png");
+    writeFileBytes(work.path() / "log", "earlier\n");
+    const auto r = runShell("{ echo header; \"$Q\" '" + keep + "' -o out.png; echo footer; } >> log", work.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Written to out.png\n");
+    const std::string log = readFileBytes(work.path() / "log");
+    EXPECT_TRUE(log.starts_with("earlier\nheader\n\x89PNG\r\n\x1a\n")) << log.substr(0, 40);
+    EXPECT_TRUE(log.ends_with(std::string("IEND\xae\x42\x60\x82", 8) + "footer\n"));
+    EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"log", "out.png"}));
+}
+
 TEST(CliWrite, OutputThatIsTheInputIsRefusedBeforeDrawing) {
     const std::string description = readFileBytes(keep);
     struct Form { std::vector<std::string> args; std::string output; };
@@ -324,10 +377,67 @@ TEST(CliWrite, OutputThatIsTheInputIsRefusedBeforeDrawing) {
         EXPECT_TRUE(std::filesystem::is_symlink(work.path() / "soft.txt"));
         EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"hard.txt", "map.png", "map.txt", "soft.txt"}));
     }
-    // Standard input is never taken for the output.
+    // Standard input read from another file stops nothing.
     TempFolder work;
     const auto piped = runQuorvel({"-o", "map.svg"}, {.stdinBytes = description, .workDir = work.path()});
     EXPECT_EQ(piped.status, 0) << piped.err;
+}
+
+TEST(CliWrite, StandardInputThatIsTheOutputIsRefusedBeforeDrawing) {
+    const std::string description = "map dungeon map\nroom a 3x3\n";  // the title names "map.txt" for -o .txt
+    struct Form { std::string script; std::string output; };
+    const std::vector<Form> forms = {
+        {"\"$Q\" -o map.txt < map.txt", "map.txt"},
+        {"\"$Q\" -o .txt < map.txt", "map.txt"},
+        {"\"$Q\" -o soft.txt < map.txt", "soft.txt"},
+        {"\"$Q\" -o map.txt < soft.txt", "map.txt"},
+        {"\"$Q\" --url -o map.txt < map.txt", "map.txt"},  // stopped before the link too
+        {"\"$Q\" -o map.png < map.txt", ""},                 // not the input: converted as asked
+    };
+    for (const auto& form : forms) {
+        TempFolder work;
+        writeFileBytes(work.path() / "map.txt", description);
+        std::filesystem::create_symlink("map.txt", work.path() / "soft.txt");
+        const auto r = runShell(form.script, work.path());
+        if (form.output.empty()) {
+            EXPECT_EQ(r.err.find("is the input file"), std::string::npos) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << form.script;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Output '" + form.output + "' is the input file; choose another output\n");
+        EXPECT_EQ(readFileBytes(work.path() / "map.txt"), description);
+        EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"map.txt", "soft.txt"}));
+    }
+}
+
+TEST(CliWrite, WritableFileInAFolderThatTakesNoNewFileNamesTheFolder) {
+    // The new picture is written beside the old one before it replaces it, so the folder is the cause.
+    TempFolder work;
+    std::filesystem::create_directory(work.path() / "d");
+    for (const std::string name : {"m.svg", "m.png"}) writeFileBytes(work.path() / "d" / name, "old");
+    writeFileBytes(work.path() / "spare", "old");
+    const std::string runs = "\"$Q\" '" + keep + "' -o d/m.svg; echo $?; \"$Q\" '" + keep + "' -o d/m.png; echo $?";
+    std::string script = runs;
+    std::string reason = "Permission denied";
+    if (::geteuid() == 0) {
+        // Permission bits do not stop the super-user: in a mount namespace of the run's own the folder is
+        // mounted read-only and each file is bound over it from a writable place.
+        if (::system("unshare -m --propagation private true 2>/dev/null") != 0)
+            GTEST_SKIP() << "running as root without the right to make a mount namespace";
+        script = "unshare -m --propagation private sh -c 'mount --bind d d && mount -o remount,bind,ro d && "
+                 "mount --bind spare d/m.svg && mount --bind spare d/m.png || exit 99; " + runs + "'";
+        reason = "Read-only file system";
+    } else {
+        ::chmod((work.path() / "d").c_str(), 0555);
+    }
+    const auto r = runShell(script, work.path());
+    ::chmod((work.path() / "d").c_str(), 0755);
+    EXPECT_EQ(r.out, "1\n1\n") << r.err;
+    EXPECT_EQ(r.err, "Cannot write d/m.svg: its folder d is not writable (" + reason + ")\n"
+                     "Cannot write d/m.png: its folder d is not writable (" + reason + ")\n");
+    EXPECT_EQ(namesIn(work.path() / "d"), (std::vector<std::string>{"m.png", "m.svg"}));
+    EXPECT_EQ(readFileBytes(work.path() / "spare"), "old");
 }
 
 TEST(CliWrite, FailedPngConversionKeepsTheOldPng) {

@@ -26,12 +26,18 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+bool isControl(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+// Overrides (U+202A to U+202E) and isolates (U+2066 to U+2069) reorder how a name is shown:
+// "\u202Egvs.exe" would list as "exe.svg".
+bool isBidirectionalControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
 bool isFileNameBreaker(char32_t c) {
     switch (c) {
         case U'/': case U'\\': case U':': case U'*': case U'?': case U'"': case U'<': case U'>': case U'|':
             return true;
         default:
-            return c <= 0x1F || c == 0x7F;
+            return isControl(c) || isBidirectionalControl(c);
     }
 }
 

@@ -32,6 +32,8 @@ struct CliArgs {
                                                      const std::optional<std::string>& title);
     static std::string resolveOutputPath(const std::optional<std::string>& title, const std::string& output);
     static std::string mapFileName(const std::optional<std::string>& title);
+    // Trimmed; each run of path separators, characters file systems refuse, control characters (C0, DEL,
+    // C1) and bidirectional overrides and isolates becomes one "_"; trimmed again.
     static std::string sanitizeFileName(std::string_view text);
     static bool isPng(std::string_view path);
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,15 +76,32 @@ std::expected<void, std::string> createDirectories(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// Whether the output names the regular file `in`; nothing when the output cannot be looked at.
+std::optional<bool> namesFile(const struct stat& in, const std::string& output) {
+    struct stat out{};
+    if (::stat(output.c_str(), &out) != 0) return std::nullopt;
+    return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+} // namespace
+
 bool sameFile(const std::string& input, const std::string& output) {
     struct stat in{};
     if (::stat(input.c_str(), &in) != 0 || !S_ISREG(in.st_mode)) return false;
-    struct stat out{};
-    if (::stat(output.c_str(), &out) == 0) return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+    if (const auto named = namesFile(in, output)) return *named;
     std::error_code error, otherError;
     const fs::path a = fs::weakly_canonical(input, error);
     const fs::path b = fs::weakly_canonical(output, otherError);
     return !error && !otherError && a == b;
+}
+
+bool sameOpenFile(int descriptor, const std::string& output) {
+    struct stat in{};
+    if (::fstat(descriptor, &in) != 0 || !S_ISREG(in.st_mode)) return false;
+    // An output that cannot be looked at cannot be opened either, so it cannot reach this open file.
+    return namesFile(in, output).value_or(false);
 }
 
 bool exists(const std::string& path) {

@@ -22,6 +22,9 @@ std::expected<void, std::string> createDirectories(const std::string& path);
 // True when writing to `output` would write over the regular file `input`: the same file (device and
 // inode, so links of both kinds count) or, when the output cannot be looked at, the same path once resolved.
 bool sameFile(const std::string& input, const std::string& output);
+// True when writing to `output` would write over the regular file open on `descriptor` (a standard
+// input redirected from a file): the same device and inode.
+bool sameOpenFile(int descriptor, const std::string& output);
 
 bool exists(const std::string& path);
 bool isRegularFile(const std::string& path);

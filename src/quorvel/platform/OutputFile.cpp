@@ -3,9 +3,12 @@
 #include "quorvel/platform/Files.hpp"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -39,6 +42,28 @@ bool isKernelHandle(const std::string& link) {
     return ::statfs(folderOf(link).c_str(), &info) == 0 && info.f_type == procFileSystem;
 }
 
+// N when the kernel handle `link` is <proc>/<this process>/fd/N, however it is spelled (/proc/self,
+// /proc/thread-self, our own number, /dev/fd lead there): a file this process holds open as descriptor N.
+// Reopening it would start a new open file at offset 0 (truncating what a ">>" redirection appends
+// to); writing through N keeps its position and its append mode. Handles of other processes name
+// their open files only, and are reopened as any other path is.
+std::optional<int> ownDescriptor(const std::string& link) {
+    const std::string name = fs::path(link).filename().string();
+    int descriptor = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size() || descriptor < 0) return std::nullopt;
+    std::error_code failed;
+    const fs::path folder = fs::canonical(folderOf(link), failed);
+    if (failed) return std::nullopt;
+    // Asked of the same /proc the link lies in, so that a process number seen from another pid
+    // namespace still compares: <proc>/<n>/fd and <proc>/<n>/task/<n>/fd.
+    const fs::path processes = folder.parent_path().parent_path();
+    for (const fs::path& own : {processes / "self/fd", processes.parent_path().parent_path() / "thread-self/fd"}) {
+        if (fs::canonical(own, failed) == folder && !failed) return descriptor;
+    }
+    return std::nullopt;
+}
+
 mode_t currentUmask() {
     // The only way to read the umask is to set it; the run is single-threaded while it writes outputs.
     const mode_t mask = ::umask(0);
@@ -46,22 +71,19 @@ mode_t currentUmask() {
     return mask;
 }
 
-enum class Kind { Absent, Regular, Direct };
+enum class Kind { Absent, Regular, Direct, Descriptor };
 
 struct Destination {
     Kind kind = Kind::Absent;
     std::string file;      // the end of the link chain
     struct stat info{};    // of that file, when it is a regular one
+    int descriptor = -1;   // our own open file, for Kind::Descriptor
 };
 
 // Where writing to `path` lands, or the errno of why it cannot.
 std::expected<Destination, int> destinationOf(const std::string& path) {
     if (path.empty()) return std::unexpected(ENOENT);
     struct stat info{};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) return std::unexpected(EISDIR);
-        return Destination{Kind::Direct, path, {}};
-    }
     std::string current = path;
     for (int links = 0; links <= maxOutputLinks; ++links) {
         if (::lstat(current.c_str(), &info) != 0) {
@@ -69,12 +91,17 @@ std::expected<Destination, int> destinationOf(const std::string& path) {
             return std::unexpected(errno);
         }
         if (!S_ISLNK(info.st_mode)) {
+            if (S_ISDIR(info.st_mode)) return std::unexpected(EISDIR);
             if (!S_ISREG(info.st_mode)) return Destination{Kind::Direct, path, {}};
             // A file its owner made read-only stays as safe from us as from an ordinary write.
             if (::access(current.c_str(), W_OK) != 0) return std::unexpected(errno);
             return Destination{Kind::Regular, current, info};
         }
-        if (isKernelHandle(current)) return Destination{Kind::Direct, path, {}};
+        if (isKernelHandle(current)) {
+            if (const auto descriptor = ownDescriptor(current))
+                return Destination{Kind::Descriptor, path, {}, *descriptor};
+            return Destination{Kind::Direct, path, {}};
+        }
         std::error_code error;
         const fs::path target = fs::read_symlink(current, error);
         if (error) return std::unexpected(error.value());
@@ -84,12 +111,17 @@ std::expected<Destination, int> destinationOf(const std::string& path) {
     return std::unexpected(ELOOP);
 }
 
-// Why no new file could be made in `folder`, in the words of an ordinary write to `target`.
-std::string noNewFile(const std::string& target, const std::string& folder, const std::string& detail) {
+// Why no new file could be made in `folder`, in the words of an ordinary write to `target`. When an
+// existing file is to be replaced, an ordinary write would have worked: the folder is named as the cause.
+std::string noNewFile(const std::string& target, const std::string& folder, bool replacing,
+                      const std::string& detail) {
     struct stat info{};
     if (::stat(folder.c_str(), &info) != 0) return cannotWrite(target, errno);
     if (!S_ISDIR(info.st_mode)) return cannotWrite(target, ENOTDIR);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return cannotWrite(target, errno);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        if (!replacing) return cannotWrite(target, errno);
+        return "Cannot write " + target + ": its folder " + folder + " is not writable (" + std::strerror(errno) + ")";
+    }
     return "Cannot write " + target + ": " + detail;
 }
 
@@ -99,11 +131,23 @@ std::expected<void, std::string> writeAll(int fd, std::string_view bytes, const 
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            // A descriptor we were handed may be non-blocking (a pipe set so by its other end).
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd ready{fd, POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             return std::unexpected(cannotWrite(target, errno));
         }
         done += static_cast<std::size_t>(n);
     }
     return {};
+}
+
+// Bytes into one of our own open files at its position; what the run wrote through the standard
+// streams before goes first.
+std::expected<void, std::string> writeThrough(int descriptor, std::string_view bytes, const std::string& target) {
+    std::fflush(nullptr);
+    return writeAll(descriptor, bytes, target);
 }
 
 } // namespace
@@ -112,6 +156,7 @@ std::expected<void, std::string> writeOutputFile(const std::string& path, std::s
     auto destination = destinationOf(path);
     if (!destination) return std::unexpected(cannotWrite(path, destination.error()));
     if (destination->kind == Kind::Direct) return writeTextFile(path, bytes);
+    if (destination->kind == Kind::Descriptor) return writeThrough(destination->descriptor, bytes, path);
     auto file = OutputFile::create(path, ".tmp");
     if (!file) return std::unexpected(file.error());
     if (auto written = file->write(bytes); !written) return written;
@@ -121,28 +166,33 @@ std::expected<void, std::string> writeOutputFile(const std::string& path, std::s
 std::expected<OutputFile, std::string> OutputFile::create(const std::string& target, std::string_view suffix) {
     auto destination = destinationOf(target);
     if (!destination) return std::unexpected(cannotWrite(target, destination.error()));
-    const bool direct = destination->kind == Kind::Direct;
+    const bool direct = destination->kind == Kind::Direct || destination->kind == Kind::Descriptor;
     const std::string folder = direct ? temporaryFolder() : folderOf(destination->file);
     auto staged = TempFile::createIn(folder, stagedPrefix, suffix);
-    if (!staged) return std::unexpected(noNewFile(target, folder, staged.error()));
+    if (!staged) {
+        const bool replacing = destination->kind == Kind::Regular;
+        return std::unexpected(noNewFile(target, folder, replacing, staged.error()));
+    }
     if (auto closed = staged->close(); !closed) return std::unexpected(closed.error());
-    if (direct) return OutputFile(target, "", 0, std::nullopt, std::move(*staged));
+    if (direct) return OutputFile(target, "", destination->descriptor, 0, std::nullopt, std::move(*staged));
     if (destination->kind == Kind::Absent)
-        return OutputFile(target, destination->file, ordinaryMode & ~currentUmask(), std::nullopt, std::move(*staged));
+        return OutputFile(target, destination->file, -1, ordinaryMode & ~currentUmask(), std::nullopt,
+                          std::move(*staged));
     const struct stat& old = destination->info;
-    return OutputFile(target, destination->file, old.st_mode & 0777, Owner{old.st_uid, old.st_gid},
+    return OutputFile(target, destination->file, -1, old.st_mode & 0777, Owner{old.st_uid, old.st_gid},
                       std::move(*staged));
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : target_(std::move(other.target_)), replaced_(std::move(other.replaced_)), mode_(other.mode_),
-      owner_(other.owner_), staged_(std::move(other.staged_)), fd_(std::exchange(other.fd_, -1)) {}
+    : target_(std::move(other.target_)), replaced_(std::move(other.replaced_)), descriptor_(other.descriptor_),
+      mode_(other.mode_), owner_(other.owner_), staged_(std::move(other.staged_)), fd_(std::exchange(other.fd_, -1)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
         closeQuietly();
         target_ = std::move(other.target_);
         replaced_ = std::move(other.replaced_);
+        descriptor_ = other.descriptor_;
         mode_ = other.mode_;
         owner_ = other.owner_;
         staged_ = std::move(other.staged_);
@@ -184,6 +234,7 @@ std::expected<void, std::string> OutputFile::commit() {
         closeQuietly();
         auto bytes = readFile(path());
         if (!bytes) return std::unexpected(bytes.error());
+        if (descriptor_ >= 0) return writeThrough(descriptor_, *bytes, target_);
         return writeTextFile(target_, *bytes);
     }
     // Another program may have filled the file: open it to make its content durable before the rename.

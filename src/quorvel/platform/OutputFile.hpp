@@ -5,7 +5,9 @@
 // What an ordinary write would do is kept: a symbolic link (or a chain of them) goes on naming the file it
 // points to, and that file is the one replaced, by a new file written in its own folder; a replaced file
 // keeps its permission bits (a new one gets 0666 less the umask); an output that is not a regular file
-// (a FIFO, a terminal, /dev/stdout and the other links the kernel keeps to open files) is written directly.
+// (a FIFO, a terminal, a device) is written directly. A link the kernel keeps to one of this process's
+// own open files (/dev/stdout, /dev/fd/N, /proc/self/fd/N, and links to those) is written through that
+// open file itself, at its position and in its mode (a ">>" redirection keeps appending), never reopened.
 #include "quorvel/platform/TempFile.hpp"
 
 #include <expected>
@@ -28,7 +30,8 @@ class OutputFile {
 public:
     // The new file is named prefix + a unique part + `suffix` (a converter may pick its format from the
     // name) and lies in the folder of the file to replace; for an output that is not a regular file it lies
-    // in the temporary folder and commit copies it into the output.
+    // in the temporary folder and commit copies it into the output (through our own open file where the
+    // output names one).
     static std::expected<OutputFile, std::string> create(const std::string& target, std::string_view suffix);
 
     OutputFile(OutputFile&& other) noexcept;
@@ -55,13 +58,15 @@ private:
         gid_t group = 0;
     };
 
-    OutputFile(std::string target, std::string replaced, mode_t mode, std::optional<Owner> owner, TempFile staged)
-        : target_(std::move(target)), replaced_(std::move(replaced)), mode_(mode), owner_(owner),
-          staged_(std::move(staged)) {}
+    OutputFile(std::string target, std::string replaced, int descriptor, mode_t mode, std::optional<Owner> owner,
+               TempFile staged)
+        : target_(std::move(target)), replaced_(std::move(replaced)), descriptor_(descriptor), mode_(mode),
+          owner_(owner), staged_(std::move(staged)) {}
     void closeQuietly() noexcept;
 
     std::string target_;          // the output as named, for messages and direct copies
     std::string replaced_;        // the file renamed over; empty when the output is copied into instead
+    int descriptor_ = -1;         // our own open file the copy goes through; -1: the output is opened
     mode_t mode_ = 0;             // the permission bits the output ends with
     std::optional<Owner> owner_;  // the owner of the file replaced; none for a new file
     TempFile staged_;

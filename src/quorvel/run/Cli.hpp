@@ -23,15 +23,16 @@ public:
     static constexpr std::size_t maxInputBytes = std::size_t{128} << 20;
 
     // The whole description: from the file, malformed UTF-8 becoming U+FFFD; from standard input
-    // (no input named), malformed UTF-8 is a RunFailure. Nothing else is changed.
+    // (no input named), malformed UTF-8 is a RunFailure. A byte-order mark at the very start is dropped;
+    // nothing else is changed.
     static std::string readInput(const std::optional<std::string>& input);
     // A stream to its end, refusing more than `limit` bytes; `source` names it in messages.
     static std::string readBytes(std::FILE* in, const std::string& source, std::size_t limit = maxInputBytes);
     static std::string decodeFile(std::string_view bytes);
     static std::string decodeStandardInput(std::string_view bytes);
 
-    // Stops the run, before anything is drawn or written, when the output would replace the input file.
-    // A description read from standard input is not checked.
+    // Stops the run, before anything is drawn or written, when the output would replace the input file:
+    // the named one, or the file standard input was redirected from.
     static void refuseOutputOverInput(const std::optional<std::string>& input, const std::optional<std::string>& output);
 
     // Standard output when no path is given, a PNG conversion for a ".png" path, else the SVG file;

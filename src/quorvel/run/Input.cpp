@@ -13,6 +13,14 @@ namespace quorvel::run {
 
 namespace {
 
+// Some editors begin every UTF-8 file with one. It is no part of the description: left in, the header
+// would not read "map" and the error would quote a line that looks right.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+void dropByteOrderMark(std::string& bytes) {
+    if (bytes.starts_with(byteOrderMark)) bytes.erase(0, byteOrderMark.size());
+}
+
 std::string capitalised(std::string text) {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
@@ -55,6 +63,7 @@ std::string Cli::readInput(const std::optional<std::string>& input) {
     if (!input) {
         errno = 0;
         std::string bytes = readBytes(stdin, "standard input");
+        dropByteOrderMark(bytes);
         if (support::isValidUtf8(bytes)) return bytes;
         return decodeStandardInput(bytes);
     }
@@ -64,6 +73,7 @@ std::string Cli::readInput(const std::optional<std::string>& input) {
     if (!file) throw RunFailure(withErrno("Cannot open " + source, errno));
     errno = 0;
     std::string bytes = readBytes(file.get(), source);
+    dropByteOrderMark(bytes);
     if (support::isValidUtf8(bytes)) return bytes;
     return decodeFile(bytes);
 }

@@ -7,10 +7,14 @@
 #include "quorvel/platform/OutputFile.hpp"
 #include "quorvel/platform/System.hpp"
 
+#include <unistd.h>
+
 namespace quorvel::run {
 
 void Cli::refuseOutputOverInput(const std::optional<std::string>& input, const std::optional<std::string>& output) {
-    if (input && output && platform::sameFile(*input, *output))
+    if (!output) return;
+    const bool overInput = input ? platform::sameFile(*input, *output) : platform::sameOpenFile(STDIN_FILENO, *output);
+    if (overInput)
         throw RunFailure("Output '" + *output + "' is the input file; choose another output");
 }
 
