@@ -140,7 +140,7 @@ std::optional<std::string> tooFarToDraw(const HexcrawlMap& map) {
         if (!fits(Extent{}.widenByCentre(e.q2, e.r2)))
             return furniture::MapFurniture::tooFarMessage("the route step at " + at(e.q2, e.r2));
     }
-    // Every part fits alone, so the box of them all does too; kept for a box computed otherwise.
+    // Not reached: the box of all parts reaches no farther than the farthest part's own box.
     return furniture::MapFurniture::tooFarMessage("the map");
 }
 
