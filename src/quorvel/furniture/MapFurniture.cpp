@@ -25,6 +25,20 @@ bool isLeft(model::Corner c) { return c == model::Corner::TopLeft || c == model:
 
 } // namespace
 
+bool withinDrawnArea(const ViewBox& box) {
+    // In 64 bits: the far corner of a box at the bounds of its fields must not wrap.
+    const auto inside = [](std::int64_t from, std::int64_t length) {
+        return from >= -maxDrawnCoordinate && from <= maxDrawnCoordinate && length >= 0 &&
+               length <= 2 * maxDrawnCoordinate && from + length <= maxDrawnCoordinate;
+    };
+    return inside(box.minX, box.width) && inside(box.minY, box.height);
+}
+
+std::string tooFarMessage(const std::string& what) {
+    return "The map reaches too far to draw: " + what + " lies more than " + std::to_string(maxDrawnCoordinate) +
+           " px from the origin, beyond which SVG viewers no longer place things where they belong";
+}
+
 support::Vec2 cornerAnchor(model::Corner corner, const ViewBox& vb, double inset) {
     const double minX = vb.minX, minY = vb.minY, w = vb.width, h = vb.height;
     switch (corner) {

@@ -22,15 +22,25 @@ struct Style {
     bool operator==(const Style&) const = default;
 };
 
-// The document's view box.
+// The document's view box. 64 bits: a hexcrawl's hexes reach far beyond the 32-bit pixel range,
+// and a box cut short there leaves them outside the picture.
 struct ViewBox {
-    std::int32_t minX = 0;
-    std::int32_t minY = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+    std::int64_t minX = 0;
+    std::int64_t minY = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
 
     bool operator==(const ViewBox&) const = default;
 };
+
+// SVG viewers keep coordinates in single floats in places (rsvg-convert places text and uses that
+// way, Chromium whole paths): within 2^23 px of the origin a float lands within a quarter pixel of
+// the written value, beyond it labels, icons and then hexes drift off their places. A picture whose
+// view box leaves this area is refused rather than drawn wrong.
+inline constexpr std::int64_t maxDrawnCoordinate = std::int64_t{1} << 23;
+bool withinDrawnArea(const ViewBox& box);
+// The refusal of a picture that leaves the area; what names the part that does.
+std::string tooFarMessage(const std::string& what);
 
 std::string compass(const model::Compass& compass, const ViewBox& viewBox, const Style& style);
 // segmentPx: pixels of one square or hex; squareWord: "square" or "hex".

@@ -18,6 +18,7 @@ namespace {
 std::expected<std::string, std::string> hexcrawlRoad(const std::string& text, icons::IconFetcher& fetcher) {
     auto parsed = hexcrawl::HexDslParser::parse(text);
     if (!parsed) return std::unexpected(parseErrorMessage(parsed.error()));
+    if (auto tooFar = hexcrawl::HexSvgRenderer::tooFarToDraw(*parsed)) return std::unexpected(std::move(*tooFar));
     return hexcrawl::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, std::map<std::string, double>{});
 }
 
@@ -31,6 +32,7 @@ std::expected<std::string, std::string> dungeonRoad(const std::string& text, ico
     const auto rendered =
         dungeon::LayoutEngine::layout(dungeon::DungeonGenerator::withGeneratedRooms(std::move(*parsed)), extent);
     if (!rendered || drawnSpan(*rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
+    if (auto tooFar = dungeon::SvgStringRenderer::tooFarToDraw(*rendered)) return std::unexpected(std::move(*tooFar));
     return dungeon::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
 }
 

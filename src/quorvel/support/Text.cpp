@@ -266,6 +266,20 @@ bool isOwnXmlEscape(std::string_view s) {
     return true;
 }
 
+bool isXmlForbidden(char32_t c) { return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF; }
+
+std::string firstXmlForbidden(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = nextCodePoint(s, i);
+        if (!isXmlForbidden(c)) continue;
+        static constexpr char hex[] = "0123456789ABCDEF";
+        std::string out = "U+";
+        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+        return out;
+    }
+    return "";
+}
+
 std::string escapeXml(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 8);
@@ -279,9 +293,8 @@ std::string escapeXml(std::string_view s) {
             case '"': out += "&quot;"; continue;
             default: break;
         }
-        bool forbidden = (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
         // A malformed byte decodes to U+FFFD too; writing that instead of the byte keeps the picture UTF-8.
-        if (forbidden || c == 0xFFFD) out += "\xEF\xBF\xBD";
+        if (isXmlForbidden(c) || c == 0xFFFD) out += "\xEF\xBF\xBD";
         else out.append(s.substr(at, i - at));
     }
     return out;

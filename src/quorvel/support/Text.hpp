@@ -88,6 +88,11 @@ bool isValidUtf8(std::string_view bytes);
 // apostrophes stay. Characters XML forbids (U+0000..U+0008, U+000B, U+000C, U+000E..U+001F,
 // U+FFFE, U+FFFF) become U+FFFD so every picture stays well-formed.
 std::string escapeXml(std::string_view text);
+// The characters XML 1.0 forbids: U+0000..U+0008, U+000B, U+000C, U+000E..U+001F, U+FFFE, U+FFFF.
+// (A surrogate cannot come out of UTF-8 decoding: a byte sequence for one decodes to U+FFFD.)
+bool isXmlForbidden(char32_t c);
+// The first of them in the text, as "U+000C"; empty when there is none.
+std::string firstXmlForbidden(std::string_view text);
 // Whether escapeXml gives the text back as it is; answered for printable ASCII without the four
 // escaped characters, so a false may also mean only "not sure".
 bool isOwnXmlEscape(std::string_view text);

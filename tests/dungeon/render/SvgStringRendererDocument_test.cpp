@@ -89,6 +89,19 @@ TEST(SvgDocument, ViewBoxGrowsForLegendAndNotes) {
     EXPECT_EQ(box.width, 570);
 }
 
+TEST(SvgDocument, PicturesReachingBeyondTheDrawnAreaAreRefused) {
+    auto m = emptyMap();
+    const auto hall = room("hall", 0, 0, 90, 90);
+    m.rooms.push_back(hall);
+    EXPECT_EQ(S::tooFarToDraw(m), std::nullopt);
+    // Each north note of one room stands 170 px right of the one before it.
+    for (int i = 0; i < 49400; ++i) m.notes.push_back(dungeon::RenderedNote{hall, model::WallSide::North, ""});
+    EXPECT_GT(S::viewBox(m).minX + S::viewBox(m).width, furniture::MapFurniture::maxDrawnCoordinate);
+    EXPECT_EQ(S::tooFarToDraw(m), furniture::MapFurniture::tooFarMessage("a note"));
+    m.notes.resize(49000);
+    EXPECT_EQ(S::tooFarToDraw(m), std::nullopt);
+}
+
 TEST(SvgDocument, MarginStripping) {
     EXPECT_EQ(S::stripMargin("  |a\r\n\t|b\nc|d\r   x\r\n|"), "a\r\nb\nc|d\r   x\r\n");
     EXPECT_EQ(S::stripMargin(""), "");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace quorvel::dungeon::testing {
@@ -22,6 +23,18 @@ inline bool isWellFormedXml(const std::string& text) {
     if (!doc) return false;
     xmlFreeDoc(doc);
     return true;
+}
+
+// The characters XML forbids, one of each kind: C0 controls other than tab, line feed and carriage
+// return, and the two non-characters.
+inline const std::vector<std::string> xmlForbiddenCharacters{"\x01", "\x08", "\x0B", "\x0C", "\x1F",
+                                                             "\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+
+// The text with every X replaced by the character.
+inline std::string withCharacter(const std::string& text, const std::string& character) {
+    std::string out;
+    for (char c : text) out += c == 'X' ? character : std::string(1, c);
+    return out;
 }
 
 // True when rsvg-convert turns the SVG into a PNG.

@@ -33,6 +33,8 @@ TEST(HexDslParserRoutes, Errors) {
         {"factors before waypoints", withHeader("road: (2147483648,0)\n  text-size:"),
          at("road: text-size: invalid value '' (expected a factor between 0.01 and 100.0, like 1.5 or 150%)", 3,
             "text-size")},
+        {"colour with a form feed", withHeader("road: (1,2) (6,2)\n  color: rgb(1.\f 20, 30)"),
+         at("road: color: invalid character U+000C in 'rgb(1.\xEF\xBF\xBD 20, 30)'", 3, "rgb(1.\f 20, 30)")},
         {"property without colon", withHeader("river: (0,0) (1,0)\n  wide"),
          at("expected 'key: value' but got: wide", 3, "wide")},
         {"kind word is case-sensitive", withHeader("Road: (0,0) (1,0)"), at("Unexpected: Road: (0,0) (1,0)", 2, "Road:")},

@@ -52,6 +52,41 @@ TEST(HexSvgRendererViewBox, EmptyMapsSingleHexesAndFurnitureMargins) {
     EXPECT_EQ(boxOf(mapOf({}, {edge(0, 0, 1, 0)})), (R::ViewBox{-40, -40, 131, 80}));
 }
 
+TEST(HexSvgRendererViewBox, FarHexesAreBoxedWhereTheyStand) {
+    EXPECT_EQ(boxOf(mapOf({hex(42000000, 0)})), (R::ViewBox{2182383951, -70, 131, 140}));
+    EXPECT_EQ(boxOf(mapOf({hex(-2147483647 - 1, -2147483647 - 1)})),
+              (R::ViewBox{-167379785470, -96636764230, 131, 140}));
+}
+
+TEST(HexSvgRendererArea, MapsBeyondTheDrawnAreaAreRefusedNamingTheirFirstFarPart) {
+    const model::Compass topCompass{model::Corner::TopRight, 0.0};
+    struct Case {
+        const char* name;
+        HexcrawlMap map;
+        std::optional<std::string> farPart;
+    };
+    const auto withCompass = [&](HexcrawlMap map) {
+        map.compass = topCompass;
+        return map;
+    };
+    const std::vector<Case> cases{
+        {"the farthest hex east", mapOf({hex(161437, 0)}), std::nullopt},
+        {"one further", mapOf({hex(0, 0), hex(161438, 0), hex(42000000, 0)}), "hex 161438,0"},
+        {"the farthest hex west", mapOf({hex(-161437, 0)}), std::nullopt},
+        {"one further west", mapOf({hex(-161438, 0)}), "hex -161438,0"},
+        {"the farthest row north", mapOf({hex(93205, -186411)}), std::nullopt},
+        {"and the compass above it", withCompass(mapOf({hex(93205, -186411)})), "hex 93205,-186411"},
+        {"far south", mapOf({hex(0, 48000000)}), "hex 0,48000000"},
+        {"a route step's far end", mapOf({hex(0, 0)}, {edge(161438, 0, 161439, 0)}), "the route step at 161439,0"},
+        {"the corner of the 32-bit range", mapOf({hex(2147483647, 2147483647)}), "hex 2147483647,2147483647"},
+    };
+    for (const Case& c : cases) {
+        const auto expected = c.farPart ? std::optional(furniture::MapFurniture::tooFarMessage(*c.farPart)) : std::nullopt;
+        EXPECT_EQ(R::tooFarToDraw(c.map), expected) << c.name;
+        EXPECT_EQ(furniture::MapFurniture::withinDrawnArea(boxOf(c.map)), !c.farPart) << c.name;
+    }
+}
+
 TEST(HexSvgRendererDocument, AnEmptyMapHasTheFrameAndAnEmptyClipPath) {
     const std::string doc = renderMap({});
     const auto l = lines(doc);

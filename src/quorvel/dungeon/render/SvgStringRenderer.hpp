@@ -17,4 +17,8 @@ using LayerSet = std::set<std::string>;
 std::string render(const dungeon::RenderedMap& map, icons::IconFetcher& icons,
                    const std::optional<LayerSet>& layers = std::nullopt, bool annotate = false);
 
+// The message that refuses a map whose picture reaches beyond the area SVG viewers draw in place,
+// naming the part that does; none when it fits.
+std::optional<std::string> tooFarToDraw(const dungeon::RenderedMap& map);
+
 } // namespace quorvel::dungeon::SvgStringRenderer

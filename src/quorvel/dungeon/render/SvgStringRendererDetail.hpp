@@ -131,6 +131,8 @@ std::string freeCorridorWalls(const dungeon::Passages::Network& network);
 
 // ── Document (frame, layers, furniture) ──
 ViewBox viewBox(const dungeon::RenderedMap& map);
+// The box of the map's own area with its margin and the legend below it, before the notes.
+ViewBox mapBox(const dungeon::RenderedMap& map);
 // About the length of the map's document, a little over for most maps: the buffer it is written into
 // is made that large up front, so it is neither grown and copied on the way nor much too large.
 std::size_t estimatedSize(const dungeon::RenderedMap& map);

@@ -201,24 +201,37 @@ double legendHeight(const dungeon::RenderedMap& map) {
     return static_cast<double>(fontSize + 5) * static_cast<double>(n + 1) + 20 + 10;
 }
 
-ViewBox viewBox(const dungeon::RenderedMap& map) {
-    const ViewBox base{toInt(map.x - 60), toInt(map.y - 60), toInt(map.width + 120),
-                       toInt(map.height + 120 + legendHeight(map))};
-    return fitNoteBoxes(map, base);
+ViewBox viewBox(const dungeon::RenderedMap& map) { return fitNoteBoxes(map, mapBox(map)); }
+
+ViewBox mapBox(const dungeon::RenderedMap& map) {
+    // 64 bits, as every box the renderer works out: the area check needs a box that is not cut short.
+    const auto whole = [](double v) { return support::saturateToInt64(v); };
+    return ViewBox{whole(map.x - 60), whole(map.y - 60), whole(map.width + 120),
+                   whole(map.height + 120 + legendHeight(map))};
 }
 
 ViewBox fitNoteBoxes(const dungeon::RenderedMap& map, const ViewBox& box) {
     const std::vector<NoteBox> boxes = noteBoxes(map);
     if (boxes.empty()) return box;
-    double left = box.minX, top = box.minY;
-    double right = static_cast<double>(box.minX) + box.width, bottom = static_cast<double>(box.minY) + box.height;
+    double left = static_cast<double>(box.minX), top = static_cast<double>(box.minY);
+    double right = static_cast<double>(box.minX) + static_cast<double>(box.width);
+    double bottom = static_cast<double>(box.minY) + static_cast<double>(box.height);
     for (const NoteBox& b : boxes) {
         left = std::min(left, b.x);
         top = std::min(top, b.y);
         right = std::max(right, b.x + b.width);
         bottom = std::max(bottom, b.y + b.height);
     }
-    return ViewBox{toInt(left), toInt(top), toInt(right - left), toInt(bottom - top)};
+    const auto whole = [](double v) { return support::saturateToInt64(v); };
+    return ViewBox{whole(left), whole(top), whole(right - left), whole(bottom - top)};
+}
+
+std::optional<std::string> tooFarToDraw(const dungeon::RenderedMap& map) {
+    using furniture::MapFurniture::withinDrawnArea;
+    if (withinDrawnArea(viewBox(map))) return std::nullopt;
+    // The layout keeps rooms and corridors near the origin, and the legend only adds its rows below
+    // them; what reaches out is a long row of notes beside one room.
+    return furniture::MapFurniture::tooFarMessage(withinDrawnArea(mapBox(map)) ? "a note" : "the plan");
 }
 
 const std::string& defs() {

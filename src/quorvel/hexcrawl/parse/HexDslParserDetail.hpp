@@ -129,6 +129,8 @@ void dedentBlock(std::vector<BodyLine>& lines);
 
 std::optional<BadProp> checkTerrain(const std::map<std::string, std::string>& values);
 std::optional<BadProp> checkFactors(const std::map<std::string, std::string>& values);
+// A colour holding a character XML forbids.
+std::optional<BadProp> checkColour(const std::map<std::string, std::string>& values);
 std::optional<BadProp> checkIcons(const std::map<std::string, std::string>& values, const AliasMap& aliases);
 
 std::optional<double> parseFactor(std::string_view text);

@@ -56,8 +56,9 @@ std::expected<std::vector<HexEdge>, ParseError> HexDslParser::routeDecl(std::str
     auto props = parseProps(cursor);
     if (!props) return std::unexpected(props.error());
     const auto& values = props->values;
-    if (auto bad = checkFactors(values))
-        return std::unexpected(props->errorAt(bad->key, line, word + ": " + bad->message, false));
+    for (auto check : {checkFactors, checkColour})
+        if (auto bad = check(values))
+            return std::unexpected(props->errorAt(bad->key, line, word + ": " + bad->message, false));
     const auto waypoints = parseWaypoints(routeText);
     if (!waypoints)
         return std::unexpected(

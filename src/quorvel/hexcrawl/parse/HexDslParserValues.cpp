@@ -158,6 +158,16 @@ std::optional<HexDslParser::BadProp> HexDslParser::checkFactors(const std::map<s
     return std::nullopt;
 }
 
+std::optional<HexDslParser::BadProp> HexDslParser::checkColour(const std::map<std::string, std::string>& values) {
+    const auto found = values.find("color");
+    if (found == values.end()) return std::nullopt;
+    // A colour is written into the picture as it stands, where such a character would make it
+    // ill-formed; every other colour that cannot be read falls back to the route's own.
+    const std::string character = support::firstXmlForbidden(found->second);
+    if (character.empty()) return std::nullopt;
+    return BadProp{"color", "color: invalid character " + character + " in '" + support::escapeXml(found->second) + "'", false};
+}
+
 std::optional<HexDslParser::BadProp> HexDslParser::checkIcons(const std::map<std::string, std::string>& values,
                                                               const AliasMap& aliases) {
     std::vector<std::string> keys;

@@ -29,7 +29,8 @@ std::optional<std::string> resolve(std::string_view text) {
     const std::string word = support::LocaleFree::lower(trimmed);
     for (const auto& [key, value] : keywords)
         if (word == key) return std::string(value);
-    if (colour.matches(trimmed)) return std::string(trimmed);
+    // Blanks the pattern allows include form and line tabulations, which XML does not.
+    if (colour.matches(trimmed) && support::firstXmlForbidden(trimmed).empty()) return std::string(trimmed);
     return std::nullopt;
 }
 

@@ -10,7 +10,7 @@ namespace quorvel::hexcrawl::ColorKeywords {
 inline constexpr std::string_view pattern = R"(#[0-9a-fA-F]{3,8}|[a-zA-Z]+|(?:rgba?|hsla?)\([0-9.,%\s]+\))";
 
 // The trimmed text: a keyword (any case) gives its colour; a text matching the pattern passes as
-// written; anything else gives none.
+// written, unless it holds a character XML forbids; anything else gives none.
 std::optional<std::string> resolve(std::string_view text);
 
 } // namespace quorvel::hexcrawl::ColorKeywords

@@ -83,44 +83,65 @@ std::string escape(std::string_view text) { return support::escapeXml(text); }
 
 HexGrid gridFor(const std::vector<Hex>& hexes) { return HexGrid(hexes); }
 
-ViewBox computeViewBox(const HexcrawlMap& map) {
-    if (map.hexes.empty() && map.edges.empty()) return {0, 0, 400, 300};
-    double offMinX = std::numeric_limits<double>::infinity(), offMaxX = -offMinX;
-    double offMinY = offMinX, offMaxY = -offMinX;
-    for (const Vec2& o : TerrainBleed::cornerOffsets()) {
-        offMinX = std::min(offMinX, o.x);
-        offMaxX = std::max(offMaxX, o.x);
-        offMinY = std::min(offMinY, o.y);
-        offMaxY = std::max(offMaxY, o.y);
-    }
-    double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-    const auto widen = [&](double x, double y) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    };
-    for (const Hex& h : map.hexes) {
-        const Vec2 c = hexcrawl::HexGeometry::center(h.q, h.r, k::hexSize);
-        widen(c.x + offMinX, c.y + offMinY);
-        widen(c.x + offMaxX, c.y + offMaxY);
-    }
-    for (const HexEdge& e : map.edges) {
-        const Vec2 a = hexcrawl::HexGeometry::center(e.q1, e.r1, k::hexSize);
-        const Vec2 b = hexcrawl::HexGeometry::center(e.q2, e.r2, k::hexSize);
-        widen(a.x, a.y);
-        widen(b.x, b.y);
-    }
+Extent& Extent::widen(double x, double y) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+    return *this;
+}
+
+Extent& Extent::widenByHex(std::int32_t q, std::int32_t r) {
+    static const Extent corners = [] {
+        Extent e;
+        for (const Vec2& o : TerrainBleed::cornerOffsets()) e.widen(o.x, o.y);
+        return e;
+    }();
+    const Vec2 c = hexcrawl::HexGeometry::center(q, r, k::hexSize);
+    widen(c.x + corners.minX, c.y + corners.minY);
+    return widen(c.x + corners.maxX, c.y + corners.maxY);
+}
+
+Extent& Extent::widenByCentre(std::int32_t q, std::int32_t r) {
+    const Vec2 c = hexcrawl::HexGeometry::center(q, r, k::hexSize);
+    return widen(c.x, c.y);
+}
+
+ViewBox boxAround(const HexcrawlMap& map, const Extent& e) {
     const auto atTop = [](model::Corner c) { return c == model::Corner::TopLeft || c == model::Corner::TopRight; };
     const bool top = (map.compass && atTop(map.compass->corner)) || (map.scale && atTop(map.scale->corner));
     const bool bottom = (map.compass && !atTop(map.compass->corner)) || (map.scale && !atTop(map.scale->corner));
     const double topExtra = top ? k::furnitureMargin : 0.0;
     const double bottomExtra = bottom ? k::furnitureMargin : 0.0;
-    const double minX2 = minX - k::viewMargin;
-    const double minY2 = minY - k::viewMargin - topExtra;
-    return {support::saturateToInt32(minX2), support::saturateToInt32(minY2),
-            support::saturateToInt32((maxX + k::viewMargin) - minX2),
-            support::saturateToInt32((maxY + k::viewMargin) - (minY - k::viewMargin) + topExtra + bottomExtra)};
+    const double minX2 = e.minX - k::viewMargin;
+    const double minY2 = e.minY - k::viewMargin - topExtra;
+    return {support::saturateToInt64(minX2), support::saturateToInt64(minY2),
+            support::saturateToInt64((e.maxX + k::viewMargin) - minX2),
+            support::saturateToInt64((e.maxY + k::viewMargin) - (e.minY - k::viewMargin) + topExtra + bottomExtra)};
+}
+
+ViewBox computeViewBox(const HexcrawlMap& map) {
+    if (map.hexes.empty() && map.edges.empty()) return {0, 0, 400, 300};
+    Extent all;
+    for (const Hex& h : map.hexes) all.widenByHex(h.q, h.r);
+    for (const HexEdge& e : map.edges) all.widenByCentre(e.q1, e.r1).widenByCentre(e.q2, e.r2);
+    return boxAround(map, all);
+}
+
+std::optional<std::string> tooFarToDraw(const HexcrawlMap& map) {
+    if (furniture::MapFurniture::withinDrawnArea(computeViewBox(map))) return std::nullopt;
+    const auto fits = [&](const Extent& e) { return furniture::MapFurniture::withinDrawnArea(boxAround(map, e)); };
+    const auto at = [](std::int32_t q, std::int32_t r) { return std::to_string(q) + "," + std::to_string(r); };
+    for (const Hex& h : map.hexes)
+        if (!fits(Extent{}.widenByHex(h.q, h.r))) return furniture::MapFurniture::tooFarMessage("hex " + at(h.q, h.r));
+    for (const HexEdge& e : map.edges) {
+        if (!fits(Extent{}.widenByCentre(e.q1, e.r1)))
+            return furniture::MapFurniture::tooFarMessage("the route step at " + at(e.q1, e.r1));
+        if (!fits(Extent{}.widenByCentre(e.q2, e.r2)))
+            return furniture::MapFurniture::tooFarMessage("the route step at " + at(e.q2, e.r2));
+    }
+    // Not reached: the box of all parts reaches no farther than the farthest part's own box.
+    return furniture::MapFurniture::tooFarMessage("the map");
 }
 
 IconTable usedIcons(const std::vector<const HexcrawlMap*>& maps, const std::vector<const HexcrawlMap*>& drawn,

@@ -20,4 +20,9 @@ using LayerSet = std::set<std::string>;
 std::string render(const model::HexcrawlMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& visibleLayers,
                    const std::map<std::string, double>& layerOpacity);
 
+// The message that refuses a map reaching beyond the area SVG viewers draw in place, naming its first
+// hex or route step out there; none when the whole map fits. Of a map as the parser gives it: turning
+// a sphere or torus only moves hexes within their rows.
+std::optional<std::string> tooFarToDraw(const model::HexcrawlMap& map);
+
 } // namespace quorvel::hexcrawl::HexSvgRenderer

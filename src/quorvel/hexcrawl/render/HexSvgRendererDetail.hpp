@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -81,6 +82,21 @@ std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes);
 Hex mergeHex(const Hex& earlier, const Hex& later);
 std::vector<HexEdge> dedupeEdges(const std::vector<Hex>& hexes, const std::vector<HexEdge>& edges);
 std::vector<std::string> layerNames(const HexcrawlMap& map);
+// The pixel area that hexes and route step ends cover, before the margins.
+struct Extent {
+    double minX = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    Extent& widen(double x, double y);
+    // The hex's corners.
+    Extent& widenByHex(std::int32_t q, std::int32_t r);
+    // The hex's centre, where a route step ends.
+    Extent& widenByCentre(std::int32_t q, std::int32_t r);
+};
+// The view box around an extent: the margin all round, and room for the compass and scale bar.
+ViewBox boxAround(const HexcrawlMap& map, const Extent& extent);
 ViewBox computeViewBox(const HexcrawlMap& map);
 // The icons of the maps' hexes, fetched once per (set, name), in first-use order, each made ready for
 // the picture (icons::forPicture). drawn are the maps whose hexes draw them: an icon whose uses there
