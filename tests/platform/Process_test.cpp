@@ -1,5 +1,6 @@
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/Process.hpp"
+#include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 using namespace quorvel::platform;
+using quorvel::testing::ScopedEnv;
 using quorvel::testing::TestFolder;
 
 namespace {
@@ -48,6 +50,38 @@ TEST(Process, UnstartableProgramsFail) {
     writeTextFile(notExecutable, "#!/bin/sh\nexit 0\n");
     EXPECT_FALSE(runProcess({notExecutable}, OutputMode::Discard, ErrorMode::Discard));
     EXPECT_FALSE(runProcess({}, OutputMode::Discard, ErrorMode::Discard));
+}
+
+TEST(Process, BareNamesAreLookedUpOnlyInAbsoluteFoldersOfThePath) {
+    // A "tool" in the working folder and in a folder under it, that leaves a mark when run.
+    TestFolder work, bin;
+    std::filesystem::create_directory(work / "sub");
+    script(work, "tool", "touch ran\n");
+    script(work, "sub/tool", "touch ran\n");
+    script(bin, "tool", "echo found\n");
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    const std::string absolute = bin.path().string();
+    const struct {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"", false}, {":", false}, {":/usr/bin", false}, {"/usr/bin:", false}, {"/usr/bin::/bin", false},
+        {".", false}, {"sub", false}, {"./sub:sub/", false},
+        {"sub:" + absolute, true}, {":" + absolute + "/", true},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv path("PATH", c.path);
+        auto result = runProcess({"tool"}, OutputMode::Capture, ErrorMode::Discard);
+        EXPECT_EQ(result.has_value(), c.found) << "PATH=" << c.path;
+        if (result) {
+            EXPECT_EQ(result->output, "found\n") << "PATH=" << c.path;
+        } else {
+            EXPECT_EQ(result.error(), "Cannot start tool: No such file or directory");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "ran"));
+    std::filesystem::current_path(previous);
 }
 
 TEST(Process, StandardInputIsEmptyAndClosed) {
