@@ -79,7 +79,33 @@ TEST(CliIcons, MissingIconIsAskedOfCurlAndAFailureIsNoFailureOfTheRun) {
     EXPECT_EQ(readFileBytes(calls),
               "-q\n-sS\n-f\n--max-time\n5\n--connect-timeout\n3\n--max-filesize\n1048576\n--proto\n=https\n"
               "--proto-redir\n=https\nhttps://api.iconify.design/game-icons/tower.svg\n");
-    EXPECT_TRUE(std::filesystem::is_empty(home.path() / ".cache" / "quorvel" / "icons"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".cache"));
+}
+
+TEST(CliIcons, TheCacheFolderIsMadeOnlyToStoreAnIcon) {
+    const std::string noIcons = "map dungeon \"Plain\"\n\nroom hall 4x4 pos: 0,0\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string input;
+        bool stored;
+    } cases[] = {
+        {"the usage text", {"--help"}, "", false},
+        {"a map without icons", {}, noIcons, false},
+        {"a map whose icon is downloaded", {}, description, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home, bin;
+        answeringCurl(bin.path());
+        const auto r = runQuorvel(c.arguments, {.stdinBytes = c.input, .home = home.path(),
+                                                .extraEnv = {"PATH=" + bin.path().string() + ":/usr/bin:/bin"}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::filesystem::exists(home.path() / ".cache"), c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(std::filesystem::exists(home.path() / ".cache" / "quorvel" / "icons" / "game-icons__tower.svg"));
+        }
+    }
 }
 
 TEST(CliIcons, EveryUseOfAMissingIconCostsOneDownloadAttempt) {
