@@ -1,5 +1,6 @@
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/Process.hpp"
+#include "platform/ProcessGone.hpp"
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 using namespace quorvel::platform;
+using quorvel::testing::becomesGone;
+using quorvel::testing::pidIn;
 using quorvel::testing::ScopedEnv;
 using quorvel::testing::TestFolder;
 
@@ -130,25 +133,6 @@ TEST(Process, OutputAsTextNormalisesLinesAndBadBytes) {
 }
 
 namespace {
-
-// Gone, or ended and waiting only to be reaped by whoever inherited it.
-bool processGone(pid_t pid) {
-    std::string stat;
-    if (auto text = readFile("/proc/" + std::to_string(pid) + "/stat")) stat = *text;
-    auto close = stat.rfind(')');
-    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
-}
-
-// A killed process takes a moment to go; this waits for it, within a bound far above that moment.
-bool becomesGone(pid_t pid) {
-    for (int i = 0; i < 1000 && !processGone(pid); ++i) ::usleep(10000);
-    return processGone(pid);
-}
-
-pid_t pidIn(const std::string& path) {
-    auto text = readFile(path);
-    return text ? static_cast<pid_t>(std::atol(text->c_str())) : 0;
-}
 
 // Short, but long enough for a loaded machine to start a shell script and its child.
 const ProcessOptions shortLimit{.timeLimit = std::chrono::seconds(1), .ownProcessGroup = true};

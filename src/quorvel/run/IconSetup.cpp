@@ -5,6 +5,7 @@
 #include "quorvel/icons/IconService.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/System.hpp"
+#include "quorvel/run/Console.hpp"
 
 #include <memory>
 
@@ -44,6 +45,8 @@ std::filesystem::path IconSetup::cacheFolder() {
 
 IconSetup::IconSetup()
     : fetcher_(std::make_unique<FolderMakingCache>(cacheFolder().string()),
-               std::make_unique<icons::CurlIconFetcher>(std::string(icons::IconService::defaultBaseUrl))) {}
+               std::make_unique<icons::CurlIconFetcher>(std::string(icons::IconService::defaultBaseUrl),
+                                                        icons::DownloadLimits{},
+                                                        [](std::string_view line) { reportLine(line); })) {}
 
 } // namespace quorvel::run
