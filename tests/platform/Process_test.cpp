@@ -84,6 +84,9 @@ TEST(Process, BareNamesAreLookedUpOnlyInAbsoluteFoldersOfThePath) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(work / "ran"));
+    // Without PATH, the system's own folders.
+    ScopedEnv noPath("PATH", std::nullopt);
+    EXPECT_EQ(runProcess({"true"}, OutputMode::Discard, ErrorMode::Discard)->exitStatus, 0);
     std::filesystem::current_path(previous);
 }
 

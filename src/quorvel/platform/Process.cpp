@@ -145,10 +145,11 @@ std::vector<std::string> searchFolders() {
     if (auto value = environmentVariable("PATH")) {
         path = *value;
     } else {
+        // The size confstr gives counts the terminating NUL.
         const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
         path.resize(size);
-        if (size > 0) ::confstr(_CS_PATH, path.data(), size);
-        path.resize(path.find('\0') == std::string::npos ? path.size() : path.find('\0'));
+        if (size > 0 && ::confstr(_CS_PATH, path.data(), size) == size) path.pop_back();
+        else path.clear();
     }
     std::vector<std::string> folders;
     for (std::size_t start = 0; start <= path.size();) {
