@@ -5,6 +5,7 @@
 #include "quorvel/icons/IconService.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "icons/LocalHttpServer.hpp"
+#include "platform/ProcessGone.hpp"
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace quorvel::icons;
 using quorvel::platform::readFile;
@@ -102,7 +104,7 @@ TEST_F(CurlTest, UnusableNamesNeverRunCurl) {
 }
 
 TEST_F(CurlTest, RunsCurlWithExactlyTheseArguments) {
-    std::string log = stubCurl("printf '<svg viewBox=\"0 0 1 1\">\\r\\n<g/>\\r</svg>'\n");
+    std::string log = stubCurl("printf '<svg viewBox=\"0 0 1 1\">\\r\\n<g/>\\r</svg>\\n200'\n");
     CurlIconFetcher fetcher("https://icons.example");
     // Output lines are joined again with the line separator.
     EXPECT_EQ(fetcher.fetch("mdi", "tower"), (FetchedIcon{"0 0 1 1", "<g/>"}));
@@ -110,7 +112,7 @@ TEST_F(CurlTest, RunsCurlWithExactlyTheseArguments) {
     // only the base URL's protocol, and a connect timeout inside the whole time.
     EXPECT_EQ(readFile(log).value(),
               "-q\n-sS\n-f\n--max-time\n5\n--connect-timeout\n3\n--max-filesize\n1048576\n"
-              "--proto\n=https\n--proto-redir\n=https\nhttps://icons.example/mdi/tower.svg\n");
+              "--proto\n=https\n--proto-redir\n=https\n--write-out\n\n%{http_code}\nhttps://icons.example/mdi/tower.svg\n");
 }
 
 TEST_F(CurlTest, TheOnlyProtocolIsTheBaseUrlsScheme) {
@@ -144,7 +146,7 @@ TEST_F(CurlTest, AnswerAboveTheIconBoundIsNoIcon) {
     // curl writes beyond the bound ends the download.
     auto icon = [](std::size_t padding) {
         return "printf '<svg viewBox=\"0 0 1 1\"><g>'; head -c " + std::to_string(padding) +
-               " /dev/zero | tr '\\000' ' '; printf '</g></svg>'\n";
+               " /dev/zero | tr '\\000' ' '; printf '</g></svg>\\n200'\n";
     };
     const std::size_t frame = std::string("<svg viewBox=\"0 0 1 1\"><g></g></svg>").size();
     stubCurl(icon(maxIconBytes - frame));
@@ -188,6 +190,52 @@ TEST_F(CurlTest, FailuresOfCurlItselfAreNoIcon) {
     ScopedEnv noCurl("PATH", home / "empty");
     EXPECT_FALSE(fetcher.download("mdi", "tower"));
     EXPECT_EQ(fetcher.fetch("mdi", "tower"), std::nullopt);
+}
+
+TEST_F(CurlTest, OnlyASuccessfulAnswerIsAnIcon) {
+    // Without -L curl gives a redirection's own body, with exit status 0.
+    const std::pair<int, bool> cases[] = {{200, true}, {203, true}, {301, false}, {302, false}, {304, false}};
+    std::map<std::string, LocalHttpServer::Reply> replies;
+    for (const auto& [status, icon] : cases) replies["/mdi/s" + std::to_string(status) + ".svg"] = {status, towerSvg};
+    LocalHttpServer server(replies);
+    std::string folder = home / "icons";
+    std::filesystem::create_directories(folder);
+    CachingIconFetcher fetcher(std::make_unique<FileIconCache>(folder),
+                               std::make_unique<CurlIconFetcher>(server.baseUrl()));
+    for (const auto& [status, icon] : cases) {
+        const std::string name = "s" + std::to_string(status);
+        EXPECT_EQ(fetcher.fetch("mdi", name).has_value(), icon) << status;
+        EXPECT_EQ(quorvel::platform::exists(folder + "/mdi__" + name + ".svg"), icon) << status;
+    }
+    // A curl that does not write the status it was asked for gives no icon either.
+    stubCurl("printf '" + std::string("<svg viewBox=\"0 0 1 1\"><g/></svg>") + "'\n");
+    EXPECT_EQ(CurlIconFetcher("https://icons.example").fetch("mdi", "tower"), std::nullopt);
+}
+
+TEST_F(CurlTest, DownloadsStopOnceTheRunsTimeForThemIsSpent) {
+    // A curl that keeps to no limit of its own, and starts a child that waits as well.
+    std::string children = home / "children";
+    std::string log = stubCurl("sleep 1000 &\necho $! >> '" + children + "'\nwait\n");
+    std::vector<std::string> reports;
+    CurlIconFetcher fetcher("https://icons.example",
+                            {.maxTimeSeconds = 1, .overrun = std::chrono::milliseconds(200),
+                             .wholeRun = std::chrono::seconds(2)},
+                            [&](std::string_view line) { reports.emplace_back(line); });
+    // The first is killed past its own limit; the second when the run's time is spent, which is said
+    // once; the others are not asked for.
+    for (const char* name : {"a", "b", "c", "d"}) EXPECT_EQ(fetcher.fetch("mdi", name), std::nullopt) << name;
+    EXPECT_EQ(reports, std::vector<std::string>{
+                           "Icon downloads stopped after 2 seconds in all: the icons not fetched yet are drawn as "
+                           "placeholders"});
+    const std::string args = readFile(log).value();
+    EXPECT_THAT(args, HasSubstr("/mdi/a.svg\n"));
+    EXPECT_THAT(args, HasSubstr("/mdi/b.svg\n"));
+    EXPECT_THAT(args, Not(HasSubstr("/mdi/c.svg")));
+    // Each curl went with everything it started.
+    const std::string pids = readFile(children).value();
+    ASSERT_EQ(std::count(pids.begin(), pids.end(), '\n'), 2);
+    for (std::size_t at = 0; at < pids.size(); at = pids.find('\n', at) + 1)
+        EXPECT_TRUE(quorvel::testing::becomesGone(static_cast<pid_t>(std::atol(pids.c_str() + at))));
 }
 
 TEST_F(CurlTest, CachedRunDownloadsOnceThenReadsTheDisk) {

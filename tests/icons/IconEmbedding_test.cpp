@@ -3,6 +3,7 @@
 #include "quorvel/icons/IconAllowList.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconIds.hpp"
+#include "quorvel/icons/IconLimits.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"
 #include "quorvel/run/DrawMap.hpp"
@@ -357,5 +358,39 @@ TEST(IconEmbedding, OnePictureDrawsNoMoreIconCopiesThanItsBudget) {
         ASSERT_TRUE(svg) << svg.error();
         EXPECT_EQ(occurrences(*svg, ">light</text>"), 0u);
         EXPECT_TRUE(rsvgDraws(*svg));
+    }
+}
+
+TEST(IconEmbedding, OnePictureHoldsNoMoreIconMarkupThanItsBudget) {
+    // One path of nearly the largest size an icon may have.
+    std::string steps;
+    while (steps.size() < icons::maxIconBytes - 200) steps += " h1v1";
+    const std::string large = iconDocument("<path d=\"M0 0" + steps + "\"/>");
+    const auto icon = icons::forPicture("game", "large", *icons::IconSvgParser::parse(large));
+    ASSERT_TRUE(icon);
+    const std::size_t fit = static_cast<std::size_t>(icons::maxIconBytesPerPicture / icon->icon.body.size());
+    std::vector<std::string> distinct;
+    std::map<std::string, std::string> documents;
+    for (std::size_t i = 0; i < fit + 8; ++i) {
+        distinct.push_back("large" + std::to_string(i));
+        documents[distinct.back()] = large;
+    }
+    NamedFetcher fetcher(documents);
+    const struct {
+        const char* what;
+        std::string description;
+        std::size_t drawn;
+    } cases[] = {
+        // The dungeon writes the body at each use: the uses the budget covers are drawn.
+        {"dungeon, one icon used often", dungeonOf(std::vector<std::string>(fit + 8, "large0")), fit},
+        // The hexcrawl writes each icon once, as a symbol: one icon used often is no cost, many are.
+        {"hexcrawl, one icon used often", hexcrawlOf(std::vector<std::string>(fit + 8, "large0")), 1},
+        {"hexcrawl, many icons", hexcrawlOf(distinct), fit},
+    };
+    for (const auto& c : cases) {
+        const auto svg = run::drawMap(c.description, fetcher);
+        ASSERT_TRUE(svg) << svg.error();
+        EXPECT_EQ(occurrences(*svg, "d=\"M0 0 h1v1"), c.drawn) << c.what;
+        EXPECT_LT(svg->size(), icons::maxIconBytesPerPicture + (std::size_t{1} << 20)) << c.what;
     }
 }

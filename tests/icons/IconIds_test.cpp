@@ -115,15 +115,22 @@ TEST(PictureIconFetcher, EachUseIsAskedForAndPaidFromOneBudget) {
 }
 
 TEST(IconBudget, SpendsOnlyWhatIsLeft) {
-    IconBudget budget;
-    EXPECT_FALSE(budget.spend(maxIconCopiesPerPicture + 1));
-    EXPECT_TRUE(budget.spend(maxIconCopiesPerPicture - 1));
-    EXPECT_FALSE(budget.spend(2));
-    EXPECT_TRUE(budget.spend(1));
-    EXPECT_FALSE(budget.spend(1));
-    EXPECT_TRUE(budget.spend(0));
+    // Elements and bytes alike: a cost is spent only when both are left.
+    for (const bool elements : {true, false}) {
+        const std::uint64_t whole = elements ? maxIconCopiesPerPicture : maxIconBytesPerPicture;
+        const auto cost = [&](std::uint64_t n) { return elements ? IconCost{n, 0} : IconCost{0, n}; };
+        IconBudget budget;
+        EXPECT_FALSE(budget.spend(cost(whole + 1)));
+        EXPECT_TRUE(budget.spend(cost(whole - 1)));
+        EXPECT_FALSE(budget.spend(cost(2)));
+        EXPECT_TRUE(budget.spend({1, 1}));  // the last one of this kind, and one of the other
+        EXPECT_FALSE(budget.spend(cost(1)));
+        EXPECT_FALSE(budget.spend({1, 1}));
+        EXPECT_TRUE(budget.spend({0, 0}));
+    }
     const PictureIcon icon{FetchedIcon{"0 0 1 1", "<path/>"}, 1, 9};
-    EXPECT_EQ(symbolCost(icon, 0), 2u);
-    EXPECT_EQ(symbolCost(icon, 3), 32u);
-    EXPECT_GT(symbolCost(icon, std::uint64_t{1} << 62), maxIconCopiesPerPicture);
+    EXPECT_EQ(symbolCost(icon, 0), (IconCost{2, 7}));
+    EXPECT_EQ(symbolCost(icon, 3), (IconCost{32, 7}));
+    EXPECT_GT(symbolCost(icon, std::uint64_t{1} << 62).elements, maxIconCopiesPerPicture);
+    EXPECT_EQ(inlineCost(icon), (IconCost{11, 7}));
 }

@@ -1,5 +1,7 @@
 #include "quorvel/platform/Files.hpp"
 #include "quorvel/platform/Process.hpp"
+#include "platform/ProcessGone.hpp"
+#include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,9 @@
 #include <unistd.h>
 
 using namespace quorvel::platform;
+using quorvel::testing::becomesGone;
+using quorvel::testing::pidIn;
+using quorvel::testing::ScopedEnv;
 using quorvel::testing::TestFolder;
 
 namespace {
@@ -48,6 +53,41 @@ TEST(Process, UnstartableProgramsFail) {
     writeTextFile(notExecutable, "#!/bin/sh\nexit 0\n");
     EXPECT_FALSE(runProcess({notExecutable}, OutputMode::Discard, ErrorMode::Discard));
     EXPECT_FALSE(runProcess({}, OutputMode::Discard, ErrorMode::Discard));
+}
+
+TEST(Process, BareNamesAreLookedUpOnlyInAbsoluteFoldersOfThePath) {
+    // A "tool" in the working folder and in a folder under it, that leaves a mark when run.
+    TestFolder work, bin;
+    std::filesystem::create_directory(work / "sub");
+    script(work, "tool", "touch ran\n");
+    script(work, "sub/tool", "touch ran\n");
+    script(bin, "tool", "echo found\n");
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    const std::string absolute = bin.path().string();
+    const struct {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"", false}, {":", false}, {":/usr/bin", false}, {"/usr/bin:", false}, {"/usr/bin::/bin", false},
+        {".", false}, {"sub", false}, {"./sub:sub/", false},
+        {"sub:" + absolute, true}, {":" + absolute + "/", true},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv path("PATH", c.path);
+        auto result = runProcess({"tool"}, OutputMode::Capture, ErrorMode::Discard);
+        EXPECT_EQ(result.has_value(), c.found) << "PATH=" << c.path;
+        if (result) {
+            EXPECT_EQ(result->output, "found\n") << "PATH=" << c.path;
+        } else {
+            EXPECT_EQ(result.error(), "Cannot start tool: No such file or directory");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "ran"));
+    // Without PATH, the system's own folders.
+    ScopedEnv noPath("PATH", std::nullopt);
+    EXPECT_EQ(runProcess({"true"}, OutputMode::Discard, ErrorMode::Discard)->exitStatus, 0);
+    std::filesystem::current_path(previous);
 }
 
 TEST(Process, StandardInputIsEmptyAndClosed) {
@@ -96,25 +136,6 @@ TEST(Process, OutputAsTextNormalisesLinesAndBadBytes) {
 }
 
 namespace {
-
-// Gone, or ended and waiting only to be reaped by whoever inherited it.
-bool processGone(pid_t pid) {
-    std::string stat;
-    if (auto text = readFile("/proc/" + std::to_string(pid) + "/stat")) stat = *text;
-    auto close = stat.rfind(')');
-    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
-}
-
-// A killed process takes a moment to go; this waits for it, within a bound far above that moment.
-bool becomesGone(pid_t pid) {
-    for (int i = 0; i < 1000 && !processGone(pid); ++i) ::usleep(10000);
-    return processGone(pid);
-}
-
-pid_t pidIn(const std::string& path) {
-    auto text = readFile(path);
-    return text ? static_cast<pid_t>(std::atol(text->c_str())) : 0;
-}
 
 // Short, but long enough for a loaded machine to start a shell script and its child.
 const ProcessOptions shortLimit{.timeLimit = std::chrono::seconds(1), .ownProcessGroup = true};

@@ -37,13 +37,14 @@ std::filesystem::path stubCurl(const std::filesystem::path& folder) {
 }
 
 // A curl stand-in that answers every URL with an icon of its own: a path whose id is the URL with
-// every character other than a letter or digit replaced by "-". Appends each URL it is given to "urls".
+// every character other than a letter or digit replaced by "-", then the status 200 as curl writes it
+// when asked. Appends each URL it is given to "urls".
 std::filesystem::path answeringCurl(const std::filesystem::path& folder) {
     const auto script = folder / "curl";
     writeFileBytes(script, "#!/bin/sh\nfor a; do url=$a; done\nprintf '%s\\n' \"$url\" >> \"" +
                                (folder / "urls").string() +
                                "\"\nid=$(printf '%s' \"$url\" | tr -c 'a-zA-Z0-9' '-')\n"
-                               "printf '<svg viewBox=\"0 0 1 1\"><path id=\"%s\"/></svg>' \"$id\"\n");
+                               "printf '<svg viewBox=\"0 0 1 1\"><path id=\"%s\"/></svg>\\n200' \"$id\"\n");
     ::chmod(script.c_str(), 0755);
     return folder / "urls";
 }
@@ -78,8 +79,34 @@ TEST(CliIcons, MissingIconIsAskedOfCurlAndAFailureIsNoFailureOfTheRun) {
     EXPECT_EQ(r.err, "curl: (22) stub failure\n");  // curl's own error output reaches the user
     EXPECT_EQ(readFileBytes(calls),
               "-q\n-sS\n-f\n--max-time\n5\n--connect-timeout\n3\n--max-filesize\n1048576\n--proto\n=https\n"
-              "--proto-redir\n=https\nhttps://api.iconify.design/game-icons/tower.svg\n");
-    EXPECT_TRUE(std::filesystem::is_empty(home.path() / ".cache" / "quorvel" / "icons"));
+              "--proto-redir\n=https\n--write-out\n\n%{http_code}\nhttps://api.iconify.design/game-icons/tower.svg\n");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".cache"));
+}
+
+TEST(CliIcons, TheCacheFolderIsMadeOnlyToStoreAnIcon) {
+    const std::string noIcons = "map dungeon \"Plain\"\n\nroom hall 4x4 pos: 0,0\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string input;
+        bool stored;
+    } cases[] = {
+        {"the usage text", {"--help"}, "", false},
+        {"a map without icons", {}, noIcons, false},
+        {"a map whose icon is downloaded", {}, description, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home, bin;
+        answeringCurl(bin.path());
+        const auto r = runQuorvel(c.arguments, {.stdinBytes = c.input, .home = home.path(),
+                                                .extraEnv = {"PATH=" + bin.path().string() + ":/usr/bin:/bin"}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::filesystem::exists(home.path() / ".cache"), c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(std::filesystem::exists(home.path() / ".cache" / "quorvel" / "icons" / "game-icons__tower.svg"));
+        }
+    }
 }
 
 TEST(CliIcons, EveryUseOfAMissingIconCostsOneDownloadAttempt) {

@@ -48,11 +48,11 @@ TEST(CliOptions, WrongArgumentsGiveMessageThenUsage) {
     }
 }
 
-TEST(CliOptions, SetUpCreatesTheIconCacheFolderOnEveryRun) {
+TEST(CliOptions, SetUpMakesNoFolderBeforeAnIconIsStored) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"-h"}, {"-x"}}) {
         TempFolder home;
         runQuorvel(args, {.home = home.path() / "new" / "home"});
-        EXPECT_TRUE(std::filesystem::is_directory(home.path() / "new" / "home" / ".cache" / "quorvel" / "icons"));
+        EXPECT_FALSE(std::filesystem::exists(home.path() / "new" / "home" / ".cache"));
     }
 }
 

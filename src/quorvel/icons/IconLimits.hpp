@@ -5,8 +5,8 @@
 namespace quorvel::icons {
 
 // Real icons are a few kilobytes; a downloaded document or a cache file above this is no icon. It
-// keeps a lying server or a planted file from filling memory, and a map that uses an icon many times
-// from writing a picture of gigabytes.
+// keeps a lying server or a planted file from filling memory; what a picture may hold of all its
+// icons together is bounded apart (maxIconBytesPerPicture).
 inline constexpr std::size_t maxIconBytes = std::size_t{1} << 20;
 
 } // namespace quorvel::icons

@@ -2,6 +2,7 @@
 
 #include "quorvel/icons/IconAllowList.hpp"
 #include "quorvel/icons/IconExpansion.hpp"
+#include "quorvel/icons/MarkupBounds.hpp"
 #include "quorvel/support/Text.hpp"
 #include "quorvel/support/XmlHandles.hpp"
 
@@ -110,7 +111,11 @@ void unparsedEntityDeclaration(void* ctx, const xmlChar*, const xmlChar*, const 
 
 // Problems reach us through the context's state (wellFormed, errNo); nothing is printed. Validity
 // reports (a bad xml:id, say) would otherwise go to standard error even with XML_PARSE_NOERROR.
-void ignoreError(void*, xmlErrorPtr) {}
+// Every error refuses the document, so the parser stops at the first: left going, it reads on past
+// the broken spot as it best can, and whatever it meets there would cost as much as in a sound one.
+void stopAtError(void* ctx, xmlErrorPtr error) {
+    if (error && error->level >= XML_ERR_ERROR) xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+}
 
 // The markup between the root's tags as written, or nothing when the positions do not fit the text.
 std::optional<std::string_view> bodyAsWritten(std::string_view text, const RootTags& tags) {
@@ -326,6 +331,7 @@ std::optional<IconDocument> read(std::string_view text) {
     // XML allows no NUL character, and libxml2 takes one as the end of its input: whatever followed
     // it would go unchecked.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!MarkupBounds::withinParserBounds(text)) return std::nullopt;
 
     std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
     if (!context || !context->sax) return std::nullopt;
@@ -333,7 +339,7 @@ std::optional<IconDocument> read(std::string_view text) {
     context->_private = &tags;
     context->sax->startElementNs = startElement;
     context->sax->endElementNs = endElement;
-    context->sax->serror = ignoreError;
+    context->sax->serror = stopAtError;
     context->sax->entityDecl = entityDeclaration;
     context->sax->attributeDecl = attributeDeclaration;
     context->sax->elementDecl = elementDeclaration;

@@ -19,16 +19,22 @@ std::optional<PictureIcon> forPicture(const std::string& set, const std::string&
     return PictureIcon{FetchedIcon{icon.viewBox, std::move(kept)}, written, document->referencedCopies};
 }
 
-std::uint64_t symbolCost(const PictureIcon& icon, std::uint64_t uses) {
+IconCost symbolCost(const PictureIcon& icon, std::uint64_t uses) {
+    const std::uint64_t bytes = icon.icon.body.size();
     // Saturates: any answer above the budget means "too much".
     const std::uint64_t perUse = 1 + icon.referenced;
-    if (uses > maxIconCopiesPerPicture / perUse) return maxIconCopiesPerPicture + 1;
-    return 1 + icon.written + uses * perUse;
+    if (uses > maxIconCopiesPerPicture / perUse) return {maxIconCopiesPerPicture + 1, bytes};
+    return {1 + icon.written + uses * perUse, bytes};
 }
 
-bool IconBudget::spend(std::uint64_t cost) {
-    if (cost > left_) return false;
-    left_ -= cost;
+IconCost inlineCost(const PictureIcon& icon) {
+    return {1 + icon.written + icon.referenced, icon.icon.body.size()};
+}
+
+bool IconBudget::spend(IconCost cost) {
+    if (cost.elements > left_.elements || cost.bytes > left_.bytes) return false;
+    left_.elements -= cost.elements;
+    left_.bytes -= cost.bytes;
     return true;
 }
 
@@ -42,7 +48,7 @@ std::optional<FetchedIcon> PictureIconFetcher::fetch(const std::string& set, con
         known = prepared_.insert_or_assign(std::move(key), Prepared{std::move(*fetched), std::move(icon)}).first;
     }
     const std::optional<PictureIcon>& icon = known->second.icon;
-    if (!icon || !budget_.spend(1 + icon->written + icon->referenced)) return std::nullopt;
+    if (!icon || !budget_.spend(inlineCost(*icon))) return std::nullopt;
     return icon->icon;
 }
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,12 +136,55 @@ private:
     bool ok_ = false;
 };
 
+// The folders a bare program name is looked for in: the absolute entries of PATH, in order (the
+// system's own default path when PATH is not set). An empty or relative entry would mean the
+// working folder, or a folder under it, where anybody who can write there could put a "curl" or an
+// "rsvg-convert" of their own: such entries are passed over.
+std::vector<std::string> searchFolders() {
+    std::string path;
+    if (auto value = environmentVariable("PATH")) {
+        path = *value;
+    } else {
+        // The size confstr gives counts the terminating NUL.
+        const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
+        path.resize(size);
+        if (size > 0 && ::confstr(_CS_PATH, path.data(), size) == size) path.pop_back();
+        else path.clear();
+    }
+    std::vector<std::string> folders;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start && path[start] == '/') folders.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+// The file to start for command[0]: a name holding "/" as it is, a bare name as the first
+// executable regular file of that name in searchFolders(). Otherwise the error number that says why
+// there is none (ENOENT, or EACCES when a file of that name was found but cannot be run).
+std::expected<std::string, int> programFile(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    int why = ENOENT;
+    for (const std::string& folder : searchFolders()) {
+        std::string candidate = folder.ends_with('/') ? folder + program : folder + "/" + program;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        why = EACCES;
+    }
+    return std::unexpected(why);
+}
+
 } // namespace
 
 std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command, OutputMode output,
                                                      ErrorMode error, const ProcessOptions& options) {
     if (command.empty() || command[0].empty()) return std::unexpected(std::string("No program to run"));
     const std::string& program = command[0];
+    const auto file = programFile(program);
+    if (!file) return std::unexpected("Cannot start " + program + ": " + std::strerror(file.error()));
 
     Fd outRead, outWrite, errRead, errWrite;
     bool captureOut = output == OutputMode::Capture;
@@ -171,8 +215,7 @@ std::expected<ProcessResult, std::string> runProcess(const std::vector<std::stri
         attributes.signalMask(blocked.previousMask());
         if (options.ownProcessGroup) attributes.ownProcessGroup();
         if (!attributes.ok()) return std::unexpected("Cannot start " + program + ": out of resources");
-        // posix_spawnp searches the path only for a bare name; a name with "/" is used as it is.
-        spawned = posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+        spawned = posix_spawn(&pid, file->c_str(), actions.get(), attributes.get(), argv.data(), environ);
         if (spawned == 0) recordRunningChild(pid, options.ownProcessGroup);
     }
     outWrite.reset();

@@ -38,7 +38,9 @@ struct ProcessResult {
     bool operator==(const ProcessResult&) const = default;
 };
 
-// command[0] is a bare program name (looked up on the search path) or a path; the rest are its arguments.
+// command[0] is a bare program name or a path; the rest are its arguments. A bare name is looked up
+// only in the absolute folders of PATH: an empty or relative entry never runs a program from the
+// working folder.
 // Fails (with a message) only when the program cannot be started.
 std::expected<ProcessResult, std::string> runProcess(const std::vector<std::string>& command,
                                                      OutputMode output, ErrorMode error,

@@ -9,7 +9,8 @@ namespace quorvel::run {
 
 class IconSetup {
 public:
-    // Creates <home>/.cache/quorvel/icons (parents too); a failure only means the cache will miss.
+    // Icons are kept in <home>/.cache/quorvel/icons, made (parents too) when the first icon is stored;
+    // nothing is read or made here.
     IconSetup();
     icons::IconFetcher& fetcher() { return fetcher_; }
 
