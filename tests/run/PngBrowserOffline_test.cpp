@@ -61,7 +61,9 @@ TEST(PngBrowserOffline, ChromiumConnectsNowhereButThisMachine) {
     std::filesystem::permissions(bin / "chromium", std::filesystem::perms::owner_all);
     const auto trace = work.path() / "connects";
     const std::string command = "cd '" + work.path().string() + "' && " + isolate + " strace -f -qq -e trace=connect -o '" +
-                                trace.string() + "' env -i HOME='" + (work.path() / "home").string() +
+                                trace.string() +
+                                // LeakSanitizer cannot work under a tracer; a sanitizer build still checks the rest.
+                                "' env -i ASAN_OPTIONS=detect_leaks=0 HOME='" + (work.path() / "home").string() +
                                 "' PATH='" + bin.string() + "' '" + QUORVEL_BINARY + "' '" + dataFile("keep.txt") +
                                 "' out.png 2>'" + (work.path() / "stderr").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFileBytes(work.path() / "stderr");
