@@ -2,10 +2,13 @@
 // picture is drawn from goes through the built quorvel, every error they show is the message the
 // program prints, and every link between them leads somewhere.
 #include "GuideText.hpp"
+#include "platform/TestFolder.hpp"
 #include "run/RunQuorvel.hpp"
 #include "run/SvgDocument.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace quorvel::testing;
 namespace fs = std::filesystem;
@@ -20,6 +23,24 @@ RunResult draw(const std::string& description) {
 
 std::string where(const fs::path& guide, const guide::Block& block) {
     return guide.filename().string() + ":" + std::to_string(block.line);
+}
+
+// Each link of the pages whose file or heading is missing, as "page: target".
+std::vector<std::string> brokenLinks(const std::vector<fs::path>& pages) {
+    std::vector<std::string> broken;
+    for (const fs::path& page : pages) {
+        for (const std::string& target : guide::linkTargets(guide::readText(page))) {
+            if (target.starts_with("http://") || target.starts_with("https://")) continue;
+            const std::size_t hash = target.find('#');
+            const std::string file = target.substr(0, hash);
+            const fs::path resolved = file.empty() ? page : page.parent_path() / file;
+            const bool found = fs::exists(resolved) &&
+                               (hash == std::string::npos || !fs::is_regular_file(resolved) ||
+                                guide::anchors(guide::readText(resolved)).contains(target.substr(hash + 1)));
+            if (!found) broken.push_back(page.string() + ": " + target);
+        }
+    }
+    return broken;
 }
 
 } // namespace
@@ -100,18 +121,28 @@ TEST(Guides, EveryPictureShowsTheDescriptionBesideIt) {
 TEST(Guides, EveryLinkLeadsSomewhere) {
     std::vector<fs::path> pages = guide::guides();
     pages.push_back(guide::sourceDir() / "README.md");
-    for (const fs::path& page : pages) {
-        for (const std::string& target : guide::linkTargets(guide::readText(page))) {
-            if (target.starts_with("http://") || target.starts_with("https://")) continue;
-            const std::size_t hash = target.find('#');
-            const std::string file = target.substr(0, hash);
-            const fs::path resolved = file.empty() ? page : page.parent_path() / file;
-            EXPECT_TRUE(fs::exists(resolved)) << page.filename() << ": " << target;
-            if (hash == std::string::npos || !fs::is_regular_file(resolved)) continue;
-            EXPECT_TRUE(guide::anchors(guide::readText(resolved)).contains(target.substr(hash + 1)))
-                << page.filename() << ": " << target << " names no heading";
-        }
-    }
+    EXPECT_EQ(brokenLinks(pages), std::vector<std::string>{});
+}
+
+TEST(Guides, EveryLinkOfTheInstalledDocumentsLeadsSomewhere) {
+    // The installed documents are read where they land, away from the source, so a link that only
+    // resolves inside the source tree shows here.
+    const fs::path build = fs::path(QUORVEL_BINARY).parent_path();
+    ASSERT_TRUE(fs::is_regular_file(build / "cmake_install.cmake")) << build;
+    TestFolder prefix;
+    const std::string install = "cmake --install '" + build.string() + "' --prefix '" + prefix.path().string() +
+                                "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    const fs::path docs = prefix.path() / "share" / "doc" / "quorvel";
+    EXPECT_TRUE(fs::is_regular_file(docs / "README.md"));
+    EXPECT_TRUE(fs::is_regular_file(docs / "LICENSE"));
+    EXPECT_TRUE(fs::is_regular_file(prefix.path() / "share" / "man" / "man1" / "quorvel.1"));
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::recursive_directory_iterator(docs))
+        if (entry.path().extension() == ".md") pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages.size(), guide::guides().size() + 1);
+    EXPECT_EQ(brokenLinks(pages), std::vector<std::string>{});
 }
 
 TEST(GuideText, FindsBlocksLinksAndAnchors) {
