@@ -3,8 +3,10 @@
 the same rooms (nodes) and connections (edges), at 30, 300 and 1000 rooms. Prints each program's median
 wall time and quorvel's share of dot's time.
 
-Usage: bench/compare_with_dot.py [--quorvel BUILD/quorvel] [--workloads PATH/dungeon-vs-dot.py]
-                                 [--rooms 30,300,1000] [--rounds 5] [--runs 10] [--files]
+Usage: bench/compare_with_dot.py [--quorvel BUILD/quorvel] [--rooms 30,300,1000] [--rounds 5] [--runs 10]
+                                 [--files]
+
+The descriptions and graphs are written by bench/workloads.py (dungeon N OUTDIR).
 
 Both programs write their SVG to standard output, which is thrown away: the same work for each. With
 --files each writes a file instead (quorvel OUT.svg, dot -o OUT.svg); quorvel then also makes the new
@@ -28,14 +30,12 @@ import tempfile
 import time
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_WORKLOADS = os.path.join(REPOSITORY, "..", "shared", "workloads", "dungeon-vs-dot.py")
+WORKLOADS = os.path.join(REPOSITORY, "bench", "workloads.py")
 
 
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quorvel", default=os.path.join(REPOSITORY, "build", "quorvel"))
-    parser.add_argument("--workloads", default=DEFAULT_WORKLOADS,
-                        help="the script that writes rooms-N.txt and rooms-N.dot")
     parser.add_argument("--rooms", default="30,300,1000", help="comma-separated room counts")
     parser.add_argument("--rounds", type=int, default=5, help="interleaved rounds per size")
     parser.add_argument("--runs", type=int, default=10, help="runs of each program per round")
@@ -50,8 +50,8 @@ def require(program):
     return path
 
 
-def write_workload(workloads, rooms, folder):
-    subprocess.run([sys.executable, workloads, str(rooms), folder], check=True)
+def write_workload(rooms, folder):
+    subprocess.run([sys.executable, WORKLOADS, "dungeon", str(rooms), folder], check=True)
     return os.path.join(folder, "rooms-%d.txt" % rooms), os.path.join(folder, "rooms-%d.dot" % rooms)
 
 
@@ -96,7 +96,7 @@ def main():
     print("%6s %12s %12s %10s" % ("rooms", "quorvel ms", "dot ms", "ratio"))
     with tempfile.TemporaryDirectory() as folder:
         for rooms in (int(n) for n in args.rooms.split(",")):
-            description, graph = write_workload(args.workloads, rooms, folder)
+            description, graph = write_workload(rooms, folder)
             if args.files:
                 commands = [[quorvel, description, os.path.join(folder, "quorvel.svg")],
                             [dot, "-Tsvg", graph, "-o", os.path.join(folder, "dot.svg")]]

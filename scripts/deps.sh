@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a task needs. Usage: scripts/deps.sh draw|test|pictures
+# Installs the Debian packages a task needs. Usage: scripts/deps.sh draw|test|pictures|bench
 #   draw      build quorvel and draw maps (SVG, PNG through rsvg-convert, icons through curl)
 #   test      everything "draw" needs, and the test and benchmark tools (Graphviz and hyperfine for
 #             bench/compare_with_dot.py; Inkscape, Chromium and strace for the converter tests)
 #   pictures  everything "draw" needs, and pngquant to keep the guide's pictures small
+#   bench     everything "draw" needs, and what measures the README's speed tables (bench/speed_table.py:
+#             valgrind and GNU time) and times quorvel beside dot (bench/compare_with_dot.py)
 # As root it installs what is missing; otherwise it prints the apt-get line to run.
 set -euo pipefail
 task=${1:-}
@@ -18,7 +20,8 @@ case "$task" in
   test) packages=("${draw[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 inkscape chromium strace
                   graphviz hyperfine) ;;
   pictures) packages=("${draw[@]}" pngquant) ;;
-  *) echo "usage: $0 draw|test|pictures" >&2; exit 2 ;;
+  bench) packages=("${draw[@]}" python3 valgrind time graphviz hyperfine) ;;
+  *) echo "usage: $0 draw|test|pictures|bench" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
