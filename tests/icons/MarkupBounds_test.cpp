@@ -45,6 +45,10 @@ TEST(MarkupBounds, AttributesAndDeclarationsUpToTheBound) {
         {"signs inside values and text",
          root + "<g a=\"" + std::string(1000, '=') + "\" b='x=\"y\"'>" + std::string(1000, '=') + "</g></svg>", true},
         {"a tag inside a comment", root + "<!-- " + pathWith(1000) + " -->" + "</svg>", true},
+        // Its text begins with ">" and opens a quote: read as markup, the quote would hide the tag after.
+        {"a comment opened by \"<!-->\"",
+         root + "<!--><g a='-->" + pathWith(maxAttributesPerTag + 1) + "'/></svg>", false},
+        {"a tag inside a comment opened by \"<!-->\"", root + "<!-->" + pathWith(1000) + "--></svg>", true},
         {"a tag inside CDATA", root + "<g><![CDATA[" + pathWith(1000) + "]]></g></svg>", true},
         {"a tag inside an instruction", "<?x " + pathWith(1000) + "?>" + root + "</svg>", true},
         {"a document type with an empty subset", "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"a>b\" [ \n]>" +

@@ -20,11 +20,11 @@ public:
         while ((at_ = text_.find('<', at_)) != std::string_view::npos) {
             const std::string_view rest = text_.substr(at_);
             bool fine = false;
-            if (rest.starts_with("<!--")) fine = skipPast("-->");
-            else if (rest.starts_with("<![CDATA[")) fine = skipPast("]]>");
-            else if (rest.starts_with("<?")) fine = skipPast("?>");
+            if (rest.starts_with("<!--")) fine = skipPast("<!--", "-->");
+            else if (rest.starts_with("<![CDATA[")) fine = skipPast("<![CDATA[", "]]>");
+            else if (rest.starts_with("<?")) fine = skipPast("<?", "?>");
             else if (rest.starts_with("<!")) fine = documentType();
-            else if (rest.starts_with("</")) fine = skipPast(">");
+            else if (rest.starts_with("</")) fine = skipPast("</", ">");
             else fine = startTag();
             if (!fine) return false;
         }
@@ -32,8 +32,10 @@ public:
     }
 
 private:
-    bool skipPast(std::string_view end) {
-        const std::size_t found = text_.find(end, at_ + 1);
+    // From the opening at at_ to just past the first end after it: "<!-->" opens a comment whose text
+    // begins with ">", and does not end it.
+    bool skipPast(std::string_view opening, std::string_view end) {
+        const std::size_t found = text_.find(end, at_ + opening.size());
         if (found == std::string_view::npos) return false;
         at_ = found + end.size();
         return true;
