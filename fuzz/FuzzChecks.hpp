@@ -4,6 +4,7 @@
 // sound), or a description of the fault.
 #include "quorvel/dungeon/parse/DslParser.hpp"
 #include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"
@@ -15,10 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::fuzz {
 
@@ -119,6 +122,29 @@ inline std::optional<std::string> checkRun(const std::string& text) {
     if (!isWellFormedXml(*first)) return "an SVG picture that is not well-formed XML";
     auto second = run::drawMap(text, fetcher);
     if (!second || *second != *first) return "the run gave two pictures for one text";
+    return std::nullopt;
+}
+
+// A hexcrawl body from text to SVG, also with every layer but the first drawn apart at half opacity and
+// the first hidden: each picture is well-formed XML, and one map gives one picture.
+inline std::optional<std::string> checkHexRender(const std::string& body) {
+    // Every input takes the hexcrawl road, so the time goes into its bodies.
+    auto parsed = hexcrawl::HexDslParser::parse("map hexcrawl\n" + body);
+    if (!parsed) return std::nullopt;
+    MemoryIconFetcher fetcher;
+    const std::string plain = hexcrawl::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, {});
+    if (!isWellFormedXml(plain)) return "a hexcrawl picture that is not well-formed XML";
+    if (hexcrawl::HexSvgRenderer::render(*parsed, fetcher, std::nullopt, {}) != plain)
+        return "the renderer gave two pictures for one map";
+    const std::vector<std::string> names = hexcrawl::HexSvgRenderer::layerNames(*parsed);
+    hexcrawl::HexSvgRenderer::LayerSet visible;
+    std::map<std::string, double> opacity;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) visible.insert(names[i]);
+        opacity[names[i]] = 0.5;
+    }
+    const std::string layered = hexcrawl::HexSvgRenderer::render(*parsed, fetcher, visible, opacity);
+    if (!isWellFormedXml(layered)) return "a layered hexcrawl picture that is not well-formed XML";
     return std::nullopt;
 }
 

@@ -33,10 +33,15 @@ std::string bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The file's text as the fuzzers see it.
+std::string decodedBytesOf(const fs::path& file) {
+    const std::string bytes = bytesOf(file);
+    return decodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
 // A description goes through both parsers and the whole run, whatever road it was found on.
 void checkDescription(const fs::path& file) {
-    const std::string bytes = bytesOf(file);
-    const std::string text = decodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::string text = decodedBytesOf(file);
     for (auto check : {checkDungeonParse, checkHexParse}) {
         auto fault = check(text);
         EXPECT_FALSE(fault) << file << ": " << *fault;
@@ -66,6 +71,12 @@ TEST(FuzzRegression, Seeds) {
     for (const char* target : {"dungeon_parser_fuzz", "hex_parser_fuzz", "run_fuzz"})
         for (const auto& file : filesUnder(seeds / target)) checkDescription(file);
     for (const auto& file : filesUnder(seeds / "icon_parser_fuzz")) checkIcon(file);
+    // Hexcrawl bodies, which that fuzzer heads with the map line: both as bodies and as descriptions.
+    for (const auto& file : filesUnder(seeds / "hex_render_fuzz")) {
+        checkDescription(file);
+        auto fault = checkHexRender(decodedBytesOf(file));
+        EXPECT_FALSE(fault) << file << ": " << *fault;
+    }
 }
 
 TEST(FuzzRegression, WellFormedCheckRefusesBrokenXml) {

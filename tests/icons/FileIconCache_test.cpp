@@ -2,6 +2,7 @@
 #include "quorvel/icons/IconLimits.hpp"
 #include "quorvel/platform/Files.hpp"
 #include "platform/TestFolder.hpp"
+#include "platform/PermissionBits.hpp"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -120,12 +121,15 @@ TEST(FileIconCache, EveryIconHasAFileOfItsOwn) {
 }
 
 TEST(FileIconCache, UnreadableFileIsAFailure) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TestFolder dir;
     FileIconCache cache(dir.path().string());
     ASSERT_TRUE(writeTextFile(dir / "a__b.svg", "0 0 1 1\n<g/>"));
     ::chmod((dir / "a__b.svg").c_str(), 0);
-    EXPECT_FALSE(cache.get("a", "b"));
+    const auto failure = quorvel::testing::underPermissionBits([&]() -> std::string {
+        const auto got = cache.get("a", "b");
+        return got ? "read" : got.error();
+    });
+    EXPECT_EQ(failure, "Cannot read " + (dir / "a__b.svg") + ": Permission denied");
 }
 
 TEST(FileIconCache, NamesThatCouldLeaveTheFolderHaveNoFile) {

@@ -2,6 +2,7 @@
 
 #include "quorvel/platform/Files.hpp"
 #include "platform/TestFolder.hpp"
+#include "platform/PermissionBits.hpp"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 using namespace quorvel::platform;
 using quorvel::testing::TestFolder;
+using quorvel::testing::underPermissionBits;
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,13 +154,14 @@ TEST(OutputFile, ReplacedFileKeepsItsOwnerWhenWeMayGiveItAway) {
 }
 
 TEST(OutputFile, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes every file";
     TestFolder dir;
     ASSERT_TRUE(writeTextFile(dir / "m.svg", "old"));
     ::chmod((dir / "m.svg").c_str(), 0444);
-    auto written = writeOutputFile(dir / "m.svg", "new");
-    ASSERT_FALSE(written);
-    EXPECT_EQ(written.error(), "Cannot write " + (dir / "m.svg") + ": Permission denied");
+    const auto failure = underPermissionBits([&]() -> std::string {
+        const auto written = writeOutputFile(dir / "m.svg", "new");
+        return written ? "written" : written.error();
+    });
+    EXPECT_EQ(failure, "Cannot write " + (dir / "m.svg") + ": Permission denied");
     EXPECT_EQ(readFile(dir / "m.svg").value(), "old");
 }
 

@@ -3,6 +3,7 @@
 #include "quorvel/platform/Files.hpp"
 #include "platform/ScopedEnv.hpp"
 #include "platform/TestFolder.hpp"
+#include "platform/PermissionBits.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -378,10 +379,17 @@ TEST_F(PngTest, AnOldPngLeftInPlaceIsNotSuccess) {
 }
 
 TEST_F(PngTest, TemporaryFileThatCannotBeCreatedIsARunFailure) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
     ::chmod(tmp.c_str(), 0500);
     ScopedEnv path("PATH", bin);
-    EXPECT_THROW(PngExporter::exportPng(svg640, dir / "out.png"), std::runtime_error);
+    const auto outcome = quorvel::testing::underPermissionBits([&]() -> std::string {
+        try {
+            PngExporter::exportPng(svg640, dir / "out.png");
+            return "exported";
+        } catch (const std::runtime_error&) {
+            return "run failure";
+        }
+    });
+    EXPECT_EQ(outcome, "run failure");
     EXPECT_TRUE(calls().empty());
 }
 

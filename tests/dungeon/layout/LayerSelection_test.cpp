@@ -28,7 +28,7 @@ TEST(LayerSelection, KeepsUnlayeredAndChosenElements) {
     RenderedDoor layeredFree;
     layeredFree.layer = "L";
     m.doors = {connectionDoor, freeDoor, layeredFree};
-    m.notes = {RenderedNote{a, model::WallSide::East, "n"}, RenderedNote{m.rooms[1], model::WallSide::East, "m"}};
+    m.notes = {RenderedNote{a, model::WallSide::East, "n", {}}, RenderedNote{m.rooms[1], model::WallSide::East, "m", {}}};
 
     const auto none = restrictToLayers(m, std::nullopt);
     EXPECT_EQ(none, m);

@@ -1,8 +1,10 @@
 #include "LayoutFixtures.hpp"
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
+#include "quorvel/dungeon/layout/LayerSelection.hpp"
 #include "quorvel/dungeon/layout/LayoutEngineDetail.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/PictureExtent.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,8 @@ model::DungeonMap manual(std::vector<model::Room> rooms, std::vector<model::Conn
 
 TEST(LayoutEngine, EmptyMapsKeepTheDefaultBounds) {
     const RenderedMap d = LE::layout(manual({}));
-    EXPECT_EQ(d, LE::EmptyRenderedMap);
+    EXPECT_EQ(d, withPicture(LE::EmptyRenderedMap));
+    EXPECT_EQ(d.picture, (PixelBox{-60, -60, 520, 420}));
     EXPECT_EQ(d.width, 400);
     EXPECT_EQ(d.height, 300);
     const RenderedMap b = LE::layout(manual({}, {}, model::MapType::Building));
@@ -81,6 +84,26 @@ TEST(LayoutEngine, NotesOfMissingRoomsAreDropped) {
     EXPECT_EQ(r.notes[1].text, "two");
     EXPECT_EQ(r.notes[1].room, r.rooms[0]);
     EXPECT_EQ(r.notes[1].side, WallSide::South);
+}
+
+// The layout hands the renderer every note in its box and the picture around them, and a choice of
+// layers settles them again for what is left.
+TEST(LayoutEngine, NotesAndThePictureAreSettledAgainForAChoiceOfLayers) {
+    model::Room b = room("b", 2, 2);
+    b.layer = "B";
+    model::DungeonMap description = manual({room("a", 2, 2), b});
+    description.meta.labels = model::LabelStyle::Legend;
+    description.notes = {{"b", WallSide::North, "far above"}, {"a", WallSide::South, "below"}};
+    const RenderedMap laid = LE::layout(description);
+    ASSERT_EQ(laid.notes.size(), 2u);
+    EXPECT_EQ(laid.notes[0].text, "below");
+    EXPECT_EQ(laid, withPicture(laid));
+    EXPECT_EQ(laid.plan.height, static_cast<std::int64_t>(laid.height + 120 + 14 * 3 + 30));
+
+    const RenderedMap onlyA = filterLayers(laid, {});
+    ASSERT_EQ(onlyA.notes.size(), 1u);
+    EXPECT_EQ(onlyA.plan.height, static_cast<std::int64_t>(laid.height + 120 + 14 * 2 + 30));
+    EXPECT_EQ(onlyA, withPicture(onlyA));
 }
 
 TEST(LayoutEngine, ExtrasAloneGiveTheBounds) {

@@ -21,6 +21,11 @@ std::string hline(int x1, int x2, int y) {
            "\" y2=\"" + std::to_string(y) + "\" stroke=\"#333\" stroke-width=\"1.5\"/>";
 }
 
+std::string vline(int x, int y1, int y2) {
+    return "<line x1=\"" + std::to_string(x) + "\" y1=\"" + std::to_string(y1) + "\" x2=\"" + std::to_string(x) +
+           "\" y2=\"" + std::to_string(y2) + "\" stroke=\"#333\" stroke-width=\"1.5\"/>";
+}
+
 std::vector<std::string> wallsOf(const std::vector<CorridorRect>& all, std::size_t i) {
     const S::PieceIndex index(all);
     return S::corridorWalls(all, index, i);
@@ -88,8 +93,8 @@ TEST(SvgCorridors, OpenStretchesAreTheUncoveredUnits) {
 }
 
 TEST(SvgCorridors, JogPieceGetsEndWallsExceptUnderNeighbours) {
-    const std::string vline0 = "<line x1=\"0\" y1=\"30\" x2=\"0\" y2=\"60\" stroke=\"#333\" stroke-width=\"1.5\"/>";
-    const std::string vline90 = "<line x1=\"90\" y1=\"30\" x2=\"90\" y2=\"60\" stroke=\"#333\" stroke-width=\"1.5\"/>";
+    const std::string vline0 = vline(0, 30, 60);
+    const std::string vline90 = vline(90, 30, 60);
     const CorridorRect jog{0, 30, 90, 30, true, true};
     EXPECT_EQ(wallsOf({jog}, 0), (std::vector<std::string>{hline(0, 90, 30), hline(0, 90, 60), vline0, vline90}));
     // Neighbours that only touch an end leave its wall; neighbours across the ends hide them.
@@ -119,9 +124,11 @@ TEST(SvgCorridors, IndexGivesTheSameWallsAsLookingAtEveryPiece) {
         }
         std::vector<std::string> expected;
         auto wall = [&](double lo, double hi, double c, bool horizontal) {
+            // Every end in this test lies on a whole pixel.
+            const int at = static_cast<int>(c);
             for (const auto& [a, b] : S::openIntervals(lo, hi, c, horizontal, others)) {
-                (void)a, (void)b;
-                expected.push_back("x");
+                const int from = static_cast<int>(a), to = static_cast<int>(b);
+                expected.push_back(horizontal ? hline(from, to, at) : vline(at, from, to));
             }
         };
         if (r.horizontal) {
@@ -131,7 +138,7 @@ TEST(SvgCorridors, IndexGivesTheSameWallsAsLookingAtEveryPiece) {
             wall(r.y, r.y + r.h, r.x, false), wall(r.y, r.y + r.h, r.x + r.w, false);
             if (r.jog) wall(r.x, r.x + r.w, r.y, true), wall(r.x, r.x + r.w, r.y + r.h, true);
         }
-        ASSERT_EQ(S::corridorWalls(all, index, i).size(), expected.size()) << i;
+        ASSERT_EQ(S::corridorWalls(all, index, i), expected) << i;
     }
 }
 

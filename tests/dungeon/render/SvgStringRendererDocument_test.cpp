@@ -73,33 +73,21 @@ TEST(SvgDocument, Backgrounds) {
     EXPECT_EQ(S::background(b, model::BackgroundStyle::Hatch), rect + "white\"/>\r\n" + rect + "url(#hatch)\"/>");
 }
 
-TEST(SvgDocument, ViewBoxGrowsForLegendAndNotes) {
-    auto m = emptyMap();
-    EXPECT_EQ(S::viewBox(m), (S::ViewBox{-60, -60, 520, 420}));
-    m.labelStyle = model::LabelStyle::Legend;
-    for (const char* n : {"a", "b", "c"}) m.rooms.push_back(room(n, 0, 0, 60, 60));
-    EXPECT_EQ(S::legendHeight(m), 86.0);
-    EXPECT_EQ(S::viewBox(m), (S::ViewBox{-60, -60, 520, 506}));
-
-    auto n = emptyMap();
-    // A west note of a room at x 80 lands at 80 - 30 - 160 = -110, 50 left of minX.
-    n.notes.push_back(dungeon::RenderedNote{room("r", 80, 100, 60, 60), model::WallSide::West, "x"});
-    const S::ViewBox box = S::viewBox(n);
-    EXPECT_EQ(box.minX, -110);
-    EXPECT_EQ(box.width, 570);
-}
-
 TEST(SvgDocument, PicturesReachingBeyondTheDrawnAreaAreRefused) {
     auto m = emptyMap();
     const auto hall = room("hall", 0, 0, 90, 90);
     m.rooms.push_back(hall);
-    EXPECT_EQ(S::tooFarToDraw(m), std::nullopt);
+    EXPECT_EQ(S::tooFarToDraw(withPicture(m)), std::nullopt);
     // Each north note of one room stands 170 px right of the one before it.
-    for (int i = 0; i < 49400; ++i) m.notes.push_back(dungeon::RenderedNote{hall, model::WallSide::North, ""});
-    EXPECT_GT(S::viewBox(m).minX + S::viewBox(m).width, furniture::MapFurniture::maxDrawnCoordinate);
-    EXPECT_EQ(S::tooFarToDraw(m), furniture::MapFurniture::tooFarMessage("a note"));
+    for (int i = 0; i < 49400; ++i) m.notes.push_back(dungeon::RenderedNote{hall, model::WallSide::North, "", {}});
+    const auto far = withPicture(m);
+    EXPECT_GT(S::viewBox(far).minX + S::viewBox(far).width, furniture::MapFurniture::maxDrawnCoordinate);
+    EXPECT_EQ(S::tooFarToDraw(far), furniture::MapFurniture::tooFarMessage("a note"));
     m.notes.resize(49000);
-    EXPECT_EQ(S::tooFarToDraw(m), std::nullopt);
+    EXPECT_EQ(S::tooFarToDraw(withPicture(m)), std::nullopt);
+    // A plan beyond the area is named as such, whatever its notes.
+    m.width = 2 * furniture::MapFurniture::maxDrawnCoordinate;
+    EXPECT_EQ(S::tooFarToDraw(withPicture(m)), furniture::MapFurniture::tooFarMessage("the plan"));
 }
 
 TEST(SvgDocument, MarginStripping) {
@@ -260,7 +248,7 @@ TEST(SvgDocument, LayerGroupsCarryTheMapSettings) {
     auto a = room("a", 90, 0, 60, 60);
     a.layer = "A";
     m.rooms.push_back(a);
-    m.notes.push_back(dungeon::RenderedNote{a, model::WallSide::South, "a note"});
+    m.notes.push_back(dungeon::RenderedNote{a, model::WallSide::South, "a note", {}});
     m.layers = {"A"};
     m.layerOpacity = {{"A", 0.5}};
 

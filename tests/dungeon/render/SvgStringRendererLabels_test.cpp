@@ -1,6 +1,7 @@
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "dungeon/render/SvgTestSupport.hpp"
+#include "quorvel/dungeon/layout/NoteBoxes.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -103,48 +104,18 @@ TEST(SvgLabels, Legend) {
     EXPECT_EQ(S::legend(m), "");
 }
 
+// The boxes are the layout's; the leader, the box and the text lines are drawn where it put them.
 TEST(SvgLabels, NoteBoxes) {
-    auto m = emptyMap();
     const auto r = room("R", 0, 0, 90, 60);
-    m.notes = {dungeon::RenderedNote{r, model::WallSide::East, "Trap door"},
-               dungeon::RenderedNote{r, model::WallSide::East, "Second"}};
-    const auto boxes = S::noteBoxes(m);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(S::noteBox(boxes[0]),
+    const auto notes = dungeon::stackedNotes({dungeon::RenderedNote{r, model::WallSide::East, "Trap door", {}},
+                                              dungeon::RenderedNote{r, model::WallSide::East, "Second", {}}});
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(S::noteBox(notes[0].box),
               "<line x1=\"120\" y1=\"30\" x2=\"90\" y2=\"30\" stroke=\"#333\" stroke-width=\"1\"/>\n"
               "<rect x=\"120\" y=\"17\" width=\"160\" height=\"25\" fill=\"white\" stroke=\"#333\" stroke-width=\"1\"/>\n"
               "<text x=\"126\" y=\"32\" fill=\"#333\" font-size=\"9\" font-family=\"Palatino Linotype, Book Antiqua, "
               "Palatino, Georgia, serif\">Trap door</text>");
-    EXPECT_EQ(boxes[1].y - boxes[0].y, 35);
-    EXPECT_EQ(boxes[1].anchor.y - boxes[0].anchor.y, 35);
-}
-
-TEST(SvgLabels, NoteOrderAndSides) {
-    auto m = emptyMap();
-    const auto a = room("a", 0, 0, 90, 60), b = room("B", 200, 0, 90, 60);
-    m.notes = {dungeon::RenderedNote{a, model::WallSide::North, "n"}, dungeon::RenderedNote{a, model::WallSide::East, "e"},
-               dungeon::RenderedNote{b, model::WallSide::South, "s"}, dungeon::RenderedNote{a, model::WallSide::North, "n2"}};
-    const auto boxes = S::noteBoxes(m);
-    ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"s"});
-    EXPECT_EQ(boxes[1].lines, std::vector<std::string>{"e"});
-    EXPECT_EQ(boxes[2].lines, std::vector<std::string>{"n"});
-    EXPECT_EQ(boxes[3].lines, std::vector<std::string>{"n2"});
-    EXPECT_EQ(boxes[3].x - boxes[2].x, 170);
-    EXPECT_EQ(boxes[2].y, -30 - 25);
-    EXPECT_EQ(boxes[0].y, 90);
-    EXPECT_EQ(boxes[0].attach, (support::Vec2{245, 90}));
-}
-
-TEST(SvgLabels, NoteWrapping) {
-    EXPECT_EQ(S::wrapNote(""), std::vector<std::string>{""});
-    EXPECT_EQ(S::wrapNote("  \t "), std::vector<std::string>{""});
-    EXPECT_EQ(S::wrapNote("A rope bridge spans the chasm here"),
-              (std::vector<std::string>{"A rope bridge spans", "the chasm here"}));
-    EXPECT_EQ(S::wrapNote("abcdefghijklmnopqrstuvwxyz word"), (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz", "word"}));
-    auto m = emptyMap();
-    m.notes = {dungeon::RenderedNote{room("r", 0, 0, 30, 30), model::WallSide::West, ""}};
-    EXPECT_EQ(S::noteBoxes(m)[0].height, 25);
+    EXPECT_THAT(S::noteBox(notes[1].box), HasSubstr("<rect x=\"120\" y=\"52\" width=\"160\" height=\"25\""));
 }
 
 } // namespace

@@ -87,13 +87,13 @@ dungeon::RenderedMap richMap() {
     fc.path = model::GridPath{{{16, 4}, {18, 4}, {18, 7}}, 1};
     fc.climb = true;
     m.freeCorridors = {fc};
-    m.notes = {dungeon::RenderedNote{hall, model::WallSide::West, "Beware <the> \"dog\" & cat"}};
+    m.notes = {dungeon::RenderedNote{hall, model::WallSide::West, "Beware <the> \"dog\" & cat", {}}};
     m.layers = {"Upper & lower"};
     m.layerOpacity = {{"Upper & lower", 0.4}};
     m.compass = model::Compass{model::Corner::TopRight, 30};
     m.scale = model::MapScale{5, "ft & <m>", model::Corner::BottomLeft};
     m.coords = true;
-    return m;
+    return withPicture(std::move(m));
 }
 
 TEST(SvgWholeDocument, EveryElementKindGivesAWellFormedPicture) {
@@ -115,12 +115,12 @@ TEST(SvgWholeDocument, TextThatXmlForbidsBecomesAReplacementCharacter) {
     r.label = std::string("bell\x07") + "\x1b[0m";
     r.labelStyle = model::LabelStyle::Inline;
     m.rooms = {r};
-    m.notes = {dungeon::RenderedNote{r, model::WallSide::East, std::string("nul\x01note")}};
-    const std::string svg = S::render(m, icons::IconFetcher::none());
+    m.notes = {dungeon::RenderedNote{r, model::WallSide::East, std::string("nul\x01note"), {}}};
+    const std::string svg = S::render(withPicture(m), icons::IconFetcher::none());
     EXPECT_TRUE(isWellFormedXml(svg));
     EXPECT_THAT(svg, HasSubstr(">bell\xEF\xBF\xBD\xEF\xBF\xBD[0m</text>"));
     m.rooms[0].label = "bad\xC3(";
-    EXPECT_TRUE(isWellFormedXml(S::render(m, icons::IconFetcher::none())));
+    EXPECT_TRUE(isWellFormedXml(S::render(withPicture(m), icons::IconFetcher::none())));
 }
 
 TEST(SvgWholeDocument, LayerChoiceLeavesOutOtherLayers) {

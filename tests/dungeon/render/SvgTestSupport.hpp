@@ -2,6 +2,7 @@
 // Helpers for the dungeon renderer's tests: well-formedness through libxml2 and rsvg-convert,
 // and small builders for laid-out records.
 #include "dungeon/layout/LayoutFixtures.hpp"
+#include "quorvel/dungeon/layout/PictureExtent.hpp"
 #include "quorvel/dungeon/layout/RenderedMap.hpp"
 
 #include <libxml/parser.h>
@@ -57,6 +58,8 @@ inline dungeon::RenderedRoom room(const std::string& name, double x, double y, d
     return dungeon::fixtures::placed(name, x, y, w, h, std::move(shape));
 }
 
+// An empty map with its picture settled; a test that adds to it settles it again where the picture
+// matters (withPicture).
 inline dungeon::RenderedMap emptyMap(double w = 400, double h = 300) {
     dungeon::RenderedMap m;
     m.x = 0;
@@ -65,7 +68,7 @@ inline dungeon::RenderedMap emptyMap(double w = 400, double h = 300) {
     m.height = h;
     m.background = model::BackgroundStyle::Plain;
     m.labelStyle = model::LabelStyle::Inline;
-    return m;
+    return dungeon::withPicture(std::move(m));
 }
 
 inline std::size_t countOf(const std::string& text, const std::string& piece) {

@@ -1,6 +1,7 @@
 #include "quorvel/dungeon/layout/LayerSelection.hpp"
 
 #include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/PictureExtent.hpp"
 #include "quorvel/dungeon/layout/WindowSpots.hpp"
 
 #include <unordered_set>
@@ -57,7 +58,7 @@ RenderedMap filterLayers(const RenderedMap& map, const LayerSet& set) {
         if (layerPasses(corridor.layer, set)) out.freeCorridors.push_back(corridor);
     }
     out.passages = Passages::layerNetworks(out);
-    return withWindowSpots(std::move(out));
+    return withPicture(withWindowSpots(std::move(out)));
 }
 
 } // namespace quorvel::dungeon

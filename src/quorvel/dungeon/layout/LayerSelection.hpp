@@ -17,7 +17,8 @@ RenderedMap restrictToLayers(const RenderedMap& map, const std::optional<LayerSe
 // Keeps the elements without a layer or of a chosen one; corridors and connection doors only when
 // both their rooms are kept, notes only beside a kept room. The passages and window spots of what is
 // left are laid out anew: a dropped corridor no longer closes a passage wall, a dropped door no
-// longer pushes a window aside.
+// longer pushes a window aside, and the picture takes only what is left (a dropped legend room frees
+// its row).
 RenderedMap filterLayers(const RenderedMap& map, const LayerSet& layers);
 
 } // namespace quorvel::dungeon

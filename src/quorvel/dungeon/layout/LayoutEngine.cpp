@@ -7,6 +7,7 @@
 #include "quorvel/dungeon/layout/LabelArea.hpp"
 #include "quorvel/dungeon/layout/LayoutConstants.hpp"
 #include "quorvel/dungeon/layout/Passages.hpp"
+#include "quorvel/dungeon/layout/PictureExtent.hpp"
 #include "quorvel/dungeon/layout/WindowSpots.hpp"
 
 #include "quorvel/support/Numbers.hpp"
@@ -56,7 +57,7 @@ bool isValidConnection(const std::unordered_set<std::string_view>& roomIds, cons
 std::optional<RenderedNote> layOutNote(const RoomsById& roomsByName, const model::Note& note) {
     const RenderedRoom* room = roomsByName.find(note.room);
     if (room == nullptr) return std::nullopt;
-    return RenderedNote{*room, note.side, note.text};
+    return RenderedNote{*room, note.side, note.text, {}};
 }
 
 namespace {
@@ -384,8 +385,9 @@ std::optional<RenderedMap> layout(const model::DungeonMap& map, DrawnExtent& ext
     std::optional<RenderedMap> placed = placeAndRoute(manual.rooms, manual.connections, map.meta.mapType,
                                                       map.meta.labels, map.meta.background, map.notes, extent);
     if (!placed) return std::nullopt;
-    // Windows come last: they keep clear of every door, the passage-end doors included.
-    return withWindowSpots(addExtras(std::move(*placed), map));
+    // Windows come after every door, the passage-end doors included, as they keep clear of them; the
+    // picture's extent once the map's box is final.
+    return withPicture(withWindowSpots(addExtras(std::move(*placed), map)));
 }
 
 } // namespace quorvel::dungeon::LayoutEngine

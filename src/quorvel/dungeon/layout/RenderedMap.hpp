@@ -9,6 +9,7 @@
 #include "quorvel/support/Vec2.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -134,13 +135,38 @@ struct RenderedStairway {
     bool operator==(const RenderedStairway&) const = default;
 };
 
+// Where a note stands (px): its box, the lines its text is wrapped into, and the leader line from
+// the room's wall (anchor) to the middle of the box edge that faces the room (attach).
+struct NoteBox {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    std::vector<std::string> lines;
+    Vec2 anchor;
+    Vec2 attach;
+
+    bool operator==(const NoteBox&) const = default;
+};
+
 // A note beside a placed room.
 struct RenderedNote {
     RenderedRoom room;
     model::WallSide side = model::WallSide::North;
     std::string text;
+    NoteBox box;  // settled by withPicture
 
     bool operator==(const RenderedNote&) const = default;
+};
+
+// A box of whole pixels, each value cut toward zero and held within 64 bits.
+struct PixelBox {
+    std::int64_t minX = 0;
+    std::int64_t minY = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+
+    bool operator==(const PixelBox&) const = default;
 };
 
 // A corridor drawn square by square (grid units).
@@ -168,6 +194,8 @@ struct RenderedMap {
     model::MapType mapType = model::MapType::Dungeon;
     model::LabelStyle labelStyle = model::LabelStyle::Legend;
     model::BackgroundStyle background = model::BackgroundStyle::Hatch;
+    // Beside their rooms in the order they are stacked and drawn: by room name, then side name (both
+    // in character code order), then as the description lists them.
     std::vector<RenderedNote> notes;
     std::vector<RenderedWall> walls;
     std::vector<RenderedStairway> stairways;
@@ -181,6 +209,10 @@ struct RenderedMap {
     // against the rooms and corridor pieces of the same layer, as each layer is drawn in a group of
     // its own. Only layers with free corridors have an entry.
     std::map<std::optional<std::string>, Passages::Network> passages;
+    // What the picture takes (settled by withPicture): the plan is the map's box with the frame's
+    // margin around it and the legend's rows below it; the picture is the plan grown over every note.
+    PixelBox plan;
+    PixelBox picture;
 
     // The passages of one layer; none when it has no free corridors.
     const Passages::Network& passagesOf(const std::optional<std::string>& layer) const;

@@ -42,12 +42,6 @@ inline constexpr const char* labelHalo =
 inline constexpr double charWidth = 0.55;
 inline constexpr double minLabelSize = 6.0;
 inline constexpr std::int32_t legendPadding = 6;
-inline constexpr std::int32_t noteWidth = 160;
-inline constexpr std::int32_t noteGap = 30;
-inline constexpr std::int32_t noteSpacing = 10;
-inline constexpr std::int32_t notePadding = 6;
-inline constexpr std::int32_t noteLineHeight = 13;
-inline constexpr std::int32_t noteWrap = 22;
 const furniture::MapFurniture::Style& furnitureStyle();
 
 using ViewBox = furniture::MapFurniture::ViewBox;
@@ -130,14 +124,12 @@ std::string freeCorridorFloor(const dungeon::Passages::Network& network);
 std::string freeCorridorWalls(const dungeon::Passages::Network& network);
 
 // ── Document (frame, layers, furniture) ──
+// The picture's view box and the plan's, as the layout settled them.
 ViewBox viewBox(const dungeon::RenderedMap& map);
-// The box of the map's own area with its margin and the legend below it, before the notes.
 ViewBox mapBox(const dungeon::RenderedMap& map);
 // About the length of the map's document, a little over for most maps: the buffer it is written into
 // is made that large up front, so it is neither grown and copied on the way nor much too large.
 std::size_t estimatedSize(const dungeon::RenderedMap& map);
-double legendHeight(const dungeon::RenderedMap& map);
-ViewBox fitNoteBoxes(const dungeon::RenderedMap& map, const ViewBox& box);
 const std::string& defs();
 std::string background(const ViewBox& box, model::BackgroundStyle style);
 std::string body(const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box, bool annotate);
@@ -297,17 +289,6 @@ std::string stepWidth(double t);
 std::string stepLine(double x1, double y1, double x2, double y2, double t);
 
 // ── Labels, legend, note boxes ──
-struct NoteBox {
-    double x = 0.0;
-    double y = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-    std::vector<std::string> lines;
-    support::Vec2 anchor;
-    support::Vec2 attach;
-
-    bool operator==(const NoteBox&) const = default;
-};
 model::LabelStyle effectiveLabelStyle(const dungeon::RenderedMap& map, const dungeon::RenderedRoom& room);
 std::vector<const dungeon::RenderedRoom*> legendRooms(const dungeon::RenderedMap& map);
 std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend);
@@ -319,9 +300,6 @@ std::vector<std::string> wrapLabel(double available, const dungeon::RenderedRoom
 bool labelFits(double available, double availableHeight, const dungeon::RenderedRoom& box, double size);
 std::string legend(const dungeon::RenderedMap& map);
 void legend(BlockWriter& out, const dungeon::RenderedMap& map);
-std::vector<NoteBox> noteBoxes(const dungeon::RenderedMap& map);
-std::pair<NoteBox, double> noteBoxAt(const dungeon::RenderedRoom& room, const dungeon::RenderedNote& note, double offset);
-std::string noteBox(const NoteBox& box);
-std::vector<std::string> wrapNote(const std::string& text);
+std::string noteBox(const dungeon::NoteBox& box);
 
 } // namespace quorvel::dungeon::SvgStringRenderer

@@ -80,6 +80,7 @@ dungeon::RenderedMap withoutElements(const dungeon::RenderedMap& m) {
     shell.x = m.x, shell.y = m.y, shell.width = m.width, shell.height = m.height;
     shell.mapType = m.mapType, shell.labelStyle = m.labelStyle, shell.background = m.background;
     shell.compass = m.compass, shell.scale = m.scale, shell.coords = m.coords;
+    shell.plan = m.plan, shell.picture = m.picture;
     return shell;
 }
 
@@ -195,36 +196,15 @@ std::size_t estimatedSize(const dungeon::RenderedMap& m) {
     return std::min(bytes, maxEstimate);
 }
 
-double legendHeight(const dungeon::RenderedMap& map) {
-    const auto n = legendRooms(map).size();
-    if (n == 0) return 0.0;
-    return static_cast<double>(fontSize + 5) * static_cast<double>(n + 1) + 20 + 10;
-}
+namespace {
 
-ViewBox viewBox(const dungeon::RenderedMap& map) { return fitNoteBoxes(map, mapBox(map)); }
+ViewBox viewBoxOf(const dungeon::PixelBox& box) { return ViewBox{box.minX, box.minY, box.width, box.height}; }
 
-ViewBox mapBox(const dungeon::RenderedMap& map) {
-    // 64 bits, as every box the renderer works out: the area check needs a box that is not cut short.
-    const auto whole = [](double v) { return support::saturateToInt64(v); };
-    return ViewBox{whole(map.x - 60), whole(map.y - 60), whole(map.width + 120),
-                   whole(map.height + 120 + legendHeight(map))};
-}
+} // namespace
 
-ViewBox fitNoteBoxes(const dungeon::RenderedMap& map, const ViewBox& box) {
-    const std::vector<NoteBox> boxes = noteBoxes(map);
-    if (boxes.empty()) return box;
-    double left = static_cast<double>(box.minX), top = static_cast<double>(box.minY);
-    double right = static_cast<double>(box.minX) + static_cast<double>(box.width);
-    double bottom = static_cast<double>(box.minY) + static_cast<double>(box.height);
-    for (const NoteBox& b : boxes) {
-        left = std::min(left, b.x);
-        top = std::min(top, b.y);
-        right = std::max(right, b.x + b.width);
-        bottom = std::max(bottom, b.y + b.height);
-    }
-    const auto whole = [](double v) { return support::saturateToInt64(v); };
-    return ViewBox{whole(left), whole(top), whole(right - left), whole(bottom - top)};
-}
+ViewBox viewBox(const dungeon::RenderedMap& map) { return viewBoxOf(map.picture); }
+
+ViewBox mapBox(const dungeon::RenderedMap& map) { return viewBoxOf(map.plan); }
 
 std::optional<std::string> tooFarToDraw(const dungeon::RenderedMap& map) {
     using furniture::MapFurniture::withinDrawnArea;
@@ -279,7 +259,7 @@ void body(BlockWriter& out, const dungeon::RenderedMap& m, icons::IconFetcher& i
     legend(parts.next(), m);
     {
         PieceWriter notes(parts.next());
-        for (const NoteBox& b : noteBoxes(m)) notes.next() << noteBox(b);
+        for (const dungeon::RenderedNote& note : m.notes) notes.next() << noteBox(note.box);
     }
     for (const std::string& piece : {gridCoordinates(m, box), scaleBar(m, box), compass(m, box)}) {
         if (!piece.empty()) parts.next() << piece;

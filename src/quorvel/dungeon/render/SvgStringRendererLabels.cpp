@@ -1,4 +1,4 @@
-// Room labels, the legend below the map and the note boxes beside rooms.
+// Room labels, the legend below the map and the note boxes beside rooms, where the layout put them.
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/furniture/SvgText.hpp"
@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace quorvel::dungeon::SvgStringRenderer {
 
@@ -186,92 +185,7 @@ void legend(BlockWriter& out, const dungeon::RenderedMap& map) {
     }
 }
 
-std::vector<std::string> wrapNote(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string current;
-    std::size_t currentLength = 0;
-    for (std::string_view word : support::splitAtWhiteSpace(support::trimControlAndSpace(text))) {
-        const std::size_t len = support::codePointCount(word);
-        if (current.empty()) {
-            current = word;
-            currentLength = len;
-        } else if (currentLength + len + 1 > static_cast<std::size_t>(noteWrap)) {
-            lines.push_back(std::move(current));
-            current = word;
-            currentLength = len;
-        } else {
-            current += ' ';
-            current += word;
-            currentLength += len + 1;
-        }
-    }
-    if (!current.empty()) lines.push_back(std::move(current));
-    if (lines.empty()) lines.emplace_back();
-    return lines;
-}
-
-std::pair<NoteBox, double> noteBoxAt(const RenderedRoom& room, const dungeon::RenderedNote& note, double offset) {
-    std::vector<std::string> lines = wrapNote(note.text);
-    const double height = static_cast<double>(lines.size()) * noteLineHeight + 2 * notePadding;
-    const double cx = room.x + room.width * 0.5, cy = room.y + room.height * 0.5;
-    NoteBox box;
-    box.width = noteWidth;
-    box.height = height;
-    double advance = 0;
-    switch (note.side) {
-        case model::WallSide::West:
-            box.x = room.x - noteGap - noteWidth;
-            box.y = cy - height * 0.5 + offset;
-            box.anchor = {room.x, cy + offset};
-            box.attach = {box.x + noteWidth, box.y + height * 0.5};
-            advance = noteSpacing + height;
-            break;
-        case model::WallSide::East:
-            box.x = noteGap + (room.x + room.width);
-            box.y = cy - height * 0.5 + offset;
-            box.anchor = {room.x + room.width, cy + offset};
-            box.attach = {box.x, box.y + height * 0.5};
-            advance = noteSpacing + height;
-            break;
-        case model::WallSide::North:
-            box.x = cx - noteWidth * 0.5 + offset;
-            box.y = room.y - noteGap - height;
-            box.anchor = {cx + offset, room.y};
-            box.attach = {box.x + 80, box.y + height};
-            advance = noteSpacing + noteWidth;
-            break;
-        case model::WallSide::South:
-            box.x = cx - noteWidth * 0.5 + offset;
-            box.y = noteGap + (room.y + room.height);
-            box.anchor = {cx + offset, room.y + room.height};
-            box.attach = {box.x + 80, box.y};
-            advance = noteSpacing + noteWidth;
-            break;
-    }
-    box.lines = std::move(lines);
-    return {std::move(box), advance};
-}
-
-std::vector<NoteBox> noteBoxes(const dungeon::RenderedMap& map) {
-    // Ordered by room name, then side name, both in character code order.
-    std::map<std::pair<std::string, std::string_view>, std::vector<std::size_t>> groups;
-    for (std::size_t i = 0; i < map.notes.size(); ++i) {
-        groups[{map.notes[i].room.name, model::name(map.notes[i].side)}].push_back(i);
-    }
-    std::vector<NoteBox> out;
-    for (const auto& [key, indices] : groups) {
-        const RenderedRoom& room = map.notes[indices.front()].room;
-        double offset = 0.0;
-        for (std::size_t i : indices) {
-            auto [box, advance] = noteBoxAt(room, map.notes[i], offset);
-            out.push_back(std::move(box));
-            offset += advance;
-        }
-    }
-    return out;
-}
-
-std::string noteBox(const NoteBox& b) {
+std::string noteBox(const dungeon::NoteBox& b) {
     std::vector<std::string> parts;
     parts.push_back("<line x1=\"" + intText(b.attach.x) + "\" y1=\"" + intText(b.attach.y) + "\" x2=\"" +
                     intText(b.anchor.x) + "\" y2=\"" + intText(b.anchor.y) + "\" stroke=\"" + ink +
