@@ -1,7 +1,8 @@
 // libFuzzer target: hexcrawl bodies from text to SVG, also with layers drawn apart and some hidden.
 #include "FuzzChecks.hpp"
 
-#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
 
 #include <cstdio>
 #include <cstdlib>

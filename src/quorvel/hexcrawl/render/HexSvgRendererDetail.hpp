@@ -81,7 +81,6 @@ HexcrawlMap normalizeMap(const HexcrawlMap& map, const std::optional<LayerSet>& 
 std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes);
 Hex mergeHex(const Hex& earlier, const Hex& later);
 std::vector<HexEdge> dedupeEdges(const std::vector<Hex>& hexes, const std::vector<HexEdge>& edges);
-std::vector<std::string> layerNames(const HexcrawlMap& map);
 // The pixel area that hexes and route step ends cover, before the margins.
 struct Extent {
     double minX = std::numeric_limits<double>::infinity();
