@@ -222,11 +222,12 @@ TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
     const RenderedRoom a = placed("a", 0, 0, 90, 90);
     const RenderedRoom b = placed("b", 300, 0, 90, 90);
     const model::Connection c = connect("a", "b");
+    std::vector<CorridorRect> pieces;
     const RoomTable blocking({a, placed("c", 150, 0, 60, 90)});
-    EXPECT_EQ(LE::corridorHitCount(c, a, b, blocking), 1);
+    EXPECT_TRUE(LE::corridorHitsAny(c, a, b, blocking, pieces));
     EXPECT_TRUE(LE::corridorBlocked("b", b, std::span(&c, 1), blocking, blocking));
     const RoomTable clear({a, placed("c", 150, 200, 60, 90)});
-    EXPECT_EQ(LE::corridorHitCount(c, a, b, clear), 0);
+    EXPECT_FALSE(LE::corridorHitsAny(c, a, b, clear, pieces));
     EXPECT_FALSE(LE::corridorBlocked("b", b, std::span(&c, 1), clear, clear));
     EXPECT_FALSE(LE::corridorBlocked("b", b, {}, blocking, blocking));
     // Its own rooms may be entered by the 3 px inset, not run through.

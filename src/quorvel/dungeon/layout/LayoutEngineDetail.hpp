@@ -253,8 +253,6 @@ bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candida
 // scratch space the caller reuses from check to check.
 bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& from, const RenderedRoom& to,
                      const RoomsById& others, std::vector<CorridorRect>& pieces);
-int corridorHitCount(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                     const RoomsById& others);
 bool corridorHitsRoom(const model::Connection& connection, const std::vector<CorridorRect>& rects,
                       const RenderedRoom& room);
 

@@ -267,7 +267,6 @@ std::string extentsMessage();
 // Assembly.
 std::optional<std::string> layerOf(const Stmt& statement);
 std::vector<LayerSpec> collectLayers(const Stmts& statements);
-LayerSpec layerSpec(const Stmts& statements, const std::string& name);
 
 // Header.
 std::expected<MapMeta, ParseError> parseHeaderLine(std::string_view line, int lineNumber);

@@ -131,7 +131,6 @@ std::string escape(std::string_view text);
 
 // ---- terrain ----
 // The regions are written straight into the document: the terrain is most of a large picture.
-std::string body(const HexcrawlMap& map, const HexGrid& grid);
 void body(DocumentBuffer& out, const HexcrawlMap& map, const HexGrid& grid);
 void regionFragment(DocumentBuffer& out, const Region& region, bool soft);
 void sharpRegion(DocumentBuffer& out, const Region& region);
