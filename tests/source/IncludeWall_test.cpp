@@ -1,11 +1,12 @@
 // The include wall: the README's table of the source layout says which folders each library may
 // include, the build's library links must say the same, a stage's Detail header belongs to the stage
 // and its tests and benchmarks, and no include climbs out of its folder with "..".
+#include "source/SourceFiles.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -16,18 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path sourceDir = QUORVEL_SOURCE_DIR;
+using quorvel::source::fileText;
+using quorvel::source::sourceDir;
 
 // Folder -> the folders its row lets it include, besides itself.
 using Rows = std::map<std::string, std::set<std::string>>;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::set<std::string> namesIn(const std::string& list) {
     std::set<std::string> names;
