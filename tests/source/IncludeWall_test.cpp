@@ -74,9 +74,13 @@ std::string folderOf(const std::string& header) {
     return header.substr(0, header.rfind('/'));
 }
 
+// The helper headers of tests and benchmarks that include a Detail header, named as they are
+// included ("hexcrawl/parse/HexDslParserTest.hpp"): they carry the inner steps of their folder.
+using Carriers = std::set<std::string>;
+
 // What is wrong with one #include of a file, whose path is relative to the repository; empty when
 // nothing is.
-std::string breach(const Rows& rows, const std::string& file, const std::string& included) {
+std::string breach(const Rows& rows, const Carriers& carriers, const std::string& file, const std::string& included) {
     if (included.find("..") != std::string::npos) return "climbs out of its folder with \"..\"";
     const std::string top = file.substr(0, file.find('/'));
     const std::string directory = folderOf(file);
@@ -84,6 +88,8 @@ std::string breach(const Rows& rows, const std::string& file, const std::string&
     if (top == "src") from = from.substr(std::string("quorvel/").size());
     if (!included.starts_with("quorvel/")) {
         if (top == "src") return "names a header without its folder (quorvel/<folder>/<file>)";
+        if (carriers.contains(included) && folderOf(included) != from)
+            return "brings in the inner steps of " + folderOf(included) + ", which only that stage and its tests see";
         return "";
     }
     const std::string folder = folderOf(included.substr(std::string("quorvel/").size()));
@@ -95,9 +101,17 @@ std::string breach(const Rows& rows, const std::string& file, const std::string&
     return "";
 }
 
-std::vector<std::string> breaches(const Rows& rows) {
+struct Include {
+    std::string file;  // relative to the repository
+    int line;
+    std::string included;
+};
+
+// Every include of our own headers in the tree; those in angle brackets are the system's and the
+// outside libraries', unless ours.
+std::vector<Include> includesOfTheTree() {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-    std::vector<std::string> found;
+    std::vector<Include> found;
     for (const char* top : {"src", "tests", "bench", "fuzz"}) {
         for (const auto& entry : fs::recursive_directory_iterator(sourceDir / top)) {
             const std::string extension = entry.path().extension().string();
@@ -108,13 +122,24 @@ std::vector<std::string> breaches(const Rows& rows) {
             for (std::string line; std::getline(text, line);) {
                 ++number;
                 std::smatch m;
-                // Headers in angle brackets are the system's and the outside libraries', unless ours.
-                if (!std::regex_search(line, m, include) || (m[1] == "<" && !m[2].str().starts_with("quorvel/")))
-                    continue;
-                const std::string why = breach(rows, file, m[2]);
-                if (!why.empty()) found.push_back(file + ":" + std::to_string(number) + ": " + m[2].str() + " " + why);
+                if (std::regex_search(line, m, include) && (m[1] == "\"" || m[2].str().starts_with("quorvel/")))
+                    found.push_back({file, number, m[2]});
             }
         }
+    }
+    return found;
+}
+
+std::vector<std::string> breaches(const Rows& rows) {
+    const std::vector<Include> includes = includesOfTheTree();
+    Carriers carriers;
+    for (const Include& i : includes)
+        if (!i.file.starts_with("src/") && i.file.ends_with(".hpp") && i.included.ends_with("Detail.hpp"))
+            carriers.insert(i.file.substr(i.file.find('/') + 1));
+    std::vector<std::string> found;
+    for (const Include& i : includes) {
+        const std::string why = breach(rows, carriers, i.file, i.included);
+        if (!why.empty()) found.push_back(i.file + ":" + std::to_string(i.line) + ": " + i.included + " " + why);
     }
     return found;
 }
@@ -162,6 +187,8 @@ TEST(IncludeWall, RefusesIncludesAcrossTheWall) {
         {"tests/dungeon/render/Rooms_test.cpp", "quorvel/dungeon/layout/LayoutEngineDetail.hpp",
          "reaches the inner steps of dungeon/layout, which only that stage and its tests see"},
         {"tests/fuzz/FuzzRegression_test.cpp", "../../fuzz/FuzzChecks.hpp", "climbs out of its folder with \"..\""},
+        {"tests/model/DescriptionLines_test.cpp", "hexcrawl/parse/HexDslParserTest.hpp",
+         "brings in the inner steps of hexcrawl/parse, which only that stage and its tests see"},
         // What the rows allow.
         {"src/quorvel/dungeon/render/SvgStringRendererRooms.cpp", "quorvel/dungeon/render/SvgStringRendererDetail.hpp", ""},
         {"src/quorvel/dungeon/render/SvgStringRendererRooms.cpp", "quorvel/dungeon/layout/RenderedMap.hpp", ""},
@@ -169,8 +196,12 @@ TEST(IncludeWall, RefusesIncludesAcrossTheWall) {
         {"tests/dungeon/layout/Corridors_test.cpp", "quorvel/dungeon/layout/LayoutEngineDetail.hpp", ""},
         {"bench/dungeon/layout/layout_bench.cpp", "quorvel/dungeon/layout/LayoutEngineDetail.hpp", ""},
         {"tests/dungeon/render/Rooms_test.cpp", "quorvel/dungeon/parse/DslParser.hpp", ""},
+        {"tests/hexcrawl/parse/HexDslParserZones_test.cpp", "hexcrawl/parse/HexDslParserTest.hpp", ""},
+        {"tests/hexcrawl/render/HexSvgRendererText_test.cpp", "dungeon/render/SvgTestSupport.hpp", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(breach(rows, c.file, c.included), c.why) << c.file << " " << c.included;
+    const Carriers carriers{"hexcrawl/parse/HexDslParserTest.hpp"};
+    for (const Case& c : cases)
+        EXPECT_EQ(breach(rows, carriers, c.file, c.included), c.why) << c.file << " " << c.included;
 }
 
 } // namespace
