@@ -96,6 +96,7 @@ std::string breach(const Rows& rows, const Carriers& carriers, const std::string
     if (!rows.contains(folder)) return "names a folder that is not in the table";
     if (included.ends_with("Detail.hpp") && from != folder)
         return "reaches the inner steps of " + folder + ", which only that stage and its tests see";
+    if (top == "src" && !rows.contains(from)) return "is in " + from + ", a folder that is not in the table";
     if (top == "src" && from != folder && !rows.at(from).contains(folder))
         return "includes " + folder + ", which is not in the row of " + from;
     return "";
