@@ -225,11 +225,8 @@ TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
     std::vector<CorridorRect> pieces;
     const RoomTable blocking({a, placed("c", 150, 0, 60, 90)});
     EXPECT_TRUE(LE::corridorHitsAny(c, a, b, blocking, pieces));
-    EXPECT_TRUE(LE::corridorBlocked("b", b, std::span(&c, 1), blocking, blocking));
     const RoomTable clear({a, placed("c", 150, 200, 60, 90)});
     EXPECT_FALSE(LE::corridorHitsAny(c, a, b, clear, pieces));
-    EXPECT_FALSE(LE::corridorBlocked("b", b, std::span(&c, 1), clear, clear));
-    EXPECT_FALSE(LE::corridorBlocked("b", b, {}, blocking, blocking));
     // Its own rooms may be entered by the 3 px inset, not run through.
     EXPECT_FALSE(LE::corridorHitsRoom(c, {{87, 30, 216, 30, true, false}}, a));
     EXPECT_TRUE(LE::corridorHitsRoom(c, {{70, 30, 216, 30, true, false}}, a));

@@ -319,15 +319,7 @@ TEST(SvgDocument, NoGroupWithoutLayeredElements) {
 }
 
 TEST(SvgDocument, AnnotateAddsDataAttributes) {
-    EXPECT_EQ(S::withDataAttribute(std::string("<rect x=\"1\"/>"), true, [] { return std::string("data-room=\"A\""); }),
-              "<rect data-room=\"A\" x=\"1\"/>");
-    bool computed = false;
-    EXPECT_EQ(S::withDataAttribute(std::string("<path d=\"M0 0\"/>"), false, [&] {
-                  computed = true;
-                  return std::string();
-              }),
-              "<path d=\"M0 0\"/>");
-    EXPECT_FALSE(computed);
+    EXPECT_EQ(S::insertAttribute("<rect x=\"1\"/>", "data-room=\"A\""), "<rect data-room=\"A\" x=\"1\"/>");
 
     auto m = emptyMap();
     auto r = room("A&B", 0, 0, 60, 60, model::RoomShape::Circular{});

@@ -348,16 +348,4 @@ bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& fr
     return false;
 }
 
-bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const model::Connection> connections, const RoomsById& placedById,
-                     const RoomsById& others) {
-    std::vector<CorridorRect> pieces;
-    for (const model::Connection& c : connections) {
-        const RenderedRoom& from = c.from == candidateId ? candidate : placedById.at(c.from);
-        const RenderedRoom& to = c.to == candidateId ? candidate : placedById.at(c.to);
-        if (corridorHitsAny(c, from, to, others, pieces)) return true;
-    }
-    return false;
-}
-
 } // namespace quorvel::dungeon::LayoutEngine

@@ -245,9 +245,6 @@ std::vector<CorridorRect> corridorPiece(Axis along, double start, double across,
 std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects,
                                       std::span<const RenderedRoom* const> rooms);
 CorridorRect trimRectAtDisc(const CorridorRect& rect, const RenderedRoom& room);
-bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const model::Connection> connections, const RoomsById& placedById,
-                     const RoomsById& others);
 // Whether the corridor of the connection between from and to (placed or candidate rooms) would cut
 // a room: one of its own by more than 8 px on both axes, any other by more than 1 px. pieces is
 // scratch space the caller reuses from check to check.

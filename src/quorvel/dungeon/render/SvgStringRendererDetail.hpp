@@ -151,20 +151,12 @@ std::string gridCoordinates(const dungeon::RenderedMap& map, const ViewBox& box)
 std::string scaleBar(const dungeon::RenderedMap& map, const ViewBox& box);
 std::string compass(const dungeon::RenderedMap& map, const ViewBox& box);
 std::vector<std::int32_t> cellRange(double start, double length);
-// Puts the attribute after the element name of the fragment's first tag, only in annotate mode.
-template <typename Attribute>
-std::string withDataAttribute(std::string fragment, bool annotate, Attribute attribute);
+// Puts the attribute after the element name of the fragment's first tag (annotate mode).
 std::string insertAttribute(const std::string& fragment, const std::string& attribute);
 std::string roomAttribute(const dungeon::RenderedRoom& room);
 std::string doorKey(const dungeon::RenderedDoor& door, bool earlierSameConnection);
 std::string doorAttribute(const dungeon::RenderedDoor& door, bool earlierSameConnection);
 LegendNumbering legendNumbering(const dungeon::RenderedMap& map);
-
-template <typename Attribute>
-std::string withDataAttribute(std::string fragment, bool annotate, Attribute attribute) {
-    if (!annotate) return fragment;  // handed on as it is, not copied
-    return insertAttribute(fragment, attribute());
-}
 
 // ── Rooms ──
 std::string roomFill(const dungeon::RenderedRoom& room);

@@ -145,7 +145,6 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix);
 std::string borders(const HexcrawlMap& map, const HexGrid& grid);
 std::vector<std::string> countryLabels(const HexcrawlMap& map);
 std::string bandColor(std::string_view a, std::string_view b);
-double countryLineWidth(const HexcrawlMap& map, const std::optional<std::string>& country);
 std::string countryLabel(const HexcrawlMap& map, const std::string& country, Vec2 position);
 
 // ---- roads, rivers and paths ----
