@@ -139,9 +139,11 @@ TEST(Corridors, BothAxesRouteAlike) {
         c.fromDoor.position = k.fromShift;
         c.toDoor = model::DoorSpec{std::nullopt, model::DoorType::Open, model::DoorSwing::Default, k.toShift, false};
         const RenderedRoom a2 = mirrored(k.a), b2 = mirrored(k.b);
-        Rects flipped;
-        for (const CorridorRect& r : LE::rectsAlong(c, k.a, k.b, k.centreLine, LE::Axis::X)) flipped.push_back(mirrored(r));
-        EXPECT_EQ(LE::rectsAlong(c, a2, b2, k.centreLine, LE::Axis::Y), flipped) << k.a.x;
+        Rects across, upright, flipped;
+        LE::appendRectsAlong(across, c, k.a, k.b, k.centreLine, LE::Axis::X);
+        LE::appendRectsAlong(upright, c, a2, b2, k.centreLine, LE::Axis::Y);
+        for (const CorridorRect& r : across) flipped.push_back(mirrored(r));
+        EXPECT_EQ(upright, flipped) << k.a.x;
         const auto doors = LE::straightDoors(c, k.a, k.b, LE::Shape{LE::Shape::Horizontal{k.centreLine}});
         const auto mirrorDoors = LE::straightDoors(c, a2, b2, LE::Shape{LE::Shape::Vertical{k.centreLine}});
         ASSERT_EQ(mirrorDoors.size(), 2u);

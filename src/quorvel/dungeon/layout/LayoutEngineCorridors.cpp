@@ -141,13 +141,6 @@ std::vector<CorridorRect> corridorPiece(Axis along, double start, double across,
     return out;
 }
 
-std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                                     double centreLine, Axis along) {
-    std::vector<CorridorRect> out;
-    appendRectsAlong(out, connection, a, b, centreLine, along);
-    return out;
-}
-
 void appendRectsAlong(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
                       const RenderedRoom& b, double centreLine, Axis along) {
     const AxisGeometry axis{along};

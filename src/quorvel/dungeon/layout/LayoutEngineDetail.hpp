@@ -222,10 +222,7 @@ std::vector<CorridorRect> shapeRects(const model::Connection& connection, const 
 void appendShapeRects(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
                       const RenderedRoom& b, const Shape& shape);
 // The pieces of a corridor along the axis at the centre line: one piece, or a Z of three when the
-// door shifts move its two ends apart.
-std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                                     double centreLine, Axis along);
-// The same pieces appended to out.
+// door shifts move its two ends apart, appended to out.
 void appendRectsAlong(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
                       const RenderedRoom& b, double centreLine, Axis along);
 // The L-shaped route whose first leg leaves a along the given axis.

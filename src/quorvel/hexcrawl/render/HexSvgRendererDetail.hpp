@@ -108,9 +108,8 @@ HexGrid gridFor(const std::vector<Hex>& hexes);
 std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons,
                  const std::vector<LayerTriple>& layers, const std::vector<const HexGrid*>& layerGrids);
 std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id);
-std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
-                                  bool withBorders, const std::string& idSuffix);
-// The same pieces, each handed over as soon as it is drawn.
+// The pieces drawn over the terrain in their order (grid, decorations, country labels and borders,
+// roads, icons, path labels when there are any, hex labels), each handed over as soon as it is drawn.
 void eachOverlay(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons, bool withBorders,
                  const std::string& idSuffix, const std::function<void(std::string)>& take);
 void layerGroup(DocumentBuffer& out, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
