@@ -4,7 +4,7 @@
 // sound), or a description of the fault.
 #include "quorvel/dungeon/parse/DslParser.hpp"
 #include "quorvel/hexcrawl/parse/HexDslParser.hpp"
-#include "quorvel/hexcrawl/render/HexSvgRendererDetail.hpp"
+#include "quorvel/hexcrawl/render/HexSvgRenderer.hpp"
 #include "quorvel/icons/IconFetcher.hpp"
 #include "quorvel/icons/IconSvgParser.hpp"
 #include "quorvel/icons/PictureIcons.hpp"

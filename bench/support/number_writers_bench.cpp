@@ -1,6 +1,5 @@
 // The number writers on the coordinates of a soft-edge map: each writer appended into one text,
 // against the old way of building a string per number and copying it in. Numbers per second.
-#include "quorvel/hexcrawl/render/TerrainBleedDetail.hpp"
 #include "quorvel/support/LocaleFree.hpp"
 #include "quorvel/support/Numbers.hpp"
 
@@ -54,18 +53,6 @@ void ShortestDoubleThroughAString(benchmark::State& state) {
     appendAll(state, [](std::string& out, double x) { out += support::shortestDouble(x); });
 }
 
-// The warping noise, asked along a line of contour points.
-void ValueNoise(benchmark::State& state) {
-    const std::vector<double>& values = coordinates();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (std::size_t i = 0; i + 1 < values.size(); ++i)
-            sum += hexcrawl::TerrainBleed::noise(values[i] * 0.01, values[i + 1] * 0.01);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size() - 1));
-}
-
 } // namespace
 
 BENCHMARK(OneDecimalAppended);
@@ -74,4 +61,3 @@ BENCHMARK(TwoDecimalsAppended);
 BENCHMARK(FixedOneDecimalAppended);
 BENCHMARK(ShortestDoubleAppended);
 BENCHMARK(ShortestDoubleThroughAString);
-BENCHMARK(ValueNoise);

@@ -1,6 +1,6 @@
 // Replays the inputs the fuzzers found (tests/data/fuzz/) and the fuzzers' seeds (fuzz/corpus/) through
 // the fuzzers' own checks, so every fixed finding stays fixed in the normal build.
-#include "../../fuzz/FuzzChecks.hpp"
+#include "FuzzChecks.hpp"
 
 #include <gtest/gtest.h>
 

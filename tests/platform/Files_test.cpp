@@ -20,9 +20,7 @@ TEST(Files, WriteThenReadBytesExactly) {
     ASSERT_TRUE(writeTextFile(dir / "f.txt", "short"));
     EXPECT_EQ(readFile(dir / "f.txt").value(), "short");
     EXPECT_TRUE(exists(dir / "f.txt"));
-    EXPECT_TRUE(isRegularFile(dir / "f.txt"));
     EXPECT_TRUE(exists(dir.path().string()));
-    EXPECT_FALSE(isRegularFile(dir.path().string()));
 }
 
 TEST(Files, FailuresAreMessagesNamingThePath) {
@@ -36,7 +34,6 @@ TEST(Files, FailuresAreMessagesNamingThePath) {
     EXPECT_THAT(unwritable.error(), HasSubstr("Cannot write "));
     EXPECT_FALSE(writeTextFile("/dev/full", "x"));  // a full device must not look like success
     EXPECT_FALSE(exists(dir / "nope.txt"));
-    EXPECT_TRUE(removeFile(dir / "nope.txt"));
 }
 
 TEST(Files, CreateDirectoriesMakesParents) {

@@ -155,7 +155,7 @@ TEST(ProcessTimeLimit, AProgramPastItsLimitIsKilledWithEverythingItStarted) {
         const pid_t child = pidIn(dir / "child");
         ASSERT_GT(child, 0);
         EXPECT_TRUE(becomesGone(child)) << "the program's own child outlived it";
-        removeFile(dir / "child");
+        std::filesystem::remove(dir / "child");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "quorvel/run/DrawMap.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,5 @@ TEST(Roads, MapsThatWouldDrawTooMuchAreRefused) {
     map.corridors.push_back(corridor);
     EXPECT_EQ(run::drawnSpan(map), 11 + 4);
     map.rooms[0].width = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(run::drawnSpan(map), run::maxDrawnSpan + 1);
+    EXPECT_EQ(run::drawnSpan(map), model::DungeonLimits::maxDrawnSpan + 1);
 }

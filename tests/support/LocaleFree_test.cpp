@@ -101,7 +101,7 @@ TEST(LocaleFreeFormat, MarkAfterANonNumberIsAProgrammingError) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "not a number: abc");
     }
-    EXPECT_THROW(LocaleFree::formatArgument(FormatArg(false), 1), std::invalid_argument);
+    EXPECT_THROW(LocaleFree::format({"", "%.1f"}, {FormatArg(false)}), std::invalid_argument);
 }
 
 TEST(LocaleFreeCase, KeywordsAndFullMappings) {

@@ -121,12 +121,11 @@ TEST(NumberWriters, ShortestDigitsSpellTheValue) {
     }
 }
 
-TEST(NumberWriters, QuickTruncAndFloorAreTheLibmOnes) {
+TEST(NumberWriters, QuickFloorIsTheLibmOne) {
     const auto same = [](double a, double b) {
         return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
     for (double x : table()) {
-        ASSERT_TRUE(same(quickTrunc(x), std::trunc(x))) << std::bit_cast<std::uint64_t>(x);
         ASSERT_TRUE(same(quickFloor(x), std::floor(x))) << std::bit_cast<std::uint64_t>(x);
     }
 }

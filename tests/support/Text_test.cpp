@@ -46,7 +46,7 @@ TEST(CodePoints, CountsAndCuts) {
     EXPECT_EQ(firstCodePoints("é😀x", 2), "é😀");
     EXPECT_EQ(firstCodePoints("ab", 40), "ab");
     EXPECT_EQ(fromUtf16(toUtf16("a😀é")), "a😀é");
-    EXPECT_EQ(toUtf8(toCodePoints("ü😀")), "ü😀");
+    EXPECT_EQ(toCodePoints("ü😀"), U"ü😀");
     EXPECT_EQ(fromUtf16(u"\xD800x"), "\uFFFDx");
 }
 

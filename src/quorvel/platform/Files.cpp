@@ -109,15 +109,6 @@ bool exists(const std::string& path) {
     return fs::exists(path, error);
 }
 
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-bool removeFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
 std::string temporaryFolder() {
     std::error_code error;
     fs::path folder = fs::temp_directory_path(error);

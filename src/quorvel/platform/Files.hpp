@@ -27,10 +27,6 @@ bool sameFile(const std::string& input, const std::string& output);
 bool sameOpenFile(int descriptor, const std::string& output);
 
 bool exists(const std::string& path);
-bool isRegularFile(const std::string& path);
-
-// Deletes a file; one that is already gone is not an error.
-bool removeFile(const std::string& path);
 
 // The system's temporary folder.
 std::string temporaryFolder();

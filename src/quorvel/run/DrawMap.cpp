@@ -2,6 +2,7 @@
 
 #include "quorvel/dungeon/parse/DslParser.hpp"
 #include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 #include "quorvel/model/MapKind.hpp"
 #include "quorvel/dungeon/generate/DungeonGenerator.hpp"
 #include "quorvel/dungeon/layout/DrawnExtent.hpp"
@@ -28,10 +29,10 @@ std::expected<std::string, std::string> dungeonRoad(const std::string& text, ico
     // Generated rooms take the place of the request before the layout, so they count as the map's own
     // rooms (free walls may cut them). The layout stops as soon as the rooms and corridors pass the
     // limit; the whole map is checked once more.
-    dungeon::DrawnExtent extent(maxDrawnSpan);
+    dungeon::DrawnExtent extent(model::DungeonLimits::maxDrawnSpan);
     const auto rendered =
         dungeon::LayoutEngine::layout(dungeon::DungeonGenerator::withGeneratedRooms(std::move(*parsed)), extent);
-    if (!rendered || drawnSpan(*rendered) > maxDrawnSpan) return std::unexpected(tooLargeMessage());
+    if (!rendered || drawnSpan(*rendered) > model::DungeonLimits::maxDrawnSpan) return std::unexpected(tooLargeMessage());
     if (auto tooFar = dungeon::SvgStringRenderer::tooFarToDraw(*rendered)) return std::unexpected(std::move(*tooFar));
     return dungeon::SvgStringRenderer::render(*rendered, fetcher, std::nullopt, false);
 }
@@ -39,7 +40,7 @@ std::expected<std::string, std::string> dungeonRoad(const std::string& text, ico
 } // namespace
 
 std::int64_t drawnSpan(const dungeon::RenderedMap& map) {
-    dungeon::DrawnExtent extent(maxDrawnSpan);
+    dungeon::DrawnExtent extent(model::DungeonLimits::maxDrawnSpan);
     extent.add(map.width, map.height);
     for (const auto& room : map.rooms) extent.add(room.width, room.height);
     for (const auto& corridor : map.corridors)
@@ -48,7 +49,7 @@ std::int64_t drawnSpan(const dungeon::RenderedMap& map) {
 }
 
 std::string tooLargeMessage() {
-    return "The map is too large to draw: its rooms and corridors span more than " + std::to_string(maxDrawnSpan) +
+    return "The map is too large to draw: its rooms and corridors span more than " + std::to_string(model::DungeonLimits::maxDrawnSpan) +
            " squares";
 }
 

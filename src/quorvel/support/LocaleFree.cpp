@@ -108,12 +108,6 @@ void appendArgument(std::string& out, const FormatArg& arg, int n) {
     throw std::invalid_argument("not a number: " + ordinaryText(arg));
 }
 
-std::string formatArgument(const FormatArg& arg, int n) {
-    std::string out;
-    appendArgument(out, arg, n);
-    return out;
-}
-
 void appendPart(std::string& out, const FormatArg& arg, std::string_view part) {
     // Cheap pre-test: a part that does not start with '%' can never match the pattern.
     if (!part.empty() && part.front() == '%') {

@@ -55,10 +55,8 @@ void appendPart(std::string& out, const FormatArg& arg, std::string_view part);
 // texts as they are, "true"/"false", a character as itself.
 std::string ordinaryText(const FormatArg& arg);
 void appendOrdinaryText(std::string& out, const FormatArg& arg);
-
-// formatDecimals of a number or character (its code value); throws std::invalid_argument
-// "not a number: <text>" for anything else.
-std::string formatArgument(const FormatArg& arg, int n);
+// The text of a number or character (its code value) with n decimals; throws
+// std::invalid_argument "not a number: <text>" for anything else.
 void appendArgument(std::string& out, const FormatArg& arg, int n);
 
 // Fixed-point text with n decimals (1 or 2), rounding half up on the digits of the shortest decimal

@@ -52,14 +52,10 @@ std::int32_t wrapToInt32(std::int64_t value);
 // From 2^52 on every double is a whole number; below it the whole part fits a 64-bit integer.
 inline constexpr double allDoublesWhole = 0x1p52;
 
-// std::trunc and std::floor, bit for bit (signed zeros, NaN and infinities too), without the call
-// into the maths library they cost on a plain x86-64 build (no SSE4.1 rounding instruction): below
-// 2^52 the truncating conversion to a 64-bit integer is exact, and the result carries the sign of
-// its argument. Inline because the noise of soft maps calls them millions of times.
-inline double quickTrunc(double t) {
-    if (!(std::fabs(t) < allDoublesWhole)) return std::trunc(t);
-    return std::copysign(static_cast<double>(static_cast<std::int64_t>(t)), t);
-}
+// std::floor, bit for bit (signed zeros, NaN and infinities too), without the call into the maths
+// library it costs on a plain x86-64 build (no SSE4.1 rounding instruction): below 2^52 the
+// truncating conversion to a 64-bit integer is exact, and the result carries the sign of its
+// argument. Inline because the noise of soft maps calls it millions of times.
 inline double quickFloor(double t) {
     if (!(std::fabs(t) < allDoublesWhole)) return std::floor(t);
     const double towardZero = static_cast<double>(static_cast<std::int64_t>(t));

@@ -51,16 +51,16 @@ std::string translatePattern(std::string_view p, Spaces spaces) {
     return out;
 }
 
-Regex::Regex(std::string_view pattern, RegexOptions options)
-    : translated_(translatePattern(pattern, options.spaces)) {
+Regex::Regex(std::string_view pattern, RegexOptions options) {
+    const std::string translated = translatePattern(pattern, options.spaces);
     RE2::Options o;
     o.set_log_errors(false);
     o.set_encoding(RE2::Options::EncodingUTF8);
     o.set_dot_nl(options.dotAll);
     o.set_case_sensitive(!options.caseInsensitive);
     o.set_max_mem(64 << 20);
-    re_ = std::make_unique<re2::RE2>(translated_, o);
-    if (!re_->ok()) throw std::invalid_argument("bad pattern '" + translated_ + "': " + re_->error());
+    re_ = std::make_unique<re2::RE2>(translated, o);
+    if (!re_->ok()) throw std::invalid_argument("bad pattern '" + translated + "': " + re_->error());
 }
 
 Regex::~Regex() = default;

@@ -50,11 +50,7 @@ public:
     // Every non-overlapping match, left to right (an empty match advances one character).
     std::vector<Match> searchAll(std::string_view text) const;
 
-    // The pattern as handed to RE2, after translation (for tests).
-    const std::string& translated() const { return translated_; }
-
 private:
-    std::string translated_;
     std::unique_ptr<re2::RE2> re_;
 };
 

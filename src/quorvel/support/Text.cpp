@@ -177,13 +177,6 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string toUtf8(std::u32string_view cps) {
-    std::string out;
-    out.reserve(cps.size());
-    for (char32_t c : cps) appendUtf8(out, c);
-    return out;
-}
-
 std::size_t codePointCount(std::string_view s) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < s.size(); ++n) nextCodePoint(s, i);

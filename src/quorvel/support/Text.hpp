@@ -61,7 +61,6 @@ std::string_view unquote(std::string_view text);
 
 // Code points. Input is expected to be valid UTF-8; a malformed byte counts as one U+FFFD.
 std::u32string toCodePoints(std::string_view utf8);
-std::string toUtf8(std::u32string_view codePoints);
 void appendUtf8(std::string& out, char32_t c);
 std::size_t codePointCount(std::string_view utf8);
 // The first n characters, never cut inside a character.

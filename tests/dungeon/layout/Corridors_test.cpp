@@ -139,9 +139,11 @@ TEST(Corridors, BothAxesRouteAlike) {
         c.fromDoor.position = k.fromShift;
         c.toDoor = model::DoorSpec{std::nullopt, model::DoorType::Open, model::DoorSwing::Default, k.toShift, false};
         const RenderedRoom a2 = mirrored(k.a), b2 = mirrored(k.b);
-        Rects flipped;
-        for (const CorridorRect& r : LE::rectsAlong(c, k.a, k.b, k.centreLine, LE::Axis::X)) flipped.push_back(mirrored(r));
-        EXPECT_EQ(LE::rectsAlong(c, a2, b2, k.centreLine, LE::Axis::Y), flipped) << k.a.x;
+        Rects across, upright, flipped;
+        LE::appendRectsAlong(across, c, k.a, k.b, k.centreLine, LE::Axis::X);
+        LE::appendRectsAlong(upright, c, a2, b2, k.centreLine, LE::Axis::Y);
+        for (const CorridorRect& r : across) flipped.push_back(mirrored(r));
+        EXPECT_EQ(upright, flipped) << k.a.x;
         const auto doors = LE::straightDoors(c, k.a, k.b, LE::Shape{LE::Shape::Horizontal{k.centreLine}});
         const auto mirrorDoors = LE::straightDoors(c, a2, b2, LE::Shape{LE::Shape::Vertical{k.centreLine}});
         ASSERT_EQ(mirrorDoors.size(), 2u);
@@ -222,13 +224,11 @@ TEST(Corridors, CorridorBlockedByRoomsInTheWay) {
     const RenderedRoom a = placed("a", 0, 0, 90, 90);
     const RenderedRoom b = placed("b", 300, 0, 90, 90);
     const model::Connection c = connect("a", "b");
+    std::vector<CorridorRect> pieces;
     const RoomTable blocking({a, placed("c", 150, 0, 60, 90)});
-    EXPECT_EQ(LE::corridorHitCount(c, a, b, blocking), 1);
-    EXPECT_TRUE(LE::corridorBlocked("b", b, std::span(&c, 1), blocking, blocking));
+    EXPECT_TRUE(LE::corridorHitsAny(c, a, b, blocking, pieces));
     const RoomTable clear({a, placed("c", 150, 200, 60, 90)});
-    EXPECT_EQ(LE::corridorHitCount(c, a, b, clear), 0);
-    EXPECT_FALSE(LE::corridorBlocked("b", b, std::span(&c, 1), clear, clear));
-    EXPECT_FALSE(LE::corridorBlocked("b", b, {}, blocking, blocking));
+    EXPECT_FALSE(LE::corridorHitsAny(c, a, b, clear, pieces));
     // Its own rooms may be entered by the 3 px inset, not run through.
     EXPECT_FALSE(LE::corridorHitsRoom(c, {{87, 30, 216, 30, true, false}}, a));
     EXPECT_TRUE(LE::corridorHitsRoom(c, {{70, 30, 216, 30, true, false}}, a));

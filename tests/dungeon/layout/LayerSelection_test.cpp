@@ -30,8 +30,6 @@ TEST(LayerSelection, KeepsUnlayeredAndChosenElements) {
     m.doors = {connectionDoor, freeDoor, layeredFree};
     m.notes = {RenderedNote{a, model::WallSide::East, "n", {}}, RenderedNote{m.rooms[1], model::WallSide::East, "m", {}}};
 
-    const auto none = restrictToLayers(m, std::nullopt);
-    EXPECT_EQ(none, m);
     const auto empty = filterLayers(m, {});
     ASSERT_EQ(empty.rooms.size(), 1u);
     EXPECT_EQ(empty.rooms[0].name, "b");

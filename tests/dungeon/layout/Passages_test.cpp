@@ -111,7 +111,6 @@ TEST(Passages, SidesOntoRoutedCorridorsAreLeftOpen) {
 TEST(Passages, OutlineRoomsCoverOnlyTheSquaresInsideTheOutline) {
     RenderedRoom tri = placed("t", 0, 0, 90, 90, model::RoomShape::Custom{});
     tri.outline = {{0, 0}, {90, 0}, {0, 90}};
-    EXPECT_EQ(Passages::roomCells(tri), (std::set<GridPos>{{0, 0}, {0, 1}, {1, 0}}));
     // Square (0,1) is the room's; (1,1) lies in its box but outside the outline.
     const auto net = Passages::network(mapWith({freeCorridor({{0, 1}, {2, 1}})}, {tri}));
     EXPECT_EQ(net.cells, (std::set<GridPos>{{1, 1}, {2, 1}}));
@@ -119,8 +118,22 @@ TEST(Passages, OutlineRoomsCoverOnlyTheSquaresInsideTheOutline) {
 }
 
 TEST(Passages, CellsOfPiecesRoundToTheGrid) {
-    EXPECT_EQ(Passages::rectCells(CorridorRect{27, 44, 66, 32, true, false}), (std::set<GridPos>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
-    EXPECT_TRUE(Passages::rectCells(CorridorRect{27, 44, 6, 32, true, false}).empty());
+    // A passage down column 0 beside a routed piece: its east sides stay open only onto the squares
+    // the piece rounds to.
+    const auto eastWalls = [](const CorridorRect& piece) {
+        RenderedMap m = mapWith({freeCorridor({{0, 0}, {0, 3}})});
+        RenderedCorridor routed;
+        routed.rects = {piece};
+        m.corridors = {routed};
+        Edges east;
+        for (const Edge& e : Passages::network(m).walls)
+            if (e.x1 == 1 && e.x2 == 1) east.push_back(e);
+        std::sort(east.begin(), east.end(), [](const Edge& a, const Edge& b) { return a.y1 < b.y1; });
+        return east;
+    };
+    EXPECT_EQ(eastWalls(CorridorRect{27, 44, 66, 32, true, false}), (Edges{{1, 0, 1, 1}, {1, 3, 1, 4}}));
+    EXPECT_EQ(eastWalls(CorridorRect{27, 44, 6, 32, true, false}),
+              (Edges{{1, 0, 1, 1}, {1, 1, 1, 2}, {1, 2, 1, 3}, {1, 3, 1, 4}}));
 }
 
 TEST(Passages, MergeEdges) {

@@ -131,8 +131,8 @@ TEST(WindowSpots, ChoosingLayersSettlesThemAnew) {
     m.doors = {door};
     m = withWindowSpots(m);
     EXPECT_EQ(m.rooms[0].windowSpots, std::vector<double>{105});
-    EXPECT_EQ(restrictToLayers(m, LayerSet{"L", "M"}).rooms[0].windowSpots, std::vector<double>{105});
-    EXPECT_EQ(restrictToLayers(m, LayerSet{"L"}).rooms[0].windowSpots, std::vector<double>{75});
+    EXPECT_EQ(filterLayers(m, LayerSet{"L", "M"}).rooms[0].windowSpots, std::vector<double>{105});
+    EXPECT_EQ(filterLayers(m, LayerSet{"L"}).rooms[0].windowSpots, std::vector<double>{75});
 }
 
 TEST(RenderedRoom, AWindowWithoutASettledSpotSitsAtTheMiddleOfItsWall) {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "quorvel/dungeon/parse/DslLimits.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 
 namespace quorvel::dungeon {
 
@@ -76,11 +76,11 @@ TEST(DslParserLimits, PathSquaresInAll) {
 
 TEST(DslParserLimits, ElementCounts) {
     std::string text = "map dungeon\n";
-    for (std::int64_t i = 0; i <= DslParser::maxElements; ++i) text += "room r" + std::to_string(i) + " 1x1\n";
+    for (std::int64_t i = 0; i <= model::DungeonLimits::maxElements; ++i) text += "room r" + std::to_string(i) + " 1x1\n";
     ParseError e = failed(text);
     EXPECT_EQ(e, (ParseError{"room 'r10000': a map holds at most 10000 rooms", 0, 10002, 1, ""}));
     std::string doors = "map dungeon\n";
-    for (std::int64_t i = 0; i <= DslParser::maxElements; ++i) doors += "door: (0,0)-(1,0)\n";
+    for (std::int64_t i = 0; i <= model::DungeonLimits::maxElements; ++i) doors += "door: (0,0)-(1,0)\n";
     EXPECT_EQ(failed(doors).message, "door: a map holds at most 10000 free doors");
 }
 

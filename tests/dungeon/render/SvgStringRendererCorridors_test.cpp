@@ -1,5 +1,6 @@
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
+#include "dungeon/render/DrawnStep.hpp"
 #include "dungeon/render/SvgTestSupport.hpp"
 
 #include <gmock/gmock.h>
@@ -34,7 +35,7 @@ std::vector<std::string> wallsOf(const std::vector<CorridorRect>& all, std::size
 TEST(SvgCorridors, StraightPieceHasTwoFullWalls) {
     const std::vector<CorridorRect> all{{30, 60, 90, 30, true, false}};
     EXPECT_EQ(wallsOf(all, 0), (std::vector<std::string>{hline(30, 120, 60), hline(30, 120, 90)}));
-    EXPECT_EQ(S::corridorFloor(all[0]), "<rect x=\"30\" y=\"60\" width=\"90\" height=\"30\" fill=\"white\"/>");
+    EXPECT_EQ(drawn(S::corridorFloor, all[0]), "<rect x=\"30\" y=\"60\" width=\"90\" height=\"30\" fill=\"white\"/>");
 }
 
 TEST(SvgCorridors, CrossingPiecesOpenEachOther) {
@@ -147,7 +148,7 @@ TEST(SvgCorridors, CorridorGrid) {
     dungeon::RenderedCorridor c;
     c.rects = {CorridorRect{0, 0, 30, 30, true, false}, CorridorRect{30, 0, 90, 30, true, false}};
     m.corridors = {c};
-    EXPECT_EQ(S::corridorGridStep(m),
+    EXPECT_EQ(drawn(S::corridorGridStep, m),
               "<line x1=\"60\" y1=\"0\" x2=\"60\" y2=\"30\" stroke=\"#d8d8d8\" stroke-width=\"0.5\"/>\n"
               "<line x1=\"90\" y1=\"0\" x2=\"90\" y2=\"30\" stroke=\"#d8d8d8\" stroke-width=\"0.5\"/>");
 }

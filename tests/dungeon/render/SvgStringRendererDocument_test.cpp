@@ -200,14 +200,17 @@ TEST(SvgDocument, NestedPieceWritersSeparateOnlyTheirOwnPieces) {
 // Grid lines appended after other text start without a line break of their own, exactly as the
 // grid's own text.
 TEST(SvgDocument, AppendedBoxGridIsTheGridText) {
+    const auto writtenGrid = [](double x, double y, double w, double h) {
+        return S::written([&](furniture::SvgText::BlockWriter& out) { S::boxGrid(out, x, y, w, h); });
+    };
     const std::vector<std::array<double, 4>> boxes = {
         {0, 0, 60, 60}, {0, 0, 30, 30}, {0, 0, 10, 10}, {-45, 15, 120, 31}, {7.5, 3, 90, 0}, {0, 0, NAN, 30}};
     for (const auto& [x, y, w, h] : boxes) {
         std::string out = "<g>";
         S::boxGrid(out, x, y, w, h);
-        EXPECT_EQ(out, "<g>" + S::boxGrid(x, y, w, h)) << x << " " << y << " " << w << " " << h;
+        EXPECT_EQ(out, "<g>" + writtenGrid(x, y, w, h)) << x << " " << y << " " << w << " " << h;
     }
-    EXPECT_EQ(countOf(S::boxGrid(0, 0, 90, 60), "\n"), 2u);  // three lines: two upright, one across
+    EXPECT_EQ(countOf(writtenGrid(0, 0, 90, 60), "\n"), 2u);  // three lines: two upright, one across
 }
 
 // Drawing a choice of layers is drawing the map cut down to them, the layer groups of what is left
@@ -304,15 +307,7 @@ TEST(SvgDocument, NoGroupWithoutLayeredElements) {
 }
 
 TEST(SvgDocument, AnnotateAddsDataAttributes) {
-    EXPECT_EQ(S::withDataAttribute(std::string("<rect x=\"1\"/>"), true, [] { return std::string("data-room=\"A\""); }),
-              "<rect data-room=\"A\" x=\"1\"/>");
-    bool computed = false;
-    EXPECT_EQ(S::withDataAttribute(std::string("<path d=\"M0 0\"/>"), false, [&] {
-                  computed = true;
-                  return std::string();
-              }),
-              "<path d=\"M0 0\"/>");
-    EXPECT_FALSE(computed);
+    EXPECT_EQ(S::insertAttribute("<rect x=\"1\"/>", "data-room=\"A\""), "<rect data-room=\"A\" x=\"1\"/>");
 
     auto m = emptyMap();
     auto r = room("A&B", 0, 0, 60, 60, model::RoomShape::Circular{});

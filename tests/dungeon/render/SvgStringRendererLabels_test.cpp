@@ -1,5 +1,6 @@
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
+#include "dungeon/render/DrawnStep.hpp"
 #include "dungeon/render/SvgTestSupport.hpp"
 #include "quorvel/dungeon/layout/NoteBoxes.hpp"
 
@@ -29,7 +30,7 @@ TEST(SvgLabels, EffectiveStylesAndLegendNumbers) {
     m.labelStyle = LabelStyle::Hidden;
     m.rooms = {labelled("A", LabelStyle::Legend), labelled("B", LabelStyle::Inline, 150), labelled("C", LabelStyle::Legend, 300),
                labelled("D", std::nullopt, 450)};
-    const std::string labels = S::roomLabels(m, S::legendNumbering(m));
+    const std::string labels = drawn(S::roomLabels, m, S::legendNumbering(m));
     EXPECT_EQ(labels,
               "<text x=\"60\" y=\"13\" text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"#1a1a1a\" " + halo +
                   " font-size=\"9\" font-family=\"" + sans + "\" font-weight=\"bold\">1</text>\n"
@@ -44,13 +45,13 @@ TEST(SvgLabels, CorridorsGetNoLabels) {
     dungeon::RenderedCorridor c;
     c.rects = {dungeon::CorridorRect{0, 0, 90, 30, true, false}};
     m.corridors = {c};
-    EXPECT_EQ(S::roomLabels(m, {}), "");
+    EXPECT_EQ(drawn(S::roomLabels, m, S::LegendNumbering{}), "");
 }
 
 TEST(SvgLabels, WrappedLabel) {
     auto r = room("g", 0, 0, 120, 90);
     r.label = "Great Hall of the Ancient Kings";
-    EXPECT_EQ(S::roomLabel(r, 1, LabelStyle::Inline),
+    EXPECT_EQ(drawn(S::roomLabel, r, 1, LabelStyle::Inline),
               "<text text-anchor=\"middle\" dominant-baseline=\"auto\" fill=\"#1a1a1a\" " + halo +
                   " font-size=\"9.0\" font-family=\"" + sans +
                   "\"><tspan x=\"60\" y=\"42.3\">Great Hall of the</tspan><tspan x=\"60\" y=\"52.7\">Ancient Kings</tspan></text>");
@@ -60,15 +61,15 @@ TEST(SvgLabels, LabelsShrinkThenOverflowAtTheSmallestSize) {
     auto r = room("s", 0, 0, 60, 30);
     r.label = "Small Storage Room Beyond";
     // 52 px wide and 22 px high: 9.0, 8.1 and 7.3 need three lines or more; 6.6 fits two.
-    EXPECT_THAT(S::roomLabel(r, 1, LabelStyle::Inline), HasSubstr("font-size=\"6.6\""));
-    EXPECT_THAT(S::roomLabel(r, 1, LabelStyle::Inline), HasSubstr("<tspan x=\"30\" y=\"13.0\">Small Storage</tspan>"));
+    EXPECT_THAT(drawn(S::roomLabel, r, 1, LabelStyle::Inline), HasSubstr("font-size=\"6.6\""));
+    EXPECT_THAT(drawn(S::roomLabel, r, 1, LabelStyle::Inline), HasSubstr("<tspan x=\"30\" y=\"13.0\">Small Storage</tspan>"));
     r.label = "Supercalifragilisticexpialidocious cellar";
-    const std::string tiny = S::roomLabel(r, 1, LabelStyle::Inline);
+    const std::string tiny = drawn(S::roomLabel, r, 1, LabelStyle::Inline);
     EXPECT_THAT(tiny, HasSubstr("font-size=\"6.0\""));
     EXPECT_THAT(tiny, HasSubstr(">Supercalifragilisticexpialidocious</tspan>"));
-    EXPECT_EQ(S::roomLabel(r, 1, LabelStyle::Hidden), "");
+    EXPECT_EQ(drawn(S::roomLabel, r, 1, LabelStyle::Hidden), "");
     r.label = "";
-    EXPECT_THAT(S::roomLabel(r, 1, LabelStyle::Inline), HasSubstr("font-size=\"9\""));
+    EXPECT_THAT(drawn(S::roomLabel, r, 1, LabelStyle::Inline), HasSubstr("font-size=\"9\""));
 }
 
 TEST(SvgLabels, LabelsSitWhereTheLayoutPutThem) {
@@ -78,18 +79,18 @@ TEST(SvgLabels, LabelsSitWhereTheLayoutPutThem) {
     r.outline = {{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}};
     m.rooms = {r};
     // Without a place from the layout the label is centred in the room's box.
-    EXPECT_THAT(S::roomLabels(m, {}), HasSubstr("<text x=\"60\" y=\"48\""));
+    EXPECT_THAT(drawn(S::roomLabels, m, S::LegendNumbering{}), HasSubstr("<text x=\"60\" y=\"48\""));
     m.rooms[0].labelArea = dungeon::LabelArea{0, 0, 120, 30};
-    EXPECT_THAT(S::roomLabels(m, {}), HasSubstr("<text x=\"60\" y=\"18\""));
+    EXPECT_THAT(drawn(S::roomLabels, m, S::LegendNumbering{}), HasSubstr("<text x=\"60\" y=\"18\""));
     m.labelStyle = LabelStyle::Legend;
-    EXPECT_THAT(S::roomLabels(m, S::legendNumbering(m)), HasSubstr("<text x=\"60\" y=\"13\""));
+    EXPECT_THAT(drawn(S::roomLabels, m, S::legendNumbering(m)), HasSubstr("<text x=\"60\" y=\"13\""));
 }
 
 TEST(SvgLabels, Legend) {
     auto m = emptyMap(300, 200);
     m.labelStyle = LabelStyle::Legend;
     m.rooms = {labelled("A", std::nullopt)};
-    const std::string one = S::legend(m);
+    const std::string one = drawn(S::legend, m);
     EXPECT_EQ(one,
               "<rect class=\"legend-box\" x=\"-6\" y=\"205\" width=\"45\" height=\"35\" fill=\"white\" stroke=\"#333\" "
               "stroke-width=\"1\"/>\n<text x=\"0\" y=\"220\" fill=\"#1a1a1a\" " + halo + " font-size=\"10\" font-family=\"" +
@@ -99,9 +100,9 @@ TEST(SvgLabels, Legend) {
     m.rooms.clear();
     for (int i = 0; i < 12; ++i) m.rooms.push_back(labelled("r" + std::to_string(i), std::nullopt));
     m.rooms.back().label = "Treasure room";
-    EXPECT_THAT(S::legend(m), HasSubstr("width=\"110\" height=\"189\""));
+    EXPECT_THAT(drawn(S::legend, m), HasSubstr("width=\"110\" height=\"189\""));
     m.labelStyle = LabelStyle::Inline;
-    EXPECT_EQ(S::legend(m), "");
+    EXPECT_EQ(drawn(S::legend, m), "");
 }
 
 // The boxes are the layout's; the leader, the box and the text lines are drawn where it put them.

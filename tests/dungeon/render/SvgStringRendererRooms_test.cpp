@@ -1,6 +1,7 @@
 #include "quorvel/dungeon/render/SvgStringRendererDetail.hpp"
 
 #include "quorvel/dungeon/layout/DiscGeometry.hpp"
+#include "dungeon/render/DrawnStep.hpp"
 #include "dungeon/render/SvgTestSupport.hpp"
 
 #include <gmock/gmock.h>
@@ -42,9 +43,9 @@ TEST(SvgRooms, BareCustomRoomIsDrawnAsARectangle) {
     auto m = emptyMap();
     m.background = model::BackgroundStyle::ShadowEdge;
     m.rooms = {custom};
-    const std::string shadow = S::shadowEdges(m);
+    const std::string shadow = drawn(S::shadowEdges, m);
     m.rooms = {rect};
-    EXPECT_EQ(shadow, S::shadowEdges(m));
+    EXPECT_EQ(shadow, drawn(S::shadowEdges, m));
 }
 
 TEST(SvgRooms, CircularRoom) {
@@ -91,7 +92,7 @@ TEST(SvgRooms, ContourRoomUsesItsPolygonAndItsBox) {
     auto m = emptyMap();
     m.background = model::BackgroundStyle::ShadowEdge;
     m.rooms = {r};
-    EXPECT_EQ(S::shadowEdges(m),
+    EXPECT_EQ(drawn(S::shadowEdges, m),
               "<rect x=\"60\" y=\"30\" width=\"60\" height=\"30\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>");
 }
 
@@ -126,7 +127,7 @@ TEST(SvgRooms, DiscRooms) {
                                              "\"/></clipPath>\r\n<g clip-path=\"url(#clip-room-q)\"></g>");
     auto m = emptyMap();
     m.rooms = {room("r", 0, 0, 30, 30), north, quarter};
-    EXPECT_EQ(S::discRoomsAgain(m), S::roomFill(north) + "\n" + S::roomFill(quarter));
+    EXPECT_EQ(drawn(S::discRoomsAgain, m), S::roomFill(north) + "\n" + S::roomFill(quarter));
 }
 
 TEST(SvgRooms, ClipIdsAreUniqueAndValid) {
@@ -175,10 +176,10 @@ TEST(SvgRooms, ShadowEdgesOnlyOnShadowEdgeMaps) {
     c.rects = {dungeon::CorridorRect{60, 15, 30, 30, true, false}};
     m.corridors = {c};
     m.background = model::BackgroundStyle::Hatch;
-    EXPECT_EQ(S::shadowEdges(m), "");
+    EXPECT_EQ(drawn(S::shadowEdges, m), "");
     m.background = model::BackgroundStyle::ShadowEdge;
     const std::string band = "\" fill=\"none\" stroke=\"url(#hatch)\" stroke-width=\"30\"/>";
-    EXPECT_EQ(S::shadowEdges(m), "<rect x=\"0\" y=\"0\" width=\"60\" height=\"60" + band +
+    EXPECT_EQ(drawn(S::shadowEdges, m), "<rect x=\"0\" y=\"0\" width=\"60\" height=\"60" + band +
                                      "\n<rect x=\"60\" y=\"15\" width=\"30\" height=\"30" + band);
 }
 

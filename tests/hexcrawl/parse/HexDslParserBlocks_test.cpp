@@ -1,3 +1,5 @@
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+
 #include "hexcrawl/parse/HexDslParserTest.hpp"
 
 namespace quorvel::hexcrawl {
@@ -153,11 +155,11 @@ TEST(HexDslParserBlocks, BlocksMayNestUpToTheLimit) {
         body += std::string(static_cast<std::size_t>(depth), ' ') + "hex 1,1\n";
         return withHeader(body);
     };
-    const HexcrawlMap deep = mapOf(nested(HexDslParser::maxBlockDepth));
+    const HexcrawlMap deep = mapOf(nested(model::HexcrawlLimits::maxBlockDepth));
     ASSERT_EQ(deep.hexes.size(), 1u);
-    EXPECT_EQ(deep.layers.size(), static_cast<std::size_t>(HexDslParser::maxBlockDepth / 2));
-    EXPECT_EQ(errorOf(nested(HexDslParser::maxBlockDepth + 1)),
-              at("country and layer blocks nested too deeply: more than 64 levels", 2 + HexDslParser::maxBlockDepth));
+    EXPECT_EQ(deep.layers.size(), static_cast<std::size_t>(model::HexcrawlLimits::maxBlockDepth / 2));
+    EXPECT_EQ(errorOf(nested(model::HexcrawlLimits::maxBlockDepth + 1)),
+              at("country and layer blocks nested too deeply: more than 64 levels", 2 + model::HexcrawlLimits::maxBlockDepth));
 }
 
 TEST(HexDslParserBlocks, FactorsAndSwitches) {
@@ -181,13 +183,13 @@ TEST(HexDslParserBlocks, FactorsAndSwitches) {
 TEST(HexDslParserBlocks, LimitsOverTheWholeDescription) {
     const HexDslParser::AliasMap aliases;
     HexDslParser::Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, {}};
-    EXPECT_EQ(HexDslParser::spend(doc, 3, HexDslParser::maxTotalHexes, HexDslParser::maxTotalRouteSteps,
-                                  HexDslParser::maxRecordText),
+    EXPECT_EQ(HexDslParser::spend(doc, 3, model::HexcrawlLimits::maxTotalHexes, model::HexcrawlLimits::maxTotalRouteSteps,
+                                  model::HexcrawlLimits::maxRecordText),
               std::nullopt);
     EXPECT_EQ(HexDslParser::spend(doc, 7, 1, 0, 0),
               at("too many hexes: the description would produce more than 1000000", 7));
     HexDslParser::Document steps{aliases, HexAliasIndex(aliases), {}, {}, {}, {}};
-    EXPECT_EQ(HexDslParser::spend(steps, 4, 0, HexDslParser::maxTotalRouteSteps + 1, 0),
+    EXPECT_EQ(HexDslParser::spend(steps, 4, 0, model::HexcrawlLimits::maxTotalRouteSteps + 1, 0),
               at("too many route steps: the description would produce more than 1000000", 4));
     // A long layer name repeated over a big zone would hold gigabytes.
     const std::string longName(1000, 'n');

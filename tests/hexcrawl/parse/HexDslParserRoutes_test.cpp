@@ -1,3 +1,5 @@
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+
 #include "hexcrawl/parse/HexDslParserTest.hpp"
 
 namespace quorvel::hexcrawl {

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+#include "quorvel/hexcrawl/parse/HexDslParser.hpp"
+
+#include <expected>
 
 namespace quorvel::hexcrawl::parsetest {
 

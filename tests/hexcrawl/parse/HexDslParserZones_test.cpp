@@ -1,3 +1,5 @@
+#include "quorvel/hexcrawl/parse/HexDslParserDetail.hpp"
+
 #include "hexcrawl/parse/HexDslParserTest.hpp"
 
 #include "quorvel/hexcrawl/geometry/HexGeometry.hpp"

@@ -75,9 +75,6 @@ TEST(HexSvgRendererBorders, CountryStylesWidenTheirLines) {
     // B's edge sides keep 1.0; casings of both factors come before any border line.
     EXPECT_THAT(b, HasSubstr("<path class=\"border-casing\" d=\""));
     EXPECT_LT(b.rfind("border-casing"), b.find("class=\"border\""));
-    EXPECT_EQ(R::countryLineWidth(map, "A"), 2.0);
-    EXPECT_EQ(R::countryLineWidth(map, "C"), 1.0);
-    EXPECT_EQ(R::countryLineWidth(map, std::nullopt), 1.0);
 
     HexcrawlMap thin = mapOf({inCountry(hex(0, 0), "Thin"), hex(1, 0)});
     thin.countryStyles = {{"Thin", {0.5, 1.0}}};

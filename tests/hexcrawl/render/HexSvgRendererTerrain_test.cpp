@@ -16,7 +16,9 @@ namespace {
 
 std::string bodyOf(const HexcrawlMap& map) {
     const HexGrid grid(map.hexes);
-    return R::body(map, grid);
+    DocumentBuffer out;
+    R::body(out, map, grid);
+    return out.take();
 }
 
 std::vector<Hex> ring(Terrain t) {

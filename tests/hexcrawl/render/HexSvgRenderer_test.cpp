@@ -146,7 +146,8 @@ TEST(HexSvgRendererDocument, WithoutFurnitureTheDocumentEndsWithTheHexLabels) {
 TEST(HexSvgRendererDocument, ThreeBareHexesGiveTwoLineFeedsForIconsAndLabels) {
     const HexcrawlMap map = mapOf({hex(0, 0), hex(1, 0), hex(2, 0)});
     const HexGrid grid(map.hexes);
-    const auto items = R::overlays(map, grid, R::IconTable{}, true, "");
+    std::vector<std::string> items;
+    R::eachOverlay(map, grid, R::IconTable{}, true, "", [&](std::string item) { items.push_back(std::move(item)); });
     ASSERT_EQ(items.size(), 7u);  // no path labels
     EXPECT_EQ(items[2], "");
     EXPECT_EQ(items[3], "");

@@ -1,4 +1,5 @@
 #include "quorvel/dungeon/generate/DungeonGeneratorDetail.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 
 #include <algorithm>
 #include <string>
@@ -59,7 +60,8 @@ std::vector<model::Connection> chainRooms(const std::vector<model::Room>& rooms)
 model::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed) {
     // Only an outside caller can ask for more than a description allows; the area and the number of
     // rooms stay bounded.
-    const int count = std::min(rooms, maxRooms);
+    // Larger requests are treated as the most a description can ask for.
+    const int count = std::min(rooms, model::DungeonLimits::maxRooms);
     Rng rng(seed.value_or(42));
     // Six squares of side per room, in unsigned arithmetic so that a negative count cannot overflow.
     const int side = static_cast<int>(static_cast<std::uint32_t>(6) * static_cast<std::uint32_t>(count));

@@ -12,8 +12,6 @@ namespace quorvel::dungeon::DungeonGenerator {
 // Sides of a generated room, in squares.
 inline constexpr int minSide = 3;
 inline constexpr int maxSide = 8;
-// The most rooms a description can ask for; larger requests are treated as this many.
-inline constexpr int maxRooms = 500;
 
 // Rooms and connections for `rooms` rooms from the seed (42 when absent).
 model::DungeonMapSource::Manual generate(int rooms, std::optional<std::int64_t> seed);

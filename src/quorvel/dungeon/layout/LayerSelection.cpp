@@ -16,10 +16,6 @@ bool layerPasses(const std::optional<std::string>& layer, const LayerSet& set) {
 
 } // namespace
 
-RenderedMap restrictToLayers(const RenderedMap& map, const std::optional<LayerSet>& layers) {
-    if (!layers) return map;
-    return filterLayers(map, *layers);
-}
 
 RenderedMap filterLayers(const RenderedMap& map, const LayerSet& set) {
     RenderedMap out = map;

@@ -12,8 +12,6 @@ namespace quorvel::dungeon {
 
 using LayerSet = std::set<std::string>;
 
-// The map unchanged when no layers are chosen; else filterLayers.
-RenderedMap restrictToLayers(const RenderedMap& map, const std::optional<LayerSet>& layers);
 // Keeps the elements without a layer or of a chosen one; corridors and connection doors only when
 // both their rooms are kept, notes only beside a kept room. The passages and window spots of what is
 // left are laid out anew: a dropped corridor no longer closes a passage wall, a dropped door no

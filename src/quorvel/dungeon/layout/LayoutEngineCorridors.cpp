@@ -63,13 +63,8 @@ int legHits(const std::vector<CorridorRect>& legs, const RenderedRoom& a, const 
     return count;
 }
 
-std::vector<CorridorRect> corridorPieces(const model::Connection& connection, const RenderedRoom& a,
-                                         const RenderedRoom& b) {
-    if (!connection.path.empty()) return pathRects(connection, a, b);
-    return shapeRects(connection, a, b, straightShape(a, b, widthPx(connection)));
-}
-
-// corridorPieces into a buffer the caller reuses.
+// The pieces of the connection's corridor between a and b, as laid out, into a buffer the caller
+// reuses.
 void corridorPiecesInto(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
                         const RenderedRoom& b) {
     out.clear();
@@ -143,13 +138,6 @@ void appendPiece(std::vector<CorridorRect>& out, Axis along, double start, doubl
 std::vector<CorridorRect> corridorPiece(Axis along, double start, double across, double length, double w, bool jog) {
     std::vector<CorridorRect> out;
     appendPiece(out, along, start, across, length, w, jog);
-    return out;
-}
-
-std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                                     double centreLine, Axis along) {
-    std::vector<CorridorRect> out;
-    appendRectsAlong(out, connection, a, b, centreLine, along);
     return out;
 }
 
@@ -340,24 +328,6 @@ bool corridorHitsRoom(const model::Connection& connection, const std::vector<Cor
     return std::any_of(rects.begin(), rects.end(), [&room](const CorridorRect& r) { return legOverlaps(r, room); });
 }
 
-int corridorHitCount(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                     const RoomsById& others) {
-    const std::vector<CorridorRect> pieces = corridorPieces(connection, a, b);
-    int count = (corridorHitsRoom(connection, pieces, a) ? 1 : 0) + (corridorHitsRoom(connection, pieces, b) ? 1 : 0);
-    if (pieces.empty()) return count;
-    SpatialIndex::Box box = boxOf(normalised(pieces.front()));
-    for (const CorridorRect& p : pieces) {
-        const SpatialIndex::Box pb = boxOf(normalised(p));
-        box = SpatialIndex::Box{std::min(box.x0, pb.x0), std::min(box.y0, pb.y0), std::max(box.x1, pb.x1),
-                                std::max(box.y1, pb.y1)};
-    }
-    for (const RenderedRoom* q : others.near(box)) {
-        if (q->name == connection.from || q->name == connection.to) continue;
-        if (corridorHitsRoom(connection, pieces, *q)) ++count;
-    }
-    return count;
-}
-
 bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& from, const RenderedRoom& to,
                      const RoomsById& others, std::vector<CorridorRect>& pieces) {
     corridorPiecesInto(pieces, connection, from, to);
@@ -367,18 +337,6 @@ bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& fr
             return q.name != connection.from && q.name != connection.to && legOverlaps(p, q);
         });
         if (hit) return true;
-    }
-    return false;
-}
-
-bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const model::Connection> connections, const RoomsById& placedById,
-                     const RoomsById& others) {
-    std::vector<CorridorRect> pieces;
-    for (const model::Connection& c : connections) {
-        const RenderedRoom& from = c.from == candidateId ? candidate : placedById.at(c.from);
-        const RenderedRoom& to = c.to == candidateId ? candidate : placedById.at(c.to);
-        if (corridorHitsAny(c, from, to, others, pieces)) return true;
     }
     return false;
 }

@@ -222,10 +222,7 @@ std::vector<CorridorRect> shapeRects(const model::Connection& connection, const 
 void appendShapeRects(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
                       const RenderedRoom& b, const Shape& shape);
 // The pieces of a corridor along the axis at the centre line: one piece, or a Z of three when the
-// door shifts move its two ends apart.
-std::vector<CorridorRect> rectsAlong(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                                     double centreLine, Axis along);
-// The same pieces appended to out.
+// door shifts move its two ends apart, appended to out.
 void appendRectsAlong(std::vector<CorridorRect>& out, const model::Connection& connection, const RenderedRoom& a,
                       const RenderedRoom& b, double centreLine, Axis along);
 // The L-shaped route whose first leg leaves a along the given axis.
@@ -245,16 +242,11 @@ std::vector<CorridorRect> corridorPiece(Axis along, double start, double across,
 std::vector<CorridorRect> trimAtDiscs(std::vector<CorridorRect> rects,
                                       std::span<const RenderedRoom* const> rooms);
 CorridorRect trimRectAtDisc(const CorridorRect& rect, const RenderedRoom& room);
-bool corridorBlocked(const std::string& candidateId, const RenderedRoom& candidate,
-                     std::span<const model::Connection> connections, const RoomsById& placedById,
-                     const RoomsById& others);
 // Whether the corridor of the connection between from and to (placed or candidate rooms) would cut
 // a room: one of its own by more than 8 px on both axes, any other by more than 1 px. pieces is
 // scratch space the caller reuses from check to check.
 bool corridorHitsAny(const model::Connection& connection, const RenderedRoom& from, const RenderedRoom& to,
                      const RoomsById& others, std::vector<CorridorRect>& pieces);
-int corridorHitCount(const model::Connection& connection, const RenderedRoom& a, const RenderedRoom& b,
-                     const RoomsById& others);
 bool corridorHitsRoom(const model::Connection& connection, const std::vector<CorridorRect>& rects,
                       const RenderedRoom& room);
 

@@ -105,26 +105,6 @@ void mergeRuns(const std::vector<std::pair<int, int>>& keyed, bool horizontal, s
 
 } // namespace
 
-std::set<GridPos> rectCells(const CorridorRect& rect) {
-    std::set<GridPos> cells;
-    const CellRange r = rangeOf(rect.x, rect.y, rect.w, rect.h);
-    if (r.empty()) return cells;
-    for (std::int64_t i = r.i0; i < r.i1; ++i)
-        for (std::int64_t j = r.j0; j < r.j1; ++j) cells.insert(square(i, j));
-    return cells;
-}
-
-std::set<GridPos> roomCells(const RenderedRoom& room) {
-    std::set<GridPos> cells;
-    const CellRange r = rangeOf(room.x, room.y, room.width, room.height);
-    if (r.empty()) return cells;
-    for (std::int64_t i = r.i0; i < r.i1; ++i)
-        for (std::int64_t j = r.j0; j < r.j1; ++j)
-            if (room.outline.empty() || insideOutline(room.outline, (i + 0.5) * CellSize, (j + 0.5) * CellSize))
-                cells.insert(square(i, j));
-    return cells;
-}
-
 Network network(const RenderedMap& map) {
     std::set<GridPos> passage;
     for (const RenderedFreeCorridor& c : map.freeCorridors) passage.merge(model::GridPaths::cells(c.path));

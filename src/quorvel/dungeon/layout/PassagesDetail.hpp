@@ -20,9 +20,6 @@ struct End {
     bool operator==(const End&) const = default;
 };
 
-// Squares of a corridor piece and of a room (only those inside an outline, for outline rooms).
-std::set<model::GridPos> rectCells(const CorridorRect& rect);
-std::set<model::GridPos> roomCells(const RenderedRoom& room);
 std::vector<End> pathEnds(const model::GridPath& path);
 // The end of a path of the given width at square p, the path's next point being q.
 End makeEnd(int width, bool atStart, model::GridPos p, model::GridPos q);

@@ -45,15 +45,6 @@ std::vector<LayerSpec> collectLayers(const Stmts& statements) {
     return specs;
 }
 
-LayerSpec layerSpec(const Stmts& statements, const std::string& name) {
-    double opacity = 1.0;
-    for (const Stmt& s : statements) {
-        if (auto* layer = std::get_if<LayerStmt>(&s); layer && layer->name == name && layer->opacity)
-            opacity = *layer->opacity;
-    }
-    return LayerSpec{name, opacity};
-}
-
 DungeonMap assembleMap(MapMeta meta, Stmts statements) {
     DungeonMap map;
     map.meta = std::move(meta);

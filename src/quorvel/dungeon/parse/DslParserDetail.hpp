@@ -16,14 +16,15 @@
 #include "quorvel/model/DescriptionLines.hpp"
 #include "quorvel/model/DslNumbers.hpp"
 #include "quorvel/model/DslText.hpp"
-#include "quorvel/dungeon/parse/DslLimits.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 #include "quorvel/model/DungeonMap.hpp"
 #include "quorvel/model/ParseError.hpp"
 
 namespace quorvel::dungeon::DslParser {
 
-// The parser builds the model's records.
+// The parser builds the model's records and holds descriptions to the language's limits.
 using namespace model;
+using namespace model::DungeonLimits;
 
 // The parser reads numbers and words with the text helpers both description languages share.
 using namespace DslNumbers;
@@ -267,7 +268,6 @@ std::string extentsMessage();
 // Assembly.
 std::optional<std::string> layerOf(const Stmt& statement);
 std::vector<LayerSpec> collectLayers(const Stmts& statements);
-LayerSpec layerSpec(const Stmts& statements, const std::string& name);
 
 // Header.
 std::expected<MapMeta, ParseError> parseHeaderLine(std::string_view line, int lineNumber);

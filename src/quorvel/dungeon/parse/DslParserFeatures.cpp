@@ -1,7 +1,7 @@
 // Room features and connection items: stairs, spiral stairs, ladders, windows and icons.
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-#include "quorvel/dungeon/parse/DslLimits.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 #include "quorvel/model/DslNumbers.hpp"
 #include "quorvel/model/DslText.hpp"
 #include "quorvel/model/DslValues.hpp"

@@ -1,7 +1,7 @@
 // The checks behind the language's limits on coordinates and path squares.
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-#include "quorvel/dungeon/parse/DslLimits.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 #include "quorvel/model/GridPaths.hpp"
 #include "quorvel/model/GridPoints.hpp"
 #include "quorvel/support/Numbers.hpp"

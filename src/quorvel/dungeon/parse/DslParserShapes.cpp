@@ -1,7 +1,7 @@
 // Free-standing walls, stairways and doors.
 #include "quorvel/dungeon/parse/DslParserDetail.hpp"
 
-#include "quorvel/dungeon/parse/DslLimits.hpp"
+#include "quorvel/model/DungeonLimits.hpp"
 #include "quorvel/model/DslNumbers.hpp"
 #include "quorvel/model/DslText.hpp"
 #include "quorvel/model/DslWords.hpp"

@@ -176,10 +176,6 @@ void PieceIndex::near(double lo, double hi, double c, bool horizontal, std::vect
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-std::string corridorFloor(const CorridorRect& p) {
-    return written([&](BlockWriter& out) { corridorFloor(out, p); });
-}
-
 void corridorFloor(BlockWriter& out, const CorridorRect& p) {
     out << "<rect x=\"" << AsInt{p.x} << "\" y=\"" << AsInt{p.y} << "\" width=\"" << AsInt{p.w} << "\" height=\""
         << AsInt{p.h} << "\" fill=\"white\"/>";
@@ -248,10 +244,6 @@ void corridorWallsStep(BlockWriter& out, const dungeon::RenderedMap& map) {
         visitWalls(all, index, i, scratch,
                    [&](double a, double b, double c, bool horizontal) { wallLine(lines.next(), a, b, c, horizontal); });
     }
-}
-
-std::string corridorGridStep(const dungeon::RenderedMap& map) {
-    return written([&](BlockWriter& out) { corridorGridStep(out, map); });
 }
 
 void corridorGridStep(BlockWriter& out, const dungeon::RenderedMap& map) {

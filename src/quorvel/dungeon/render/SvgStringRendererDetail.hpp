@@ -132,7 +132,6 @@ ViewBox mapBox(const dungeon::RenderedMap& map);
 std::size_t estimatedSize(const dungeon::RenderedMap& map);
 const std::string& defs();
 std::string background(const ViewBox& box, model::BackgroundStyle style);
-std::string body(const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box, bool annotate);
 void body(BlockWriter& out, const dungeon::RenderedMap& map, icons::IconFetcher& icons, const ViewBox& box,
           bool annotate);
 // Whether any drawn element names a layer; a map without one is drawn whole, in no group.
@@ -144,20 +143,12 @@ std::string gridCoordinates(const dungeon::RenderedMap& map, const ViewBox& box)
 std::string scaleBar(const dungeon::RenderedMap& map, const ViewBox& box);
 std::string compass(const dungeon::RenderedMap& map, const ViewBox& box);
 std::vector<std::int32_t> cellRange(double start, double length);
-// Puts the attribute after the element name of the fragment's first tag, only in annotate mode.
-template <typename Attribute>
-std::string withDataAttribute(std::string fragment, bool annotate, Attribute attribute);
+// Puts the attribute after the element name of the fragment's first tag (annotate mode).
 std::string insertAttribute(const std::string& fragment, const std::string& attribute);
 std::string roomAttribute(const dungeon::RenderedRoom& room);
 std::string doorKey(const dungeon::RenderedDoor& door, bool earlierSameConnection);
 std::string doorAttribute(const dungeon::RenderedDoor& door, bool earlierSameConnection);
 LegendNumbering legendNumbering(const dungeon::RenderedMap& map);
-
-template <typename Attribute>
-std::string withDataAttribute(std::string fragment, bool annotate, Attribute attribute) {
-    if (!annotate) return fragment;  // handed on as it is, not copied
-    return insertAttribute(fragment, attribute());
-}
 
 // ── Rooms ──
 std::string roomFill(const dungeon::RenderedRoom& room);
@@ -166,9 +157,7 @@ std::string roomOutline(const dungeon::RenderedRoom& room);
 void roomOutline(BlockWriter& out, const dungeon::RenderedRoom& room);
 std::string roomGrid(const dungeon::RenderedRoom& room, DocumentIds& ids);
 void roomGrid(BlockWriter& out, const dungeon::RenderedRoom& room, DocumentIds& ids);
-std::string shadowEdges(const dungeon::RenderedMap& map);
 void shadowEdges(BlockWriter& out, const dungeon::RenderedMap& map);
-std::string discRoomsAgain(const dungeon::RenderedMap& map);
 void discRoomsAgain(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string doorGaps(const dungeon::RenderedMap& map);
 std::optional<std::string> doorGap(const dungeon::RenderedDoor& door, const dungeon::RenderedRoom& room);
@@ -178,7 +167,6 @@ std::string discPath(const dungeon::RenderedRoom& room);
 std::string customPath(const dungeon::RenderedRoom& room);
 std::string outlineStrokePath(const std::vector<support::Vec2>& points);
 std::string polygonPath(const std::vector<support::Vec2>& points);
-std::string boxGrid(double x, double y, double width, double height);
 // Appends the grid lines of the box, one per line, with no line break before the first or after the last.
 void boxGrid(std::string& out, double x, double y, double width, double height);
 void boxGrid(BlockWriter& out, double x, double y, double width, double height);
@@ -215,7 +203,6 @@ private:
     static std::int64_t key(std::int64_t bx, std::int64_t by);
     std::size_t slotOf(std::int64_t key) const;
 };
-std::string corridorFloor(const dungeon::CorridorRect& piece);
 std::vector<std::string> corridorWalls(const std::vector<dungeon::CorridorRect>& all, const PieceIndex& index,
                                        std::size_t piece);
 std::vector<std::pair<double, double>> openIntervals(double lo, double hi, double c, bool horizontal,
@@ -227,7 +214,6 @@ void openIntervals(double lo, double hi, double c, bool horizontal, const std::v
 void corridorFloor(BlockWriter& out, const dungeon::CorridorRect& piece);
 void corridorFloors(BlockWriter& out, const dungeon::RenderedMap& map);
 void corridorWallsStep(BlockWriter& out, const dungeon::RenderedMap& map);
-std::string corridorGridStep(const dungeon::RenderedMap& map);
 void corridorGridStep(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string thickWalls(const dungeon::RenderedMap& map, DocumentIds& ids);
 std::string thickWall(const dungeon::RenderedWall& wall);
@@ -291,14 +277,11 @@ std::string stepLine(double x1, double y1, double x2, double y2, double t);
 // ── Labels, legend, note boxes ──
 model::LabelStyle effectiveLabelStyle(const dungeon::RenderedMap& map, const dungeon::RenderedRoom& room);
 std::vector<const dungeon::RenderedRoom*> legendRooms(const dungeon::RenderedMap& map);
-std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend);
 void roomLabels(BlockWriter& out, const dungeon::RenderedMap& map, const LegendNumbering& legend);
-std::string roomLabel(const dungeon::RenderedRoom& box, std::int32_t number, model::LabelStyle style);
 void roomLabel(BlockWriter& out, const dungeon::RenderedRoom& box, std::int32_t number, model::LabelStyle style);
 std::string wrappedLabel(const dungeon::RenderedRoom& box, std::int32_t cx, double available);
 std::vector<std::string> wrapLabel(double available, const dungeon::RenderedRoom& box, double size);
 bool labelFits(double available, double availableHeight, const dungeon::RenderedRoom& box, double size);
-std::string legend(const dungeon::RenderedMap& map);
 void legend(BlockWriter& out, const dungeon::RenderedMap& map);
 std::string noteBox(const dungeon::NoteBox& box);
 

@@ -234,10 +234,6 @@ LegendNumbering legendNumbering(const dungeon::RenderedMap& map) {
     return numbering;
 }
 
-std::string body(const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box, bool annotate) {
-    return written([&](BlockWriter& w) { body(w, m, icons, box, annotate); });
-}
-
 void body(BlockWriter& out, const dungeon::RenderedMap& m, icons::IconFetcher& icons, const ViewBox& box,
           bool annotate) {
     const LegendNumbering numbering = legendNumbering(m);

@@ -64,10 +64,6 @@ std::vector<const RenderedRoom*> legendRooms(const dungeon::RenderedMap& map) {
     return out;
 }
 
-std::string roomLabels(const dungeon::RenderedMap& map, const LegendNumbering& legend) {
-    return written([&](BlockWriter& out) { roomLabels(out, map, legend); });
-}
-
 void roomLabels(BlockWriter& out, const dungeon::RenderedMap& map, const LegendNumbering& legend) {
     PieceWriter parts(out);
     for (const auto& room : map.rooms) {
@@ -79,10 +75,6 @@ void roomLabels(BlockWriter& out, const dungeon::RenderedMap& map, const LegendN
         if (room.labelArea) roomLabel(parts.next(), labelBox(room), n, style);
         else roomLabel(parts.next(), room, n, style);
     }
-}
-
-std::string roomLabel(const RenderedRoom& b, std::int32_t number, model::LabelStyle style) {
-    return written([&](BlockWriter& out) { roomLabel(out, b, number, style); });
 }
 
 void roomLabel(BlockWriter& out, const RenderedRoom& b, std::int32_t number, model::LabelStyle style) {
@@ -149,10 +141,6 @@ std::string wrappedLabel(const RenderedRoom& b, std::int32_t cx, double availabl
     }
     out += "</text>";
     return out;
-}
-
-std::string legend(const dungeon::RenderedMap& map) {
-    return written([&](BlockWriter& out) { legend(out, map); });
 }
 
 void legend(BlockWriter& out, const dungeon::RenderedMap& map) {

@@ -190,10 +190,6 @@ void roomOutline(BlockWriter& out, const RenderedRoom& r) {
     out << stroke << (round ? "\" stroke-linejoin=\"round\"/>" : "\"/>");
 }
 
-std::string boxGrid(double x, double y, double w, double h) {
-    return written([&](BlockWriter& out) { boxGrid(out, x, y, w, h); });
-}
-
 void boxGrid(std::string& out, double x, double y, double w, double h) {
     BlockWriter writer(out);
     boxGrid(writer, x, y, w, h);
@@ -256,10 +252,6 @@ void roomGrid(BlockWriter& out, const RenderedRoom& r, DocumentIds& ids) {
     out << "</g>";
 }
 
-std::string shadowEdges(const dungeon::RenderedMap& map) {
-    return written([&](BlockWriter& out) { shadowEdges(out, map); });
-}
-
 void shadowEdges(BlockWriter& out, const dungeon::RenderedMap& map) {
     if (map.background != model::BackgroundStyle::ShadowEdge) return;
     PieceWriter parts(out);
@@ -270,10 +262,6 @@ void shadowEdges(BlockWriter& out, const dungeon::RenderedMap& map) {
             out << shadowTail;
         }
     }
-}
-
-std::string discRoomsAgain(const dungeon::RenderedMap& map) {
-    return written([&](BlockWriter& out) { discRoomsAgain(out, map); });
 }
 
 void discRoomsAgain(BlockWriter& out, const dungeon::RenderedMap& map) {

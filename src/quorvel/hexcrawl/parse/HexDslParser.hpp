@@ -1,7 +1,7 @@
 #pragma once
 // The hexcrawl description parser: the text of a "map hexcrawl" description to a HexcrawlMap, or the
-// first ParseError. Stateless; every limit below is a named constant with its own message.
-#include <cstdint>
+// first ParseError. Stateless; every limit of the language (model/HexcrawlLimits.hpp) has its own
+// message.
 #include <expected>
 #include <string_view>
 
@@ -11,23 +11,5 @@
 namespace quorvel::hexcrawl::HexDslParser {
 
 std::expected<model::HexcrawlMap, model::ParseError> parse(std::string_view text);
-
-// Limits of the language.
-inline constexpr double minFactor = 0.01;
-inline constexpr double maxFactor = 100.0;
-// Cells a zone may examine: the corners' box, and the box its span walks.
-inline constexpr std::int64_t maxZoneArea = 100000;
-// Steps of one road, river or path.
-inline constexpr std::int64_t maxRouteLength = 20000;
-// Hexes and route steps of the whole description, so a short text cannot expand without bound.
-inline constexpr std::int64_t maxTotalHexes = 1000000;
-inline constexpr std::int64_t maxTotalRouteSteps = 1000000;
-// Bytes of names, labels and icons copied into those hexes and steps.
-inline constexpr std::int64_t maxRecordText = 64LL * 1024 * 1024;
-// Cells all zones together may examine, a polygon's box counting once per corner: the time bound
-// of zone filling.
-inline constexpr std::int64_t maxZoneCellTests = 100000000;
-// Country and layer blocks inside one another.
-inline constexpr int maxBlockDepth = 64;
 
 } // namespace quorvel::hexcrawl::HexDslParser

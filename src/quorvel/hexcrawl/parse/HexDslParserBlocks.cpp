@@ -110,9 +110,9 @@ std::optional<ParseError> hexDeclaration(const support::Match& coordinates, cons
 }
 
 std::optional<ParseError> tooDeep(const HexDslParser::Context& context, int line) {
-    if (context.depth < HexDslParser::maxBlockDepth) return std::nullopt;
+    if (context.depth < model::HexcrawlLimits::maxBlockDepth) return std::nullopt;
     return HexDslParser::error("country and layer blocks nested too deeply: more than " +
-                                   std::to_string(HexDslParser::maxBlockDepth) + " levels",
+                                   std::to_string(model::HexcrawlLimits::maxBlockDepth) + " levels",
                                line);
 }
 

@@ -16,14 +16,16 @@
 #include "quorvel/hexcrawl/parse/HexAliasIndex.hpp"
 #include "quorvel/hexcrawl/parse/HexDslParser.hpp"
 #include "quorvel/model/DescriptionLines.hpp"
+#include "quorvel/model/HexcrawlLimits.hpp"
 #include "quorvel/model/HexcrawlMap.hpp"
 #include "quorvel/model/Imports.hpp"
 #include "quorvel/model/ParseError.hpp"
 
 namespace quorvel::hexcrawl::HexDslParser {
 
-// The parser builds the model's records.
+// The parser builds the model's records and holds descriptions to the language's limits.
 using namespace model;
+using namespace model::HexcrawlLimits;
 
 using AliasMap = Imports::Aliases;
 

@@ -15,25 +15,17 @@ namespace {
 
 using HexDslParser::AliasMap;
 
-struct Header {
-    bool blur = true;
-    bool coords = false;
-    Topology topology = Topology::Plane;
-    double turn = 0.0;
-    double lineWidth = 1.0;
-    double textSize = 1.0;
-};
-
-std::expected<Header, ParseError> readHeader(const HexDslParser::Props& props, int headerLine) {
+// The settings of the header line, read into the map: a setting the header leaves out keeps the
+// map's own default.
+std::expected<void, ParseError> readHeader(const HexDslParser::Props& props, int headerLine, HexcrawlMap& h) {
     const auto& values = props.values;
     auto fail = [&](const std::string& key, std::string message) {
         return std::unexpected(props.errorAt(key, headerLine, std::move(message), false));
     };
-    Header h;
-    const auto blur = HexDslParser::switchProp(values, "blur", true);
+    const auto blur = HexDslParser::switchProp(values, "blur", h.blur);
     if (!blur) return fail("blur", blur.error());
     h.blur = *blur;
-    const auto coords = HexDslParser::switchProp(values, "coords", false);
+    const auto coords = HexDslParser::switchProp(values, "coords", h.coords);
     if (!coords) return fail("coords", coords.error());
     h.coords = *coords;
     if (const auto v = props.get("topology")) {
@@ -46,13 +38,13 @@ std::expected<Header, ParseError> readHeader(const HexDslParser::Props& props, i
         if (!turn) return fail("turn", "turn: invalid value '" + *v + "' (expected an angle in degrees, like 90)");
         h.turn = *turn;
     }
-    const auto lineWidth = HexDslParser::factorProp(values, "line-width");
-    if (!lineWidth) return fail("line-width", lineWidth.error());
-    h.lineWidth = *lineWidth;
-    const auto textSize = HexDslParser::factorProp(values, "text-size");
-    if (!textSize) return fail("text-size", textSize.error());
-    h.textSize = *textSize;
-    return h;
+    for (auto [key, factor] : {std::pair{"line-width", &h.lineWidth}, std::pair{"text-size", &h.textSize}}) {
+        if (!values.contains(key)) continue;
+        const auto value = HexDslParser::factorProp(values, key);
+        if (!value) return fail(key, value.error());
+        *factor = *value;
+    }
+    return {};
 }
 
 // The aliases of every import line of the text, a later import of an alias replacing an earlier one.
@@ -108,26 +100,19 @@ std::expected<HexcrawlMap, ParseError> HexDslParser::parse(std::string_view text
 
     const auto props = parseProps(cursor);
     if (!props) return std::unexpected(props.error());
-    const auto values = readHeader(*props, headerLine);
-    if (!values) return std::unexpected(values.error());
+    HexcrawlMap map;
+    if (const auto header = readHeader(*props, headerLine, map); !header) return std::unexpected(header.error());
 
     Document doc{aliases, HexAliasIndex(aliases), {}, {}, {}, {}};
     auto body = parseBody(cursor, Context{}, doc);
     if (!body) return std::unexpected(body.error());
 
-    HexcrawlMap map;
     map.title = std::move(title);
     map.hexes = std::move(body->hexes);
     map.edges = std::move(body->edges);
     map.layers = std::move(doc.layers);
     if (const auto v = props->get("compass")) map.compass = DslValues::parseCompass(*v);
     if (const auto v = props->get("scale")) map.scale = DslValues::parseScale(*v);
-    map.blur = values->blur;
-    map.coords = values->coords;
-    map.topology = values->topology;
-    map.turn = values->turn;
-    map.lineWidth = values->lineWidth;
-    map.textSize = values->textSize;
     map.countryStyles = std::move(doc.countryStyles);
     return map;
 }

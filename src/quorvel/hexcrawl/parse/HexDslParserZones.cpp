@@ -123,14 +123,14 @@ std::optional<ParseError> spendZoneArea(const std::vector<Cell>& corners, ZoneAx
     std::int64_t area = boundingBoxArea(corners);
     if (corners.size() == 2)
         area = std::max(area, HexGeometry::zoneLoopArea(corners[0].q, corners[0].r, corners[1].q, corners[1].r, axis));
-    if (area > HexDslParser::maxZoneArea)
+    if (area > model::HexcrawlLimits::maxZoneArea)
         return HexDslParser::error(
-            "zone too large: its bounding box exceeds " + std::to_string(HexDslParser::maxZoneArea) + " hexes", line);
+            "zone too large: its bounding box exceeds " + std::to_string(model::HexcrawlLimits::maxZoneArea) + " hexes", line);
     const std::int64_t tests = corners.size() >= 3 ? area * static_cast<std::int64_t>(corners.size()) : area;
-    doc.budget.zoneCellTests += std::min(tests, HexDslParser::maxZoneCellTests + 1);
-    if (doc.budget.zoneCellTests > HexDslParser::maxZoneCellTests)
+    doc.budget.zoneCellTests += std::min(tests, model::HexcrawlLimits::maxZoneCellTests + 1);
+    if (doc.budget.zoneCellTests > model::HexcrawlLimits::maxZoneCellTests)
         return HexDslParser::error("too many zone cells to examine: the zones' boxes would take more than " +
-                                       std::to_string(HexDslParser::maxZoneCellTests) + " cell tests",
+                                       std::to_string(model::HexcrawlLimits::maxZoneCellTests) + " cell tests",
                                    line);
     return std::nullopt;
 }
@@ -201,7 +201,7 @@ std::int64_t zoneTextCost(const ZoneValues& shared, const std::vector<PlacedIcon
     std::int64_t once = shared.label ? static_cast<std::int64_t>(shared.label->size()) : 0;
     for (const PlacedIcon& placed : icons)
         once += static_cast<std::int64_t>(placed.icon.set.size() + placed.icon.name.size());
-    return (perCell > HexDslParser::maxRecordText ? HexDslParser::maxRecordText + 1 : perCell * cellCount) + once;
+    return (perCell > model::HexcrawlLimits::maxRecordText ? model::HexcrawlLimits::maxRecordText + 1 : perCell * cellCount) + once;
 }
 
 // The cell standing for a position among the zone's cells: the cell at that place of the zone's box

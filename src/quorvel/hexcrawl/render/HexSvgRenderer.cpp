@@ -229,13 +229,6 @@ void eachOverlay(const HexcrawlMap& map, const HexGrid& grid, const IconTable& i
     take(joinHexes(map.hexes, [&](const Hex& h) { return hexLabel(h, map.textSize * h.textSize.value_or(1.0)); }));
 }
 
-std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
-                                  bool withBorders, const std::string& idSuffix) {
-    std::vector<std::string> items;
-    eachOverlay(map, grid, icons, withBorders, idSuffix, [&](std::string item) { items.push_back(std::move(item)); });
-    return items;
-}
-
 void layerGroup(DocumentBuffer& out, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
                 std::size_t index) {
     const std::string suffix = std::string("-") + std::to_string(index);

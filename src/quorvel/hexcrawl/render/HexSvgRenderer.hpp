@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorvel::hexcrawl::HexSvgRenderer {
 
@@ -19,6 +20,10 @@ using LayerSet = std::set<std::string>;
 // as a group of its own.
 std::string render(const model::HexcrawlMap& map, icons::IconFetcher& icons, const std::optional<LayerSet>& visibleLayers,
                    const std::map<std::string, double>& layerOpacity);
+
+// The names of the map's layers, in the order their groups are drawn: the names visibleLayers and
+// layerOpacity are given in.
+std::vector<std::string> layerNames(const model::HexcrawlMap& map);
 
 // The message that refuses a map reaching beyond the area SVG viewers draw in place, naming its first
 // hex or route step out there; none when the whole map fits. Of a map as the parser gives it: turning

@@ -75,10 +75,6 @@ std::string bandColor(std::string_view a, std::string_view b) {
     return out;
 }
 
-double countryLineWidth(const HexcrawlMap& map, const std::optional<std::string>& country) {
-    return styleWidth(map, country ? &*country : nullptr);
-}
-
 std::string borders(const HexcrawlMap& map, const HexGrid& grid) {
     Groups bands;
     std::map<double, std::string> byFactor;  // ascending factor

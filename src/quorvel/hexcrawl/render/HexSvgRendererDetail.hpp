@@ -81,7 +81,6 @@ HexcrawlMap normalizeMap(const HexcrawlMap& map, const std::optional<LayerSet>& 
 std::vector<Hex> mergeHexes(const std::vector<Hex>& hexes);
 Hex mergeHex(const Hex& earlier, const Hex& later);
 std::vector<HexEdge> dedupeEdges(const std::vector<Hex>& hexes, const std::vector<HexEdge>& edges);
-std::vector<std::string> layerNames(const HexcrawlMap& map);
 // The pixel area that hexes and route step ends cover, before the margins.
 struct Extent {
     double minX = std::numeric_limits<double>::infinity();
@@ -109,9 +108,8 @@ HexGrid gridFor(const std::vector<Hex>& hexes);
 std::string defs(const HexcrawlMap& base, const HexGrid& baseGrid, const IconTable& icons,
                  const std::vector<LayerTriple>& layers, const std::vector<const HexGrid*>& layerGrids);
 std::string mapClipPath(const HexGrid& grid, bool soft, const std::string& id);
-std::vector<std::string> overlays(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons,
-                                  bool withBorders, const std::string& idSuffix);
-// The same pieces, each handed over as soon as it is drawn.
+// The pieces drawn over the terrain in their order (grid, decorations, country labels and borders,
+// roads, icons, path labels when there are any, hex labels), each handed over as soon as it is drawn.
 void eachOverlay(const HexcrawlMap& map, const HexGrid& grid, const IconTable& icons, bool withBorders,
                  const std::string& idSuffix, const std::function<void(std::string)>& take);
 void layerGroup(DocumentBuffer& out, const IconTable& icons, const LayerTriple& layer, const HexGrid& grid,
@@ -132,7 +130,6 @@ std::string escape(std::string_view text);
 
 // ---- terrain ----
 // The regions are written straight into the document: the terrain is most of a large picture.
-std::string body(const HexcrawlMap& map, const HexGrid& grid);
 void body(DocumentBuffer& out, const HexcrawlMap& map, const HexGrid& grid);
 void regionFragment(DocumentBuffer& out, const Region& region, bool soft);
 void sharpRegion(DocumentBuffer& out, const Region& region);
@@ -147,7 +144,6 @@ std::string gridTile(const HexGrid& grid, const std::string& idSuffix);
 std::string borders(const HexcrawlMap& map, const HexGrid& grid);
 std::vector<std::string> countryLabels(const HexcrawlMap& map);
 std::string bandColor(std::string_view a, std::string_view b);
-double countryLineWidth(const HexcrawlMap& map, const std::optional<std::string>& country);
 std::string countryLabel(const HexcrawlMap& map, const std::string& country, Vec2 position);
 
 // ---- roads, rivers and paths ----

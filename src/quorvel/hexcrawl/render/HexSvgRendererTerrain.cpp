@@ -122,12 +122,6 @@ void body(DocumentBuffer& out, const HexcrawlMap& map, const HexGrid& grid) {
     }
 }
 
-std::string body(const HexcrawlMap& map, const HexGrid& grid) {
-    DocumentBuffer out;
-    body(out, map, grid);
-    return out.take();
-}
-
 std::string gridPath(const HexGrid& grid) {
     if (grid.count() == 0) return "";
     std::string data;

@@ -46,7 +46,7 @@ PointKey pointKey(Vec2 p) { return {support::roundHalfUp(10.0 * p.x), support::r
 
 // fmod(fmod(t, 1) + 1, 1), bit for bit: t - trunc(t) is the exact remainder, and the outer
 // remainder of a value in [0, 2) is the value less 1 where it reaches 1. Below 2^52 the
-// truncation is the conversion to a 64-bit integer; unlike support::quickTrunc it does not restore
+// truncation is the conversion to a 64-bit integer; unlike support::quickFloor it does not restore
 // the sign of a zero whole part, which cannot show here (a zero remainder plus 1 is 1 whatever its
 // sign, and t less a zero is t) and would cost the noise of soft maps, millions of calls, its time.
 double frac(double t) {

@@ -1,16 +1,11 @@
 #pragma once
-// Limits of the dungeon language. Every description that parses must lay out and draw in bounded time
-// and memory, so sizes, coordinates, lengths and counts beyond these are rejected, each with a message
-// of its own at the offending line.
+// The limits of the dungeon language, in one table: every description that parses must lay out and
+// draw in bounded time and memory, so sizes, coordinates, lengths and counts beyond these are refused,
+// each with a message of its own. The parser, the generator and the run all read them here. (The
+// drawn area, the same for both languages, is the furniture's maxDrawnCoordinate.)
 #include <cstdint>
 
-namespace quorvel::dungeon::DslParser {
-
-// The widest route or wall drawn along a path, in squares (from 1).
-inline constexpr int maxWidth = 20;
-
-// The most rooms a generate line may ask for.
-inline constexpr int maxRooms = 500;
+namespace quorvel::model::DungeonLimits {
 
 // Grid coordinates of points (outlines, walls, stairways, doors, routes) and room positions, in squares,
 // from -maxCoordinate to maxCoordinate.
@@ -34,4 +29,16 @@ inline constexpr std::int64_t maxFeatures = 100000;
 // Layer blocks inside layer blocks.
 inline constexpr int maxLayerDepth = 32;
 
-} // namespace quorvel::dungeon::DslParser
+// The widest route or wall drawn along a path, in squares (from 1).
+inline constexpr int maxWidth = 20;
+
+// The most rooms a generate line may ask for; the generator never makes more.
+inline constexpr int maxRooms = 500;
+
+// A dungeon picture holds about one grid line per square along the width and the height of every room,
+// corridor piece and the map itself. Corridors get their length only from the layout, so a few lines
+// asking for many corridors between two distant rooms would otherwise draw gigabytes; beyond this sum
+// the run stops.
+inline constexpr std::int64_t maxDrawnSpan = 500000;
+
+} // namespace quorvel::model::DungeonLimits
