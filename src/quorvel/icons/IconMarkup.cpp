@@ -56,6 +56,7 @@ struct RootTags {
     bool closed = false;
     bool unreliable = false;      // the parser decoded the text, so its positions are not ours
     bool declares = false;        // the document type declares something
+    bool failed = false;          // the parser reported an error
 };
 
 // The parser's position in the text. libxml2 converts a text whose first bytes say UTF-16 or
@@ -113,8 +114,14 @@ void unparsedEntityDeclaration(void* ctx, const xmlChar*, const xmlChar*, const 
 // reports (a bad xml:id, say) would otherwise go to standard error even with XML_PARSE_NOERROR.
 // Every error refuses the document, so the parser stops at the first: left going, it reads on past
 // the broken spot as it best can, and whatever it meets there would cost as much as in a sound one.
+// It is stopped as xmlStopParser would, but with its input kept: an error can come while the parser
+// still holds attribute values that point into that input, which xmlStopParser frees.
 void stopAtError(void* ctx, xmlErrorPtr error) {
-    if (error && error->level >= XML_ERR_ERROR) xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+    if (!error || error->level < XML_ERR_ERROR) return;
+    auto* context = static_cast<xmlParserCtxt*>(ctx);
+    static_cast<RootTags*>(context->_private)->failed = true;
+    context->instate = XML_PARSER_EOF;
+    context->disableSAX = 1;
 }
 
 // The markup between the root's tags as written, or nothing when the positions do not fit the text.
@@ -354,7 +361,7 @@ std::optional<IconDocument> read(std::string_view text) {
         xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
     // An entity reference the parser could not resolve is only an error, not a failure, when the
     // document names an outside DTD: refuse every error.
-    if (tags.declares || !doc || !context->wellFormed || !context->nsWellFormed || context->errNo != XML_ERR_OK)
+    if (tags.declares || tags.failed || !doc || !context->wellFormed || !context->nsWellFormed || context->errNo != XML_ERR_OK)
         return std::nullopt;
     // A document type may declare nothing: entities could hide markup, and attribute defaults would
     // add attributes and namespaces that the body as written does not show.
